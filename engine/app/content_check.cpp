@@ -1,0 +1,82 @@
+#include "engine/app/content_check.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/data/json_file.h"
+#include "engine/data/resources.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace lantern {
+
+namespace fs = std::filesystem;
+
+namespace {
+/// Swallows the log while checking; problems are collected by Resources and printed once.
+class QuietLog {
+public:
+    QuietLog() { m_previous = Log::SetSink([](LogLevel, std::string_view) {}); }
+    ~QuietLog() { Log::SetSink(m_previous); }
+
+private:
+    LogSink m_previous;
+};
+}  // namespace
+
+int CheckContent(const fs::path& contentDir, const std::function<bool(World&)>& setup) {
+    std::vector<std::string> problems;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(contentDir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+    }
+    if (ec) problems.push_back(contentDir.string() + ": cannot be read: " + ec.message());
+    std::sort(files.begin(), files.end());
+
+    int scenes = 0, templates = 0, assets = 0;
+    {
+        QuietLog quiet;
+        for (const auto& file : files) {
+            nlohmann::json j;
+            std::string error;
+            if (!ReadJsonFile(file, j, error)) {
+                problems.push_back(error);
+                continue;
+            }
+            // Each file is checked in a world of its own, so that one file's templates and
+            // ids cannot hide another's problems.
+            World world;
+            auto* resources = world.AddSystem(std::make_unique<Resources>(world, contentDir));
+            if (!resources->Install()) {
+                for (auto& e : resources->TakeErrors()) problems.push_back(e);
+                break;
+            }
+            if (setup) setup(world);
+            fs::path rel = fs::relative(file, contentDir);
+            const std::string relText = rel.generic_string();
+            rel.replace_extension();
+            if (relText.rfind("scenes/", 0) == 0) {
+                ++scenes;
+                world.LoadSceneNow(rel.filename().string());
+            } else if (j.is_object() && j.contains("template")) {
+                ++templates;
+                if (!resources->LoadTemplate(rel.generic_string(), error)) problems.push_back(error);
+            } else if (j.is_object() && j.contains("type") && j["type"].is_string()) {
+                ++assets;
+                if (!resources->LoadAsset(rel.generic_string(), TypeOf<DataAsset>(), error)) problems.push_back(error);
+            }
+            for (auto& e : resources->TakeErrors()) {
+                if (std::find(problems.begin(), problems.end(), e) == problems.end()) problems.push_back(e);
+            }
+        }
+    }
+    for (const auto& p : problems) Log::Error(p);
+    Log::Info("content check: {0} scenes, {1} templates, {2} data assets, {3} problems", scenes, templates,
+              assets, problems.size());
+    return static_cast<int>(problems.size());
+}
+
+}  // namespace lantern

@@ -1,0 +1,79 @@
+#include "engine/app/debug_components.h"
+
+#include "engine/app/app_services.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace lantern {
+
+void DebugLog::Bind(TypeBuilder<DebugLog>& type) {
+    type.Name("Lantern.DebugLog");
+    type.Field("message", &DebugLog::message);
+    type.Field("tickSeconds", &DebugLog::tickSeconds);
+    type.Field("ticks", &DebugLog::ticks);
+    type.Operation("Log", &DebugLog::Log);
+    type.Operation("LogMessage", &DebugLog::LogMessage);
+}
+
+void DebugLog::Log(const std::string& text) {
+    lantern::Log::Info("{0}: {1}", GetGameObject().Name(), text);
+}
+
+void DebugLog::LogMessage() {
+    if (!message.empty()) Log(message);
+}
+
+void DebugLog::OnStart() {
+    LogMessage();
+    if (tickSeconds > 0) StartRoutine(Tick());
+}
+
+Routine DebugLog::Tick() {
+    for (int n = 1; ticks <= 0 || n <= ticks; ++n) {
+        co_await WaitSeconds(tickSeconds);
+        Log("tick " + std::to_string(n));
+    }
+}
+
+void DelayedEvent::Bind(TypeBuilder<DelayedEvent>& type) {
+    type.Name("Lantern.DelayedEvent");
+    type.Field("delay", &DelayedEvent::delay);
+    type.Field("repeatEvery", &DelayedEvent::repeatEvery);
+    type.Field("onTime", &DelayedEvent::onTime);
+    type.Operation("Fire", &DelayedEvent::Fire);
+}
+
+void DelayedEvent::OnStart() {
+    if (repeatEvery > 0) {
+        InvokeRepeating("Fire", delay, repeatEvery);
+    } else {
+        Invoke("Fire", delay);
+    }
+}
+
+void DelayedEvent::Fire() { onTime.Invoke(); }
+
+void RunCounter::Bind(TypeBuilder<RunCounter>& type) {
+    type.Name("Lantern.RunCounter");
+    type.Field("key", &RunCounter::key);
+}
+
+void RunCounter::OnCreate() {
+    AppServices* services = AppServices::Of(GetWorld());
+    if (!services) return;
+    const int runs = services->Prefs().GetInt(key) + 1;
+    services->Prefs().SetInt(key, runs);
+    services->Prefs().Save();
+    lantern::Log::Info("{0}: run {1}", GetGameObject().Name(), runs);
+}
+
+void RegisterDebugComponentTypes() {
+    auto& registry = TypeRegistry::Instance();
+    auto& lib = registry.OpenLibrary("Lantern");
+    registry.AddToLibrary(lib, TypeOf<DebugLog>());
+    registry.AddToLibrary(lib, TypeOf<DelayedEvent>());
+    registry.AddToLibrary(lib, TypeOf<RunCounter>());
+}
+
+}  // namespace lantern

@@ -1,0 +1,49 @@
+#include "engine/app/headless_app.h"
+
+#include "engine/app/app_services.h"
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/resources.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lantern {
+
+int RunHeadless(const HeadlessOptions& options, const WorldSetup& setup) {
+    Log::SetJsonLines(options.jsonLog);
+    if (!(options.dt > 0) || !(options.seconds >= 0)) {
+        Log::Error("[stillhouse] --dt must be above 0 and --seconds 0 or more");
+        return 1;
+    }
+    Application app;
+    if (options.dataDir) app.SetPersistentDataPath(*options.dataDir);
+
+    World world;
+    world.GetRandom().SetSeed(options.seed);
+    world.AddSystem(std::make_unique<AppServices>(app));
+    Resources* resources = world.AddSystem(std::make_unique<Resources>(world, options.contentDir));
+    if (!resources->Install()) return 1;
+    if (setup && !setup(world)) return 1;
+
+    const std::string scene = options.scene.empty() ? resources->Project().scenes.front() : options.scene;
+    const auto& list = world.BuildList();
+    if (std::find(list.begin(), list.end(), scene) == list.end()) {
+        Log::Error("[stillhouse] Scene '{0}' is not in the build list of content/project.json", scene);
+        return 1;
+    }
+    Log::Info("[stillhouse] Running '{0}' headless for {1} s at dt {2} (seed {3})", scene,
+              options.seconds, options.dt, options.seed);
+    if (!world.LoadSceneNow(scene)) {
+        Log::Error("[stillhouse] Scene '{0}' could not be loaded", scene);
+        return 1;
+    }
+    const auto frames = static_cast<std::uint64_t>(std::llround(options.seconds / options.dt));
+    for (std::uint64_t i = 0; i < frames && !app.QuitRequested(); ++i) world.Step(options.dt);
+    Log::Info("[stillhouse] Stopped after {0} frames, {1:.2f} s of game time", world.GetTime().FrameCount(),
+              world.GetTime().GameTime());
+    return 0;
+}
+
+}  // namespace lantern

@@ -1,0 +1,138 @@
+#include "engine/core/field_traits.h"
+
+#include <cstdio>
+
+namespace lantern {
+namespace detail {
+
+const char* JsonKindName(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::boolean: return "a true/false value";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned: return "a whole number";
+        case nlohmann::json::value_t::number_float: return "a number";
+        case nlohmann::json::value_t::string: return "a text";
+        case nlohmann::json::value_t::array: return "a list";
+        case nlohmann::json::value_t::object: return "an object";
+        default: return "an unsupported value";
+    }
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+bool ReadFloats(const nlohmann::json& v, float* out, std::size_t minCount, std::size_t maxCount,
+                std::size_t& count, std::string& error) {
+    if (!v.is_array() || v.size() < minCount || v.size() > maxCount) {
+        error = minCount == maxCount
+                    ? "expected a list of " + std::to_string(minCount) + " numbers"
+                    : "expected a list of " + std::to_string(minCount) + " to " +
+                          std::to_string(maxCount) + " numbers";
+        error += std::string(", found ") + JsonKindName(v);
+        if (v.is_array()) error += " of " + std::to_string(v.size());
+        return false;
+    }
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) {
+            error = "element " + std::to_string(i) + " is not a number";
+            return false;
+        }
+        out[i] = v[i].get<float>();
+    }
+    count = v.size();
+    return true;
+}
+
+bool FieldsFromJson(const TypeInfo& type, void* self, const nlohmann::json& v, LoadContext& ctx,
+                    std::string& error, std::initializer_list<std::string_view> skip) {
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        bool skipped = false;
+        for (auto s : skip) skipped = skipped || s == it.key();
+        if (skipped) continue;
+        // Own fields first, then the bases', converting the pointer on the way up.
+        void* owner = self;
+        const FieldInfo* field = nullptr;
+        for (const TypeInfo* t = &type; t && !field; t = t->Base()) {
+            for (const auto& f : t->OwnFields()) {
+                if (f.name == it.key()) {
+                    field = &f;
+                    break;
+                }
+            }
+            if (!field) owner = t->ToBase(owner);
+        }
+        if (!field) {
+            error = "unknown field " + Quoted(it.key()) + " of " + type.FullName();
+            return false;
+        }
+        std::string inner;
+        if (!field->codec.fromJson(field->address(owner), it.value(), ctx, inner)) {
+            error = "field " + Quoted(it.key()) + ": " + inner;
+            return false;
+        }
+    }
+    return true;
+}
+
+void FieldsToJson(const TypeInfo& type, const void* self, nlohmann::json& out) {
+    out = nlohmann::json::object();
+    void* owner = const_cast<void*>(self);
+    for (const TypeInfo* t = &type; t; t = t->Base()) {
+        for (const auto& f : t->OwnFields()) {
+            nlohmann::json value;
+            f.codec.toJson(f.address(owner), value);
+            out[f.name] = std::move(value);
+        }
+        owner = t->ToBase(owner);
+    }
+}
+
+}  // namespace detail
+
+void FieldTraits<Vector2>::ToJson(const Vector2& f, nlohmann::json& out) { out = {f.x, f.y}; }
+void FieldTraits<Vector3>::ToJson(const Vector3& f, nlohmann::json& out) { out = {f.x, f.y, f.z}; }
+void FieldTraits<Rect>::ToJson(const Rect& f, nlohmann::json& out) {
+    out = {f.x, f.y, f.width, f.height};
+}
+
+bool FieldTraits<Quaternion>::FromJson(Quaternion& f, const nlohmann::json& v, LoadContext&,
+                                       std::string& error) {
+    float a[4] = {};
+    std::size_t count = 0;
+    if (!detail::ReadFloats(v, a, 3, 4, count, error)) return false;
+    f = count == 3 ? Quaternion::Euler(a[0], a[1], a[2]) : Quaternion(a[0], a[1], a[2], a[3]);
+    return true;
+}
+
+void FieldTraits<Quaternion>::ToJson(const Quaternion& f, nlohmann::json& out) {
+    out = {f.x, f.y, f.z, f.w};
+}
+
+bool FieldTraits<Color>::FromJson(Color& f, const nlohmann::json& v, LoadContext&,
+                                  std::string& error) {
+    if (v.is_string()) {
+        const std::string text = v.get<std::string>();
+        unsigned r = 0, g = 0, b = 0, a = 255;
+        int read = 0;
+        bool ok = text.size() == 7 || text.size() == 9;
+        if (ok && text[0] == '#') {
+            read = text.size() == 7 ? std::sscanf(text.c_str(), "#%02x%02x%02x", &r, &g, &b)
+                                    : std::sscanf(text.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a);
+        }
+        if (!ok || read != (text.size() == 7 ? 3 : 4)) {
+            error = "expected a colour like \"#rrggbb\" or [r, g, b], found " + v.dump();
+            return false;
+        }
+        f = Color(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
+        return true;
+    }
+    float c[4] = {0, 0, 0, 1};
+    std::size_t count = 0;
+    if (!detail::ReadFloats(v, c, 3, 4, count, error)) return false;
+    f = Color(c[0], c[1], c[2], c[3]);
+    return true;
+}
+
+void FieldTraits<Color>::ToJson(const Color& f, nlohmann::json& out) { out = {f.r, f.g, f.b, f.a}; }
+
+}  // namespace lantern

@@ -1,0 +1,47 @@
+#pragma once
+// The engine's log: information and error lines, to standard output by default.
+// A sink can be swapped in (tests capture the log; the headless app can print JSON lines).
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace lantern {
+
+/// Severity of a log line.
+enum class LogLevel { Info, Error };
+
+/// Receives every log line. The text carries no trailing newline.
+using LogSink = std::function<void(LogLevel, std::string_view)>;
+
+/// Process-wide log. All calls come from the main thread.
+class Log {
+public:
+    /// Writes one line at information level.
+    static void Info(std::string_view text);
+    /// Writes one line at error level.
+    static void Error(std::string_view text);
+
+    /// "{0}"-style formatting, then Info. The format string is checked at compile time.
+    template <typename... Args>
+    static void Info(fmt::format_string<Args...> format, Args&&... args) {
+        Info(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
+    }
+    /// "{0}"-style formatting, then Error.
+    template <typename... Args>
+    static void Error(fmt::format_string<Args...> format, Args&&... args) {
+        Error(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
+    }
+
+    /// Replaces the sink; an empty sink restores the default (plain lines on stdout, errors
+    /// prefixed "error: "). Returns the previous sink.
+    static LogSink SetSink(LogSink sink);
+
+    /// Switches the default sink between plain lines and JSON lines
+    /// ({"level":"info","text":"..."}).
+    static void SetJsonLines(bool json);
+};
+
+}  // namespace lantern

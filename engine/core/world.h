@@ -1,0 +1,203 @@
+#pragma once
+// The world: every scene object, the loaded scenes, the clocks, and the frame.
+//
+// One frame (World::Step):
+//   1. Input: systems' BeginFrame.
+//   2. OnStart for components not started yet; then the physics steps due on the fixed clock
+//      (0.02 s of scaled time each): OnFixedUpdate of every component, then the systems'
+//      PhysicsStep (which step physics and deliver trigger and collision reports).
+//   3. OnStart for components not started yet (those created in step 2); OnUpdate; the
+//      systems' AfterUpdate.
+//   4. Delayed calls that are due, then timed routines that are due.
+//   5. OnLateUpdate.
+//   6. Systems' EndFrame; end-of-frame destruction; a pending scene load.
+// Components added during a walk take part from the next walk; destruction always waits for
+// step 6, so pointers taken during a frame stay valid until its end.
+//
+// Scene loads (single mode) happen in step 6: the old scenes' objects are destroyed (except
+// those kept across loads), the unloaded notification fires, the new scene's objects are
+// created (OnCreate/OnEnable for active ones), the systems' SceneCreated runs, then the loaded
+// notification, and OnStart comes with the next frame.
+
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/system.h"
+#include "engine/core/time.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lantern {
+
+struct RoutineState;
+struct DelayedCall;
+
+/// Fills a new scene with its objects; false (after logging why) when it cannot be loaded.
+using SceneSource = std::function<bool(World&, Scene&)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- objects ----
+    /// A new root object in the active scene (or in `scene`).
+    GameObject& CreateObject(std::string name, Scene* scene = nullptr);
+    /// A new object that belongs to no scene: a template's object, never active.
+    GameObject& CreateTemplateObject(std::string name);
+    /// Copies a template's whole tree (its components' fields included, references inside the
+    /// tree pointing to the copies) into the active scene at a pose, optionally under a parent.
+    GameObject& Instantiate(const GameObject& original, const Vector3& position,
+                            const Quaternion& rotation, Transform* parent = nullptr);
+    /// Copies with the original's own local pose.
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+    /// Copies a tree as a new template: outside every scene, never active.
+    GameObject& CopyTemplate(const GameObject& original);
+    /// Destroys an object (with its children) or a single component at the end of the frame.
+    void Destroy(Object* target);
+    /// Keeps a root object (it is made a root first) alive across scene loads.
+    void KeepAcrossLoads(GameObject& object);
+
+    // ---- finding (hierarchy order: loaded scenes in load order, then kept objects) ----
+    GameObject* Find(std::string_view name) const;  // active objects only
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject([&](GameObject& go) {
+            if (!includeInactive && !go.ActiveInHierarchy()) return;
+            for (const auto& c : go.Components()) {
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    if (includeInactive || c->IsEnabled() || !std::is_base_of_v<Component, T>)
+                        out.push_back(t);
+                }
+            }
+        });
+        return out;
+    }
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    /// Components whose registered type is (or derives from) `type`.
+    std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInactive) const;
+    /// Visits every object of the loaded scenes in hierarchy order (inactive ones too).
+    void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+
+    // ---- scenes ----
+    void SetBuildList(std::vector<std::string> sceneNames) { m_buildList = std::move(sceneNames); }
+    const std::vector<std::string>& BuildList() const { return m_buildList; }
+    void SetSceneSource(SceneSource source) { m_sceneSource = std::move(source); }
+    /// Asks for a single-mode load at the end of this frame. False if the name is unknown.
+    bool LoadScene(const std::string& name);
+    bool LoadScene(int buildIndex);
+    /// Loads now (outside a frame): for start-up and tests.
+    bool LoadSceneNow(const std::string& name);
+    Scene* ActiveScene() const { return m_activeScene; }
+    /// Loaded scenes in load order (the kept-objects scene excluded).
+    std::vector<Scene*> LoadedScenes() const;
+    Scene& KeptScene() { return *m_keptScene; }
+
+    /// Raised after a scene's objects were destroyed.
+    Event<Scene&> sceneUnloaded;
+    /// Raised after a scene's objects were created, before their first frame.
+    Event<Scene&> sceneLoaded;
+
+    // ---- frame ----
+    /// Runs one frame of `unscaledDelta` seconds of real time.
+    void Step(float unscaledDelta);
+    Time& GetTime() { return m_time; }
+    const Time& GetTime() const { return m_time; }
+    Random& GetRandom() { return m_random; }
+
+    // ---- layers ----
+    /// Layer names by index (32); set from content/.
+    void SetLayerNames(const std::array<std::string, 32>& names) { m_layerNames = names; }
+    const std::string& LayerName(int layer) const { return m_layerNames.at(layer); }
+    /// Index of a named layer, or -1.
+    int NameToLayer(std::string_view name) const;
+
+    // ---- systems ----
+    template <typename T>
+    T* AddSystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        m_systems.push_back(std::move(system));
+        return raw;
+    }
+    template <typename T>
+    T* GetSystem() const {
+        for (const auto& s : m_systems) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+
+    /// Applies pending destruction now (end of frame; also for tests and tools).
+    void FlushDestroyed();
+
+    // ---- internals used by components ----
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(Component& owner, RoutineId id);
+    void StopAllRoutines(Component& owner);
+    void ScheduleCall(Component& owner, const std::string& operation, float delay, float rate);
+    void CancelCalls(Component& owner, const std::string* operation);
+    bool HasCall(const Component& owner, const std::string& operation) const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void Register(std::unique_ptr<GameObject> object);
+    GameObject& CloneTree(const GameObject& original);
+    void AddRoot(Scene& scene, GameObject& object, std::optional<std::size_t> index = {});
+    void RemoveRoot(GameObject& object);
+    void ComponentAdded(Component& component);
+    void UpdateActivation(GameObject& root);
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void MarkForDestruction(GameObject& object);
+    void DestroyTree(GameObject& object);
+    void DeleteObject(GameObject& object);
+    void RunStarts();
+    void RunDelayedCalls();
+    void RunRoutines();
+    void ResumeRoutine(RoutineState& state);
+    void StopRoutinesOf(const Component& owner);
+    void DoPendingLoad();
+    void UnloadScenes();
+    Scene& CreateScene(const std::string& name, int buildIndex);
+
+    std::vector<std::unique_ptr<GameObject>> m_objects;  // owner of every object
+    std::vector<Component*> m_components;                // creation order; null when removed
+    std::vector<std::unique_ptr<Scene>> m_scenes;        // loaded scenes, load order
+    std::unique_ptr<Scene> m_keptScene;
+    Scene* m_activeScene = nullptr;
+    std::vector<std::string> m_buildList;
+    SceneSource m_sceneSource;
+    std::optional<std::string> m_pendingLoad;
+    std::vector<Object*> m_pendingDestroy;
+    std::vector<std::unique_ptr<System>> m_systems;
+    std::vector<std::unique_ptr<RoutineState>> m_routines;
+    std::vector<std::unique_ptr<DelayedCall>> m_calls;
+    RoutineId m_nextRoutineId = 0;
+    std::uint64_t m_nextCallOrder = 0;
+    std::array<std::string, 32> m_layerNames;
+    Time m_time;
+    Random m_random;
+    bool m_componentsDirty = false;
+};
+
+}  // namespace lantern

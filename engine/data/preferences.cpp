@@ -1,0 +1,342 @@
+#include "engine/data/preferences.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace lantern {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using Value = std::variant<int, float, std::string>;
+using Values = std::map<std::string, Value, std::less<>>;
+
+// Section names of the file, one per kind of value.
+constexpr const char* kInts = "ints";
+constexpr const char* kFloats = "floats";
+constexpr const char* kStrings = "strings";
+
+// Closes a file descriptor on scope exit.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int Get() const { return m_fd; }
+    /// Closes now, reporting the error that a deferred close would lose.
+    bool Close() {
+        int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+std::string ErrnoText(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+// Reads the whole file. A missing file gives nullopt with an empty `problem`.
+std::optional<std::string> ReadFile(const fs::path& path, std::string& problem) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        if (errno != ENOENT) problem = "cannot open it (" + ErrnoText(errno) + ")";
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            problem = "cannot read it (" + ErrnoText(errno) + ")";
+            return std::nullopt;
+        }
+        if (count == 0) return text;
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+// Finite floats are JSON numbers: the float widened to double, which the JSON writer prints in the
+// shortest form that reads back as that same double, so narrowing it again gives the same bits.
+// JSON has no infinities or NaN: those are the strings "inf", "-inf" and "nan:0x<bits>".
+Json FloatToJson(float value) {
+    if (std::isfinite(value)) return static_cast<double>(value);
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    return fmt::format("nan:0x{:08x}", std::bit_cast<std::uint32_t>(value));
+}
+
+std::optional<float> FloatFromJson(const Json& json) {
+    if (json.is_number()) {
+        double value = json.get<double>();
+        if (std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
+        return static_cast<float>(value);
+    }
+    if (!json.is_string()) return std::nullopt;
+    const std::string& text = json.get_ref<const std::string&>();
+    if (text == "inf") return std::numeric_limits<float>::infinity();
+    if (text == "-inf") return -std::numeric_limits<float>::infinity();
+    constexpr std::string_view kNanPrefix = "nan:0x";
+    if (text.size() != kNanPrefix.size() + 8 || !text.starts_with(kNanPrefix)) return std::nullopt;
+    std::uint32_t bits = 0;
+    const char* digits = text.data() + kNanPrefix.size();
+    auto [end, error] = std::from_chars(digits, text.data() + text.size(), bits, 16);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    float value = std::bit_cast<float>(bits);
+    if (!std::isnan(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> IntFromJson(const Json& json) {
+    if (json.is_number_unsigned()) {
+        auto value = json.get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<int>(value);
+    }
+    if (json.is_number_integer()) {
+        auto value = json.get<std::int64_t>();
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+            return std::nullopt;
+        }
+        return static_cast<int>(value);
+    }
+    return std::nullopt;
+}
+
+// Reads one section's members into `values`; on a problem, says what is wrong.
+template <typename Convert>
+bool ReadSection(const Json& root, const char* section, Convert convert, const char* kindName,
+                 Values& values, std::string& problem) {
+    auto found = root.find(section);
+    if (found == root.end()) return true;
+    if (!found->is_object()) {
+        problem = fmt::format("\"{0}\" is not an object", section);
+        return false;
+    }
+    for (const auto& [key, json] : found->items()) {
+        auto value = convert(json);
+        if (!value) {
+            problem = fmt::format("\"{0}\".\"{1}\" is not {2}", section, key, kindName);
+            return false;
+        }
+        if (!values.emplace(key, *value).second) {
+            problem = fmt::format("key \"{0}\" appears in more than one section", key);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> StringFromJson(const Json& json) {
+    if (!json.is_string()) return std::nullopt;
+    return json.get<std::string>();
+}
+
+// The values a file's text holds; nullopt, saying what is wrong, if it is not a preferences file.
+std::optional<Values> ParseFile(const std::string& text, std::string& problem) {
+    if (text.empty()) {
+        problem = "the file is empty";
+        return std::nullopt;
+    }
+    Json root;
+    try {
+        root = Json::parse(text, nullptr, true, true);
+    } catch (const Json::parse_error& error) {
+        problem = fmt::format("not valid JSON ({0})", error.what());
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        problem = "the top level is not an object";
+        return std::nullopt;
+    }
+    for (const auto& member : root.items()) {
+        if (member.key() != kInts && member.key() != kFloats && member.key() != kStrings) {
+            problem = fmt::format("unexpected member \"{0}\"", member.key());
+            return std::nullopt;
+        }
+    }
+    Values values;
+    if (!ReadSection(root, kInts, IntFromJson, "an int", values, problem) ||
+        !ReadSection(root, kFloats, FloatFromJson, "a float", values, problem) ||
+        !ReadSection(root, kStrings, StringFromJson, "a string", values, problem)) {
+        return std::nullopt;
+    }
+    return values;
+}
+
+bool SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    // Floats compare by bits: -0 differs from 0, and a NaN equals itself.
+    if (const float* fa = std::get_if<float>(&a)) {
+        return std::bit_cast<std::uint32_t>(*fa) ==
+               std::bit_cast<std::uint32_t>(std::get<float>(b));
+    }
+    return a == b;
+}
+
+// Replaces `path` with `bytes` so that a crash leaves either the old or the new file, never a
+// mix: write a temporary file beside it, flush it, rename it over, then flush the folder so the
+// rename itself is durable.
+bool WriteAtomically(const fs::path& path, const std::string& bytes, std::string& problem) {
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        problem =
+            fmt::format("cannot create the folder {0} ({1})", folder.string(), error.message());
+        return false;
+    }
+
+    fs::path temporary = path;
+    temporary += ".tmp";
+    auto fail = [&](const char* what) {
+        problem = fmt::format("cannot {0} {1} ({2})", what, temporary.string(), ErrnoText(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    };
+
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (file.Get() < 0) return fail("create");
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t count = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return fail("write");
+        written += static_cast<std::size_t>(count);
+    }
+    if (::fsync(file.Get()) != 0) return fail("flush");
+    if (!file.Close()) return fail("close");
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("rename");
+
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Some file systems cannot flush a folder (EINVAL); the rename stands regardless.
+    if (directory.Get() < 0 || (::fsync(directory.Get()) != 0 && errno != EINVAL)) {
+        problem =
+            fmt::format("cannot flush the folder {0} ({1})", folder.string(), ErrnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Preferences::Preferences(std::filesystem::path path) : m_path(std::move(path)) { Load(); }
+
+Preferences::~Preferences() {
+    if (m_dirty) Save();
+}
+
+void Preferences::Load() {
+    std::string problem;
+    std::optional<Values> values;
+    if (std::optional<std::string> text = ReadFile(m_path, problem)) {
+        values = ParseFile(*text, problem);
+    }
+    if (values) m_values = std::move(*values);
+    if (!problem.empty()) {
+        Log::Error("[Preferences] Could not load {0}: {1}; using defaults", m_path.string(),
+                   problem);
+    }
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) const {
+    auto found = m_values.find(key);
+    if (found == m_values.end()) return defaultValue;
+    const int* value = std::get_if<int>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) const {
+    auto found = m_values.find(key);
+    if (found == m_values.end()) return defaultValue;
+    const float* value = std::get_if<float>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto found = m_values.find(key);
+    if (found == m_values.end()) return std::string(defaultValue);
+    const std::string* value = std::get_if<std::string>(&found->second);
+    return value ? *value : std::string(defaultValue);
+}
+
+void Preferences::SetInt(std::string_view key, int value) { Store(key, value); }
+void Preferences::SetFloat(std::string_view key, float value) { Store(key, value); }
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Store(key, std::string(value));
+}
+
+void Preferences::Store(std::string_view key, Value value) {
+    auto found = m_values.find(key);
+    if (found == m_values.end()) {
+        m_values.emplace(std::string(key), std::move(value));
+    } else if (!SameValue(found->second, value)) {
+        found->second = std::move(value);
+    } else {
+        return;
+    }
+    m_dirty = true;
+}
+
+bool Preferences::HasKey(std::string_view key) const {
+    return m_values.find(key) != m_values.end();
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    auto found = m_values.find(key);
+    if (found == m_values.end()) return;
+    m_values.erase(found);
+    m_dirty = true;
+}
+
+void Preferences::DeleteAll() {
+    if (m_values.empty()) return;
+    m_values.clear();
+    m_dirty = true;
+}
+
+bool Preferences::Save() {
+    if (!m_dirty) return true;
+    Json root = {{kInts, Json::object()}, {kFloats, Json::object()}, {kStrings, Json::object()}};
+    for (const auto& [key, value] : m_values) {
+        if (const int* i = std::get_if<int>(&value)) {
+            root[kInts][key] = *i;
+        } else if (const float* f = std::get_if<float>(&value)) {
+            root[kFloats][key] = FloatToJson(*f);
+        } else {
+            root[kStrings][key] = std::get<std::string>(value);
+        }
+    }
+    std::string bytes = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+
+    std::string problem;
+    if (!WriteAtomically(m_path, bytes, problem)) {
+        Log::Error("[Preferences] Could not save {0}: {1}", m_path.string(), problem);
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+}  // namespace lantern

@@ -1,0 +1,380 @@
+#include "engine/data/preferences.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace lantern {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "stillhouse-prefs-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        m_path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// Records the log's error lines while alive.
+class ErrorCapture {
+public:
+    ErrorCapture() {
+        m_previous = Log::SetSink([this](LogLevel level, std::string_view text) {
+            if (level == LogLevel::Error) m_errors.emplace_back(text);
+        });
+    }
+    ~ErrorCapture() { Log::SetSink(std::move(m_previous)); }
+    const std::vector<std::string>& Errors() const { return m_errors; }
+
+private:
+    LogSink m_previous;
+    std::vector<std::string> m_errors;
+};
+
+// Sets an environment variable while alive.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        if (m_old) {
+            ::setenv(m_name, m_old->c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Preferences, ValuesOfEveryKindSurviveASecondInstance) {
+    TempFolder folder;
+    const fs::path path = folder.Path() / "missing" / "folders" / "prefs.json";
+    {
+        Preferences prefs(path);
+        prefs.SetInt("volume", 7);
+        prefs.SetInt("lowest", std::numeric_limits<int>::min());
+        prefs.SetInt("highest", std::numeric_limits<int>::max());
+        prefs.SetFloat("sensitivity", 2.5f);
+        prefs.SetString("name", "Алиса \"the\" \\ \n");
+        prefs.SetString("", "empty key");
+        prefs.SetString("empty", "");
+        prefs.SetInt("kind changes", 1);
+        prefs.SetString("kind changes", "now a string");
+        prefs.SetInt("deleted", 3);
+        prefs.DeleteKey("deleted");
+        ASSERT_TRUE(prefs.Save());
+    }
+    EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"prefs.json"});
+
+    Preferences again(path);
+    EXPECT_EQ(again.Path(), path);
+    EXPECT_EQ(again.GetInt("volume"), 7);
+    EXPECT_EQ(again.GetInt("lowest"), std::numeric_limits<int>::min());
+    EXPECT_EQ(again.GetInt("highest"), std::numeric_limits<int>::max());
+    EXPECT_EQ(again.GetFloat("sensitivity"), 2.5f);
+    EXPECT_EQ(again.GetString("name"), "Алиса \"the\" \\ \n");
+    EXPECT_EQ(again.GetString(""), "empty key");
+    EXPECT_TRUE(again.HasKey("empty"));
+    EXPECT_EQ(again.GetString("empty", "default"), "");
+    EXPECT_EQ(again.GetString("kind changes"), "now a string");
+    EXPECT_EQ(again.GetInt("kind changes", -5), -5);
+    EXPECT_FALSE(again.HasKey("deleted"));
+
+    again.DeleteAll();
+    ASSERT_TRUE(again.Save());
+    Preferences emptied(path);
+    EXPECT_FALSE(emptied.HasKey("volume"));
+    EXPECT_FALSE(emptied.HasKey("name"));
+}
+
+TEST(Preferences, KeyOfAnotherKindReadsAsTheDefault) {
+    TempFolder folder;
+    Preferences prefs(folder.Path() / "prefs.json");
+    prefs.SetInt("int", 5);
+    prefs.SetFloat("float", 1.5f);
+    prefs.SetString("string", "text");
+
+    for (const char* key : {"int", "float", "string", "absent"}) {
+        SCOPED_TRACE(key);
+        const std::string name = key;
+        EXPECT_EQ(prefs.HasKey(key), name != "absent");
+        EXPECT_EQ(prefs.GetInt(key, 42), name == "int" ? 5 : 42);
+        EXPECT_EQ(prefs.GetFloat(key, 4.25f), name == "float" ? 1.5f : 4.25f);
+        EXPECT_EQ(prefs.GetString(key, "default"), name == "string" ? "text" : "default");
+    }
+    EXPECT_EQ(prefs.GetInt("absent"), 0);
+    EXPECT_EQ(prefs.GetFloat("absent"), 0.f);
+    EXPECT_EQ(prefs.GetString("absent"), "");
+}
+
+TEST(Preferences, ReadsAHandWrittenFile) {
+    TempFolder folder;
+    const fs::path path = folder.Path() / "prefs.json";
+    WriteText(path, R"({
+        // comments are allowed
+        "ints": {"quality": 2},
+        "floats": {"whole": 3, "far": "inf", "near": "-inf", "fraction": 0.25},
+        "strings": {"language": "ru"}
+    })");
+    ErrorCapture capture;
+    Preferences prefs(path);
+    EXPECT_TRUE(capture.Errors().empty());
+    EXPECT_EQ(prefs.GetInt("quality"), 2);
+    EXPECT_EQ(prefs.GetFloat("whole"), 3.f);
+    EXPECT_EQ(prefs.GetFloat("far"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(prefs.GetFloat("near"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(prefs.GetFloat("fraction"), 0.25f);
+    EXPECT_EQ(prefs.GetString("language"), "ru");
+}
+
+TEST(Preferences, UnusableFileGivesDefaultsAndOneErrorAndTheNextWriteReplacesIt) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> contents;  // none: no file at all
+        const char* problem;                  // part of the error line; none: no error
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, nullptr},
+        {"empty", "", "empty"},
+        {"not JSON", R"({"ints": {"a": )", "not valid JSON"},
+        {"top level not an object", "[1, 2]", "top level"},
+        {"unknown section", R"({"colours": {}})", "\"colours\""},
+        {"section not an object", R"({"ints": [1]})", "\"ints\" is not an object"},
+        {"int with a fraction", R"({"ints": {"a": 1.5}})", "\"ints\".\"a\" is not an int"},
+        {"int out of range", R"({"ints": {"a": 2147483648}})", "\"ints\".\"a\" is not an int"},
+        {"float as a word", R"({"floats": {"a": "fast"}})", "\"floats\".\"a\" is not a float"},
+        {"float out of range", R"({"floats": {"a": 1e39}})", "\"floats\".\"a\" is not a float"},
+        {"NaN bits that are a number", R"({"floats": {"a": "nan:0x3f800000"}})",
+         "\"floats\".\"a\""},
+        {"string as a number", R"({"strings": {"a": 1}})", "\"strings\".\"a\" is not a string"},
+        {"key in two sections", R"({"ints": {"a": 1}, "strings": {"a": "x"}})", "\"a\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path path = folder.Path() / "prefs.json";
+        if (c.contents) WriteText(path, *c.contents);
+        {
+            ErrorCapture capture;
+            Preferences prefs(path);
+            if (c.problem) {
+                ASSERT_EQ(capture.Errors().size(), 1u);
+                EXPECT_NE(capture.Errors()[0].find(path.string()), std::string::npos)
+                    << capture.Errors()[0];
+                EXPECT_NE(capture.Errors()[0].find(c.problem), std::string::npos)
+                    << capture.Errors()[0];
+            } else {
+                EXPECT_TRUE(capture.Errors().empty());
+            }
+            EXPECT_FALSE(prefs.HasKey("a"));
+
+            // Without a change the unusable file is left for someone to look at.
+            EXPECT_TRUE(prefs.Save());
+            EXPECT_EQ(fs::exists(path), c.contents.has_value());
+            if (c.contents) {
+                EXPECT_EQ(ReadText(path), *c.contents);
+            }
+
+            prefs.SetInt("written", 1);
+            EXPECT_TRUE(prefs.Save());
+            EXPECT_EQ(capture.Errors().size(), c.problem ? 1u : 0u);
+        }
+        EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"prefs.json"});
+        ErrorCapture capture;
+        Preferences again(path);
+        EXPECT_TRUE(capture.Errors().empty());
+        EXPECT_EQ(again.GetInt("written"), 1);
+        EXPECT_FALSE(again.HasKey("a"));
+    }
+}
+
+TEST(Preferences, SavesOnlyWhatChangedAndTheDestructorSavesTheRest) {
+    TempFolder folder;
+    const fs::path path = folder.Path() / "prefs.json";
+    {
+        Preferences untouched(path);
+        EXPECT_TRUE(untouched.Save());
+    }
+    EXPECT_FALSE(fs::exists(path));
+
+    {
+        Preferences prefs(path);
+        prefs.SetInt("a", 1);
+        prefs.SetFloat("zero", -0.f);
+    }
+    Preferences prefs(path);
+    EXPECT_EQ(prefs.GetInt("a"), 1);
+
+    // Another writer replaces the file; setting the values it was loaded with is no change.
+    const std::string otherWriter = R"({"ints": {"a": 2}})";
+    WriteText(path, otherWriter);
+    prefs.SetInt("a", 1);
+    prefs.SetFloat("zero", -0.f);
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(ReadText(path), otherWriter);
+
+    // +0 and -0 compare equal but are different values to keep.
+    prefs.SetFloat("zero", 0.f);
+    EXPECT_TRUE(prefs.Save());
+    Preferences again(path);
+    EXPECT_EQ(again.GetInt("a"), 1);
+    EXPECT_FALSE(std::signbit(again.GetFloat("zero", -1.f)));
+}
+
+TEST(Preferences, FailedSaveLogsOneErrorAndKeepsTheChangesUnsaved) {
+    TempFolder folder;
+    const fs::path blocker = folder.Path() / "data";
+    WriteText(blocker, "a file where the folder should be");
+    const fs::path path = blocker / "prefs.json";
+
+    ErrorCapture capture;
+    Preferences prefs(path);
+    const std::size_t loadErrors = capture.Errors().size();
+    prefs.SetInt("a", 1);
+    EXPECT_FALSE(prefs.Save());
+    ASSERT_EQ(capture.Errors().size(), loadErrors + 1);
+    EXPECT_NE(capture.Errors().back().find(path.string()), std::string::npos);
+
+    fs::remove(blocker);
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(Preferences(path).GetInt("a"), 1);
+}
+
+TEST(Preferences, FloatsReadBackWithTheSameBits) {
+    using Limits = std::numeric_limits<float>;
+    const float cases[] = {
+        0.1f,
+        1e-38f,
+        -0.0f,
+        0.0f,
+        3.4e38f,
+        1.0f / 3.0f,
+        16777215.f,
+        Limits::max(),
+        Limits::lowest(),
+        Limits::min(),
+        Limits::denorm_min(),
+        -Limits::denorm_min(),
+        Limits::epsilon(),
+        Limits::infinity(),
+        -Limits::infinity(),
+        Limits::quiet_NaN(),
+        std::bit_cast<float>(0xffc00001u),  // negative NaN with a payload
+        std::bit_cast<float>(0x7fa00000u),  // signalling NaN
+    };
+    TempFolder folder;
+    const fs::path path = folder.Path() / "prefs.json";
+    {
+        Preferences prefs(path);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            prefs.SetFloat(fmt::format("f{0}", i), cases[i]);
+        }
+        ASSERT_TRUE(prefs.Save());
+    }
+    Preferences again(path);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto expected = std::bit_cast<std::uint32_t>(cases[i]);
+        SCOPED_TRACE(testing::Message() << "bits 0x" << std::hex << expected);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(again.GetFloat(fmt::format("f{0}", i))), expected);
+    }
+}
+
+// Names the file for the child run of ValuesSurviveASecondProcess.
+constexpr const char* kChildPathVariable = "STILLHOUSE_TEST_PREFERENCES_CHILD";
+
+// Runs only as the child process of Preferences.ValuesSurviveASecondProcess.
+TEST(PreferencesChildProcess, ReadsTheParentsValueAndWritesItsOwn) {
+    const char* path = std::getenv(kChildPathVariable);
+    if (path == nullptr)
+        GTEST_SKIP() << "runs as the child of Preferences.ValuesSurviveASecondProcess";
+    Preferences prefs(path);
+    ASSERT_EQ(prefs.GetString("writer"), "parent");
+    prefs.SetInt("fromChild", prefs.GetInt("fromParent") + 1);
+    prefs.SetString("writer", "child");
+    // The destructor saves.
+}
+
+TEST(Preferences, ValuesSurviveASecondProcess) {
+    TempFolder folder;
+    const fs::path path = folder.Path() / "prefs.json";
+    {
+        Preferences prefs(path);
+        prefs.SetInt("fromParent", 41);
+        prefs.SetString("writer", "parent");
+        ASSERT_TRUE(prefs.Save());
+    }
+
+    ScopedEnvironment childPath(kChildPathVariable, path.string());
+    std::string program = "/proc/self/exe";
+    std::string filter =
+        "--gtest_filter=PreferencesChildProcess.ReadsTheParentsValueAndWritesItsOwn";
+    char* argv[] = {program.data(), filter.data(), nullptr};
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execv(argv[0], argv);
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    Preferences prefs(path);
+    EXPECT_EQ(prefs.GetInt("fromChild"), 42);
+    EXPECT_EQ(prefs.GetString("writer"), "child");
+}
+
+}  // namespace
+}  // namespace lantern
