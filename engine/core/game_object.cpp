@@ -25,6 +25,7 @@ void GameObject::SetLayer(int layer) {
         return;
     }
     m_layer = layer;
+    ++m_world->m_changeCount;
 }
 
 void GameObject::SetActive(bool active) {

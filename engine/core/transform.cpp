@@ -15,6 +15,7 @@ void Transform::Bind(TypeBuilder<Transform>& type) { type.Name("Lantern.Transfor
 // down), so marking can stop at a transform that is dirty already.
 void Transform::MarkDirty() {
     hasChanged = true;
+    ++GetGameObject().GetWorld().m_changeCount;
     if (m_dirty) return;
     m_dirty = true;
     for (Transform* c : m_children) c->MarkDirty();

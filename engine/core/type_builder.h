@@ -65,8 +65,9 @@ public:
     }
 
     /// Declares a field. Declare fields in the class's declaration order.
-    template <typename F>
-    TypeBuilder& Field(std::string name, F T::*member, Access access = Access::Public) {
+    template <typename C, typename F>
+    TypeBuilder& Field(std::string name, F C::*member, Access access = Access::Public) {
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
         using Traits = FieldTraits<F>;
         FieldInfo field;
         field.name = std::move(name);

@@ -129,6 +129,10 @@ public:
     /// Index of a named layer, or -1.
     int NameToLayer(std::string_view name) const;
 
+    /// Counts changes of object poses and layers (any transform, any SetLayer). Systems that
+    /// mirror them (physics) compare it with the value they last saw to skip work.
+    std::uint64_t ChangeCount() const { return m_changeCount; }
+
     // ---- systems ----
     template <typename T>
     T* AddSystem(std::unique_ptr<T> system) {
@@ -195,6 +199,7 @@ private:
     RoutineId m_nextRoutineId = 0;
     std::uint64_t m_nextCallOrder = 0;
     std::array<std::string, 32> m_layerNames;
+    std::uint64_t m_changeCount = 0;
     Time m_time;
     Random m_random;
     bool m_componentsDirty = false;

@@ -1,0 +1,63 @@
+#pragma once
+// The stored form of saveable values: a datum of one exact kind, a record of it, and the
+// table of records keyed by Guid that the save file holds.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace Ferrowin::InventorySystem {
+
+/// One inventory slot as stored: an empty slot has both texts empty and UsageCount 0.
+struct ItemState {
+    std::string Id;
+    std::string ItemGuid;
+    std::int32_t UsageCount = 0;
+    bool operator==(const ItemState&) const = default;
+};
+
+}  // namespace Ferrowin::InventorySystem
+
+namespace Ferrowin::SavingSystem {
+
+/// A stored datum. Arrays are shared: a saveable array's value and its stored datum are the
+/// same object until the file is written (a change in place shows in the table).
+using FloatArray = std::shared_ptr<std::vector<float>>;
+using ItemStateArray = std::shared_ptr<std::vector<InventorySystem::ItemState>>;
+using Datum = std::variant<std::monostate,  // none
+                           bool, std::int32_t, std::int16_t, std::int64_t, std::uint32_t,
+                           std::uint64_t, float, double, char16_t, std::string, FloatArray,
+                           ItemStateArray>;
+
+/// The kind names a datum is shown with ("Boolean", "Int32", ..., "Single[]", "ItemState[]");
+/// "null" for none.
+const char* DatumKindName(const Datum& datum);
+
+/// One stored record: where the value was found (information only) and its datum.
+struct SaveData {
+    std::string FieldName;
+    Datum Data;
+};
+
+/// The table of stored records by Guid, in insertion order (the order the file keeps).
+class SaveTable {
+public:
+    /// Inserts or overwrites; an overwritten record keeps its place.
+    void Set(const std::string& guid, SaveData record);
+    const SaveData* Find(const std::string& guid) const;
+    bool Contains(const std::string& guid) const { return Find(guid) != nullptr; }
+    std::size_t Size() const { return m_entries.size(); }
+    bool Empty() const { return m_entries.empty(); }
+    void Clear();
+    const std::vector<std::pair<std::string, SaveData>>& Entries() const { return m_entries; }
+
+private:
+    std::vector<std::pair<std::string, SaveData>> m_entries;
+    std::map<std::string, std::size_t, std::less<>> m_index;
+};
+
+}  // namespace Ferrowin::SavingSystem

@@ -1,0 +1,114 @@
+// The stillhouse program end to end: the headless placeholder level, content check, and
+// preferences kept across runs. Runs the real binary in a child process.
+
+#include "support/temp_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct Outcome {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+std::string SourceDir() { return std::getenv("STILLHOUSE_SOURCE_DIR"); }
+std::string Binary() { return std::string(std::getenv("STILLHOUSE_BINARY_DIR")) + "/apps/stillhouse/stillhouse"; }
+
+Outcome Stillhouse(std::vector<std::string> args) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        dup2(pipeFds[1], STDERR_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::vector<char*> argv;
+        std::string binary = Binary();
+        argv.push_back(binary.data());
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    Outcome run;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(Headless, PlaceholderLevelRunsItsRoutineTimerAndEventChain) {
+    lantern::test::TempDir data;
+    Outcome run = Stillhouse({"run", "--headless", "--seconds", "2", "--dt", "0.02", "--data-dir", data.Path().string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> inOrder = {
+        "Greeter: Level_A started", "Greeter: tick 1", "Greeter: timer fired after 1 s",
+        "Door: door woke up", "Greeter: chain finished"};
+    std::size_t at = 0;
+    for (const auto& line : inOrder) {
+        const auto found = run.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << run.output;
+        at = found;
+    }
+    EXPECT_THAT(run.output, Not(HasSubstr("error")));
+}
+
+TEST(Headless, PreferencesSurviveTheNextRun) {
+    lantern::test::TempDir data;
+    const std::vector<std::string> args = {"run", "--headless", "--seconds", "0.1", "--data-dir", data.Path().string()};
+    EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 1"));
+    EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 2"));
+}
+
+TEST(Headless, ContentCheckPassesOnTheShippedContent) {
+    Outcome run = Stillhouse({"content", "check"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("0 problems"));
+}
+
+class BrokenContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(SourceDir() + "/content", content.Path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
+    void WriteScene(const std::string& text) { std::ofstream(content / "scenes/Level_A.json") << text; }
+    lantern::test::TempDir content;
+};
+
+TEST_F(BrokenContent, MisspeltFieldFailsTheCheckNamingObjectComponentAndField) {
+    WriteScene(R"({"objects": [{"name": "Greeter", "components": [{"type": "Lantern.DebugLog", "mesage": "hi"}]}]})");
+    Outcome run = Stillhouse({"content", "check", "--content", content.Path().string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.output, HasSubstr("object 'Greeter' component 'Lantern.DebugLog': unknown field 'mesage'"));
+}
+
+TEST_F(BrokenContent, MalformedSceneStopsTheRunWithFileLineAndColumn) {
+    WriteScene("{\"objects\": [\n  {\"name\": \"A\"\n]}\n");
+    lantern::test::TempDir data;
+    Outcome run = Stillhouse({"run", "--headless", "--seconds", "1", "--content", content.Path().string(), "--data-dir",
+                          data.Path().string()});
+    EXPECT_NE(run.status, 0);
+    EXPECT_THAT(run.output, HasSubstr("Level_A.json:3:1: "));
+}
+
+}  // namespace

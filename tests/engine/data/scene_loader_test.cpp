@@ -1,0 +1,286 @@
+// Scene, template and data asset files: fields set by name, references, templates, inspector
+// events, and the errors designers get for bad data.
+
+#include "engine/core/core_types.h"
+#include "engine/core/game_object.h"
+#include "engine/core/inspector_event.h"
+#include "engine/core/world.h"
+#include "engine/data/resources.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace sample {
+
+enum class Mood { Calm, Tense };
+
+void LanternBindEnum(lantern::TypeBuilder<Mood>& type) {
+    type.Name("Sample.Mood").Value("Calm", Mood::Calm).Value("Tense", Mood::Tense);
+}
+
+struct Row {
+    LANTERN_STRUCT(Row, void)
+    std::string label;
+    int count = 0;
+};
+void Row::Bind(lantern::TypeBuilder<Row>& type) {
+    type.Field("label", &Row::label);
+    type.Field("count", &Row::count);
+}
+
+class Table final : public lantern::DataAsset {
+    LANTERN_STRUCT(Table, lantern::DataAsset)
+    std::vector<Row> rows;
+};
+void Table::Bind(lantern::TypeBuilder<Table>& type) {
+    type.Name("Sample.Table");
+    type.Field("rows", &Table::rows);
+}
+
+/// A component with one field of each kind and operations of each argument kind.
+class Gadget final : public lantern::Component {
+    LANTERN_CLASS(Gadget, lantern::Component)
+public:
+    bool flag = false;
+    int number = 0;
+    float ratio = 0;
+    std::string text;
+    lantern::Vector3 offset;
+    lantern::Quaternion turn;
+    lantern::Color tint;
+    Mood mood = Mood::Calm;
+    std::vector<Row> rows;
+    lantern::Ref<lantern::GameObject> other;
+    lantern::Ref<Gadget> partner;
+    lantern::AssetRef<Table> table;
+    lantern::InspectorEvent onUse;
+
+    std::vector<std::string> calls;
+    void Ping() { calls.push_back("Ping"); }
+    void SetFlag(bool v) { calls.push_back(std::string("SetFlag ") + (v ? "true" : "false")); }
+    void Add(int v) { calls.push_back("Add " + std::to_string(v)); }
+    void Scale(float v) { calls.push_back("Scale " + std::to_string(v)); }
+    void Say(const std::string& v) { calls.push_back("Say " + v); }
+    void Point(lantern::GameObject* v) { calls.push_back("Point " + (v ? v->Name() : std::string("none"))); }
+};
+void Gadget::Bind(lantern::TypeBuilder<Gadget>& type) {
+    type.Name("Sample.Gadget");
+    type.Field("flag", &Gadget::flag);
+    type.Field("number", &Gadget::number);
+    type.Field("ratio", &Gadget::ratio);
+    type.Field("text", &Gadget::text);
+    type.Field("offset", &Gadget::offset);
+    type.Field("turn", &Gadget::turn);
+    type.Field("tint", &Gadget::tint);
+    type.Field("mood", &Gadget::mood);
+    type.Field("rows", &Gadget::rows);
+    type.Field("other", &Gadget::other);
+    type.Field("partner", &Gadget::partner);
+    type.Field("table", &Gadget::table);
+    type.Field("onUse", &Gadget::onUse);
+    type.Operation("Ping", &Gadget::Ping);
+    type.Operation("SetFlag", &Gadget::SetFlag);
+    type.Operation("Add", &Gadget::Add);
+    type.Operation("Scale", &Gadget::Scale);
+    type.Operation("Say", &Gadget::Say);
+    type.Operation("Point", &Gadget::Point);
+}
+
+}  // namespace sample
+
+namespace lantern {
+namespace {
+
+using sample::Gadget;
+using ::testing::HasSubstr;
+
+class SceneFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterCoreTypes();
+        auto& registry = TypeRegistry::Instance();
+        auto& lib = registry.OpenLibrary("Sample");
+        registry.AddToLibrary(lib, TypeOf<Gadget>());
+        registry.AddToLibrary(lib, TypeOf<sample::Table>());
+        Write("project.json", R"({"scenes": ["Main", "Other"], "layers": {"0": "Default", "8": "Items"}})");
+        resources = world.AddSystem(std::make_unique<Resources>(world, dir.Path()));
+        ASSERT_TRUE(resources->Install());
+    }
+
+    void Write(const std::string& relative, const std::string& text) {
+        auto path = dir / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+
+    /// Loads a scene whose objects list is `objects`; true if it loaded without errors.
+    bool LoadObjects(const std::string& objects) {
+        Write("scenes/Main.json", "{\"objects\": " + objects + "}");
+        return world.LoadSceneNow("Main");
+    }
+
+    Gadget* GadgetOf(const std::string& name) {
+        for (auto* g : world.FindObjectsOfType<Gadget>(true)) {
+            if (g->GetGameObject().Name() == name) return g;
+        }
+        return nullptr;
+    }
+
+    test::TempDir dir;
+    World world;
+    Resources* resources = nullptr;
+};
+
+TEST_F(SceneFiles, FieldsOfEveryKindAreSetByName) {
+    Write("data/Table.json", R"({"type": "Sample.Table", "rows": [{"label": "a", "count": 2}]})");
+    ASSERT_TRUE(LoadObjects(R"([
+      // comments are allowed
+      {"id": "g", "name": "G", "layer": "Items", "tag": "Player", "pos": [1, 2, 3], "rot": [0, 90, 0],
+       "components": [{"type": "Sample.Gadget", "flag": true, "number": -7, "ratio": 0.25,
+         "text": "Привет", "offset": [1, 2, 3], "turn": [0, 0, 0, 1], "tint": "#ff000080",
+         "mood": "Tense", "rows": [{"label": "x", "count": 3}], "other": "h", "partner": "h",
+         "table": "data/Table"}],
+       "children": [{"id": "c", "name": "Child", "pos": [0, 1, 0]}]},
+      {"id": "h", "name": "H", "components": [{"type": "Gadget"}]}
+    ])"));
+    Gadget* g = GadgetOf("G");
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->flag);
+    EXPECT_EQ(g->number, -7);
+    EXPECT_FLOAT_EQ(g->ratio, 0.25f);
+    EXPECT_EQ(g->text, "Привет");
+    EXPECT_EQ(g->offset, Vector3(1, 2, 3));
+    EXPECT_FLOAT_EQ(g->tint.r, 1.f);
+    EXPECT_NEAR(g->tint.a, 128 / 255.f, 1e-6);
+    EXPECT_EQ(g->mood, sample::Mood::Tense);
+    ASSERT_EQ(g->rows.size(), 1u);
+    EXPECT_EQ(g->rows[0].count, 3);
+    EXPECT_EQ(g->other.Get(), &GadgetOf("H")->GetGameObject());
+    EXPECT_EQ(g->partner.Get(), GadgetOf("H"));  // an object id picks that object's component
+    ASSERT_TRUE(g->table);
+    EXPECT_EQ(g->table->rows.at(0).label, "a");
+    GameObject& go = g->GetGameObject();
+    EXPECT_EQ(go.Layer(), 8);
+    EXPECT_EQ(go.Tag(), "Player");
+    EXPECT_NEAR(go.GetTransform().Forward().x, 1.f, 1e-5);  // 90° about up turns forward to +X
+    ASSERT_EQ(go.GetTransform().ChildCount(), 1u);
+    EXPECT_NEAR(go.GetTransform().GetChild(0)->Position().y, 3.f, 1e-5);
+}
+
+TEST_F(SceneFiles, TemplateCopiesChangeOnlyWhatTheyList) {
+    Write("templates/Lamp.json", R"({"template": {"name": "Lamp", "components": [
+        {"type": "Sample.Gadget", "number": 5, "text": "lamp", "other": "bulb"}],
+        "children": [{"id": "bulb", "name": "Bulb", "pos": [0, 2, 0]}]}})");
+    ASSERT_TRUE(LoadObjects(R"([
+      {"id": "a", "template": "templates/Lamp", "name": "LampA", "pos": [5, 0, 0],
+       "components": [{"type": "Sample.Gadget", "number": 9}]},
+      {"id": "b", "template": "templates/Lamp", "name": "LampB"},
+      {"name": "Switch", "components": [{"type": "Sample.Gadget", "other": "a/Bulb"}]}
+    ])"));
+    Gadget* a = GadgetOf("LampA");
+    Gadget* b = GadgetOf("LampB");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->number, 9);
+    EXPECT_EQ(a->text, "lamp");  // kept from the template
+    EXPECT_EQ(b->number, 5);
+    EXPECT_EQ(a->GetGameObject().GetComponents<Gadget>().size(), 1u);
+    // References inside a template point into each copy.
+    ASSERT_TRUE(a->other);
+    EXPECT_EQ(a->other->GetTransform().Parent(), &a->GetTransform());
+    EXPECT_NE(a->other.Get(), b->other.Get());
+    EXPECT_NEAR(a->other->GetTransform().Position().x, 5.f, 1e-5);
+    EXPECT_EQ(GadgetOf("Switch")->other.Get(), a->other.Get());
+}
+
+TEST_F(SceneFiles, InspectorEventsCallTheWiredOperationsWithTheirArguments) {
+    ASSERT_TRUE(LoadObjects(R"([
+      {"id": "button", "name": "Button", "components": [{"type": "Sample.Gadget", "onUse": [
+        {"target": "t", "component": "Sample.Gadget", "call": "Ping"},
+        {"target": "t", "component": "Sample.Gadget", "call": "SetFlag", "arg": true},
+        {"target": "t", "component": "Sample.Gadget", "call": "Add", "arg": 4},
+        {"target": "t", "component": "Sample.Gadget", "call": "Scale", "arg": 1.5},
+        {"target": "t", "component": "Sample.Gadget", "call": "Say", "arg": "hi"},
+        {"target": "t", "component": "Sample.Gadget", "call": "Point", "arg": "button"},
+        {"target": "t", "component": "Sample.Gadget", "call": "Add"},
+        {"target": "lamp", "call": "SetActive", "arg": false}
+      ]}]},
+      {"id": "t", "name": "Target", "components": [{"type": "Sample.Gadget"}]},
+      {"id": "lamp", "name": "Lamp"}
+    ])"));
+    Gadget* button = GadgetOf("Button");
+    Gadget* target = GadgetOf("Target");
+    ASSERT_NE(world.Find("Lamp"), nullptr);
+    button->onUse.Invoke(Arg{11});  // the call without a fixed argument receives 11
+    EXPECT_THAT(target->calls, ::testing::ElementsAre("Ping", "SetFlag true", "Add 4", "Scale 1.500000",
+                                                      "Say hi", "Point Button", "Add 11"));
+    EXPECT_EQ(world.Find("Lamp"), nullptr);  // deactivated by the event
+}
+
+TEST_F(SceneFiles, MalformedFileGivesOneLineWithLineAndColumn) {
+    test::LogCapture log;
+    Write("scenes/Main.json", "{\n  \"objects\": [\n    {\"name\": \"A\",, }\n  ]\n}\n");
+    EXPECT_FALSE(world.LoadSceneNow("Main"));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr("Main.json:3:18: "));
+}
+
+struct BadData {
+    const char* objects;
+    const char* expected;  // the error line must contain this
+};
+
+class SceneFileErrors : public SceneFiles, public ::testing::WithParamInterface<BadData> {};
+
+TEST_P(SceneFileErrors, NameTheObjectComponentAndField) {
+    test::LogCapture log;
+    EXPECT_FALSE(LoadObjects(GetParam().objects));
+    ASSERT_GE(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneFileErrors,
+    ::testing::Values(
+        BadData{R"([{"name": "Door", "components": [{"type": "Sample.Gadget", "numbr": 1}]}])",
+                "object 'Door' component 'Sample.Gadget': unknown field 'numbr'"},
+        BadData{R"([{"name": "Door", "components": [{"type": "Sample.Gadget", "number": "one"}]}])",
+                "object 'Door' component 'Sample.Gadget': field 'number': expected a whole number"},
+        BadData{R"([{"name": "Door", "components": [{"type": "Sample.Gadget", "number": 1.5}]}])",
+                "field 'number': expected a whole number"},
+        BadData{R"([{"name": "Door", "components": [{"type": "Sample.Gadget", "mood": "Angry"}]}])",
+                "field 'mood': unknown value \"Angry\""},
+        BadData{R"([{"name": "Door", "components": [{"type": "Sample.Gadjet"}]}])",
+                "object 'Door' component 'Sample.Gadjet': unknown component type"},
+        BadData{R"([{"name": "Door", "components": [{"type": "Sample.Gadget", "onUse": [
+                   {"target": "Door", "component": "Sample.Gadget", "call": "Pong"}]}]}])",
+                "field 'onUse': call 0: Sample.Gadget has no operation 'Pong'"},
+        BadData{R"([{"name": "Door", "components": [{"type": "Sample.Gadget", "other": "nowhere"}]}])",
+                "object 'Door' component 'Sample.Gadget': unresolved reference 'nowhere'"},
+        BadData{R"([{"id": "x", "name": "A"}, {"id": "x", "name": "B"}])", "object 'B': duplicate id 'x'"},
+        BadData{R"([{"name": "A", "layer": "Nope"}])", "object 'A': unknown layer \"Nope\""},
+        BadData{R"([{"name": "A", "colour": "red"}])", "object 'A': unknown key 'colour'"},
+        BadData{R"([{"name": "A", "components": [{"type": "Sample.Gadget", "partner": "b"}]},
+                   {"id": "b", "name": "B"}])",
+                "reference 'b': object 'B' has no Sample.Gadget"},
+        BadData{R"([{"name": "A", "template": "templates/Missing"}])", "templates/Missing.json: cannot be read"}));
+
+TEST_F(SceneFiles, TextResourcesAndTemplateFoldersAreFound) {
+    Write("resources/Localization/Localization.txt", "key|ключ|key\n");
+    Write("resources/Database/B.json", R"({"template": {"name": "B", "components": [{"type": "Sample.Gadget"}]}})");
+    Write("resources/Database/A.json", R"({"template": {"name": "A", "components": [{"type": "Sample.Gadget"}]}})");
+    Write("resources/Database/Plain.json", R"({"template": {"name": "Plain"}})");
+    EXPECT_EQ(resources->LoadText("Localization/Localization"), "key|ключ|key\n");
+    EXPECT_FALSE(resources->LoadText("Localization/Missing"));
+    auto found = resources->LoadAllTemplatesWith("Database", TypeOf<Gadget>());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->Name(), "A");
+    EXPECT_EQ(found[1]->Name(), "B");
+    EXPECT_FALSE(found[0]->ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace lantern
