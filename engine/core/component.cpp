@@ -26,6 +26,7 @@ void Component::SetEnabled(bool enabled) {
     if (!m_gameObject || !m_created || m_destroyed || !m_gameObject->ActiveInHierarchy()) return;
     if (enabled && !m_live) {
         m_live = true;
+        GetWorld().QueueStart(*this);
         OnEnable();
     } else if (!enabled && m_live) {
         m_live = false;

@@ -171,6 +171,15 @@ void Register(TypeInfo& info) {
             LanternBindEnum(builder);
         }
     } else if constexpr (HasBind<T>) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            // A class that does not override a per-frame moment names the base's member, whose
+            // type is a member of Component: the world then never calls it for this class.
+            unsigned moments = 0;
+            if (!std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>) moments |= TypeInfo::kFixedUpdate;
+            if (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) moments |= TypeInfo::kUpdate;
+            if (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) moments |= TypeInfo::kLateUpdate;
+            SetMoments(info, moments);
+        }
         using B = typename T::Super;
         if constexpr (!std::is_void_v<B>) {
             SetBase(info, TypeOf<B>(),

@@ -20,6 +20,7 @@ namespace lantern {
 class TypeInfo;
 class Object;
 namespace detail {
+void SetMoments(TypeInfo& info, unsigned moments);
 void SetBase(TypeInfo& info, const TypeInfo& base, std::function<void*(void*)> toBase);
 void SetFactory(TypeInfo& info, std::function<void*()> factory);
 }  // namespace detail
@@ -159,6 +160,10 @@ public:
     /// assets, else a pointer to the class itself.
     void* CreateRaw() const { return m_factory ? m_factory() : nullptr; }
 
+    /// Per-frame moments a component class overrides (MomentFlags); all for other classes.
+    enum MomentFlags : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllMoments = 7 };
+    unsigned Moments() const { return m_moments; }
+
     /// Copies every field (own and inherited) from one instance to another.
     void CopyFields(void* dst, const void* src, CloneContext& ctx) const;
 
@@ -168,6 +173,7 @@ private:
     friend class TypeRegistry;
     friend void detail::SetBase(TypeInfo&, const TypeInfo&, std::function<void*(void*)>);
     friend void detail::SetFactory(TypeInfo&, std::function<void*()>);
+    friend void detail::SetMoments(TypeInfo&, unsigned);
 
     std::string m_fullName;
     std::type_index m_cppType;
@@ -181,6 +187,7 @@ private:
     std::vector<InterfaceEntry> m_interfaces;
     std::vector<Marker> m_markers;
     Factory m_factory;
+    unsigned m_moments = kAllMoments;
 };
 
 }  // namespace lantern

@@ -175,6 +175,8 @@ void SetBase(TypeInfo& info, const TypeInfo& base, std::function<void*(void*)> t
 
 void SetFactory(TypeInfo& info, TypeInfo::Factory factory) { info.m_factory = std::move(factory); }
 
+void SetMoments(TypeInfo& info, unsigned moments) { info.m_moments = moments; }
+
 }  // namespace detail
 
 }  // namespace lantern

@@ -83,11 +83,36 @@ void World::RemoveRoot(GameObject& object) {
     if (it != roots.end()) roots.erase(it);
 }
 
+void World::AddToMomentLists(Component& component) {
+    if (dynamic_cast<Transform*>(&component)) return;
+    const TypeInfo* type = component.GetTypeInfo();
+    // A class without its own registration inherits its base's type: assume every moment.
+    const unsigned moments = type && type->CppType() == std::type_index(typeid(component))
+                                 ? type->Moments()
+                                 : TypeInfo::kAllMoments;
+    if (moments & TypeInfo::kFixedUpdate) m_fixedList.push_back(&component);
+    if (moments & TypeInfo::kUpdate) m_updateList.push_back(&component);
+    if (moments & TypeInfo::kLateUpdate) m_lateList.push_back(&component);
+}
+
 void World::ComponentAdded(Component& component) {
-    if (dynamic_cast<Transform*>(&component) == nullptr) {
-        m_components.push_back(&component);
-    }
+    AddToMomentLists(component);
     if (component.m_gameObject->ActiveInHierarchy()) ActivateComponent(component);
+}
+
+void World::QueueStart(Component& component) {
+    if (!component.m_started) m_pendingStart.push_back(&component);
+}
+
+void World::DropRemoved() {
+    if (m_removed.empty()) return;
+    std::sort(m_removed.begin(), m_removed.end());
+    auto gone = [this](const Component* c) { return std::binary_search(m_removed.begin(), m_removed.end(), c); };
+    std::erase_if(m_fixedList, gone);
+    std::erase_if(m_updateList, gone);
+    std::erase_if(m_lateList, gone);
+    std::erase_if(m_pendingStart, gone);
+    m_removed.clear();
 }
 
 void World::ActivateComponent(Component& c) {
@@ -98,6 +123,7 @@ void World::ActivateComponent(Component& c) {
     }
     if (c.m_enabled && !c.m_live && !c.m_destroyed && c.m_gameObject->ActiveInHierarchy()) {
         c.m_live = true;
+        QueueStart(c);
         c.OnEnable();
     }
 }
@@ -234,7 +260,7 @@ GameObject& World::CloneTree(const GameObject& original) {
         }
         // Registered for the frame in tree order (they stay idle while not in a scene).
         for (std::size_t i = 1; i < dst->m_components.size(); ++i) {
-            m_components.push_back(dst->m_components[i].get());
+            AddToMomentLists(*dst->m_components[i]);
         }
     }
     root.GetTransform().m_dirty = false;
@@ -321,8 +347,7 @@ void World::FlushDestroyed() {
                 auto& list = owner.m_components;
                 for (auto it = list.begin(); it != list.end(); ++it) {
                     if (it->get() == c) {
-                        std::replace(m_components.begin(), m_components.end(), c, static_cast<Component*>(nullptr));
-                        m_componentsDirty = true;
+                        m_removed.push_back(c);
                         c->EndLife();
                         list.erase(it);
                         break;
@@ -331,10 +356,7 @@ void World::FlushDestroyed() {
             }
         }
     }
-    if (m_componentsDirty) {
-        std::erase(m_components, nullptr);
-        m_componentsDirty = false;
-    }
+    DropRemoved();
 }
 
 void World::DestroyTree(GameObject& object) {
@@ -383,14 +405,7 @@ void World::DestroyTree(GameObject& object) {
 }
 
 void World::DeleteObject(GameObject& object) {
-    for (std::size_t i = 1; i < object.m_components.size(); ++i) {
-        Component* c = object.m_components[i].get();
-        auto it = std::find(m_components.begin(), m_components.end(), c);
-        if (it != m_components.end()) {
-            *it = nullptr;
-            m_componentsDirty = true;
-        }
-    }
+    for (std::size_t i = 1; i < object.m_components.size(); ++i) m_removed.push_back(object.m_components[i].get());
     const std::size_t slot = object.m_slot;
     assert(m_objects[slot].get() == &object);
     if (slot + 1 != m_objects.size()) {
@@ -552,13 +567,30 @@ void World::DoPendingLoad() {
 // ======================================================================== the frame
 
 void World::RunStarts() {
-    const std::size_t count = m_components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_live && !c->m_started) {
-            c->m_started = true;
-            c->OnStart();
+    // In creation order (instance ids grow with creation); those enabled by an OnStart start
+    // in the same pass. A component disabled before its start is queued again when enabled.
+    while (!m_pendingStart.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(m_pendingStart);
+        std::sort(batch.begin(), batch.end(),
+                  [](const Component* a, const Component* b) { return a->InstanceId() < b->InstanceId(); });
+        for (Component* c : batch) {
+            if (c->m_live && !c->m_started && !c->m_destroyed) {
+                c->m_started = true;
+                c->OnStart();
+            }
         }
+    }
+}
+
+void World::RunMoment(const std::vector<Component*>& list, void (Component::*moment)()) {
+    // Components live scattered on the heap; fetching a few ahead hides most of the misses.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(list[i + kAhead]);
+        Component* c = list[i];
+        if (c->m_live && c->m_started) (c->*moment)();
     }
 }
 
@@ -581,11 +613,7 @@ void World::Step(float unscaledDelta) {
         t.m_fixedAccumulator -= t.m_fixedDeltaTime;
         t.m_fixedTime += t.m_fixedDeltaTime;
         t.m_inFixedStep = true;
-        const std::size_t count = m_components.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = m_components[i];
-            if (c && c->m_live && c->m_started) c->OnFixedUpdate();
-        }
+        RunMoment(m_fixedList, &Component::OnFixedUpdate);
         for (auto& s : m_systems) s->PhysicsStep(*this, t.m_fixedDeltaTime);
         t.m_inFixedStep = false;
     }
@@ -593,11 +621,7 @@ void World::Step(float unscaledDelta) {
     // 3. update
     RunStarts();
     {
-        const std::size_t count = m_components.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = m_components[i];
-            if (c && c->m_live && c->m_started) c->OnUpdate();
-        }
+        RunMoment(m_updateList, &Component::OnUpdate);
     }
     for (auto& s : m_systems) s->AfterUpdate(*this);
 
@@ -607,11 +631,7 @@ void World::Step(float unscaledDelta) {
 
     // 5. late update
     {
-        const std::size_t count = m_components.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = m_components[i];
-            if (c && c->m_live && c->m_started) c->OnLateUpdate();
-        }
+        RunMoment(m_lateList, &Component::OnLateUpdate);
     }
 
     // 6. presentation, destruction, scene load

@@ -169,6 +169,9 @@ private:
     void AddRoot(Scene& scene, GameObject& object, std::optional<std::size_t> index = {});
     void RemoveRoot(GameObject& object);
     void ComponentAdded(Component& component);
+    void AddToMomentLists(Component& component);
+    void QueueStart(Component& component);
+    void DropRemoved();
     void UpdateActivation(GameObject& root);
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
@@ -176,6 +179,9 @@ private:
     void DestroyTree(GameObject& object);
     void DeleteObject(GameObject& object);
     void RunStarts();
+    /// Calls a per-frame moment on the live, started components of a list; components added
+    /// meanwhile wait for the next walk.
+    void RunMoment(const std::vector<Component*>& list, void (Component::*moment)());
     void RunDelayedCalls();
     void RunRoutines();
     void ResumeRoutine(RoutineState& state);
@@ -185,7 +191,11 @@ private:
     Scene& CreateScene(const std::string& name, int buildIndex);
 
     std::vector<std::unique_ptr<GameObject>> m_objects;  // owner of every object
-    std::vector<Component*> m_components;                // creation order; null when removed
+    // Components by per-frame moment, in creation order (only classes that override it), and
+    // those enabled but not started yet. Freed components are dropped from them at once.
+    std::vector<Component*> m_fixedList, m_updateList, m_lateList;
+    std::vector<Component*> m_pendingStart;
+    std::vector<const Component*> m_removed;
     std::vector<std::unique_ptr<Scene>> m_scenes;        // loaded scenes, load order
     std::unique_ptr<Scene> m_keptScene;
     Scene* m_activeScene = nullptr;
@@ -202,7 +212,6 @@ private:
     std::uint64_t m_changeCount = 0;
     Time m_time;
     Random m_random;
-    bool m_componentsDirty = false;
 };
 
 }  // namespace lantern
