@@ -9,6 +9,18 @@ function(stillhouse_module name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${STILLHOUSE_WARNINGS})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
+  stillhouse_precompile(${name})
+endfunction()
+
+# The JSON, formatting and standard headers that nearly every file includes through the type
+# registry, compiled once per target.
+function(stillhouse_precompile name)
+  if(name MATCHES "math")
+    return()  # the math module and its tests include none of them
+  endif()
+  target_precompile_headers(${name} PRIVATE
+    <nlohmann/json.hpp> <fmt/format.h> <functional> <memory> <string> <string_view> <vector>
+    <map> <unordered_map> <variant> <optional> <algorithm> <filesystem>)
 endfunction()
 
 # stillhouse_test(NAME <target> DIR <folder under tests/> DEPS <targets...>)
@@ -23,6 +35,7 @@ function(stillhouse_test name)
   target_compile_options(${name} PRIVATE ${STILLHOUSE_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  stillhouse_precompile(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "STILLHOUSE_SOURCE_DIR=${PROJECT_SOURCE_DIR};STILLHOUSE_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -1,8 +1,11 @@
 // stillhouse: the game and its command-line tools.
 //
-//   stillhouse [--touch]                      play (a window; headless until the renderer lands)
+//   stillhouse [--touch]                      play in a window (headless when there is no display)
+//   stillhouse --screenshot FILE --frames N   render N frames and write the last as a PNG
 //   stillhouse run --headless [options]       the game without a window, printing the log
 //   stillhouse content check                  validate content/
+//   stillhouse content fill-guids [FILE...]   give saveable values without a Guid a new one
+//   stillhouse save dump FILE | save write JSON FILE   read and write save files
 //   stillhouse --version | --help
 //
 // Common options: --content DIR (default: the source tree's content/), --data-dir DIR.
@@ -11,7 +14,13 @@
 #include "engine/app/content_check.h"
 #include "engine/app/engine_types.h"
 #include "engine/app/headless_app.h"
+#include "engine/app/sdl_window.h"
+#include "engine/app/window_app.h"
 #include "engine/core/log.h"
+#include "fill_guids.h"
+#include "game/saving/saving_types.h"
+#include "game/services/services_types.h"
+#include "save_commands.h"
 
 #include <charconv>
 #include <cstdio>
@@ -26,10 +35,16 @@ using lantern::Log;
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  stillhouse [--touch]                                   play Level_A\n"
+    "  stillhouse [--touch] [--scene NAME] [--size WxH] [--fullscreen]\n"
+    "                                                         play Level_A in a window\n"
+    "  stillhouse --screenshot FILE [--frames N] [--scene NAME] [--size WxH]\n"
+    "                                                         render N frames, write a PNG\n"
     "  stillhouse run --headless [--scene NAME] [--seconds S] [--dt D] [--seed N]\n"
     "                            [--input FILE] [--json-log]  the game without a window\n"
     "  stillhouse content check                               validate the content folder\n"
+    "  stillhouse content fill-guids [FILE...]                give saveable values new Guids\n"
+    "  stillhouse save dump FILE                              print a save file as JSON\n"
+    "  stillhouse save write JSON FILE                        write a save file from JSON\n"
     "  stillhouse --version\n"
     "options for every command: --content DIR, --data-dir DIR\n";
 
@@ -45,6 +60,18 @@ bool ParseUnsigned(std::string_view text, std::uint64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
+/// "1280x720" into a width and a height, each 1..16384.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    std::uint64_t w = 0, h = 0;
+    if (!ParseUnsigned(text.substr(0, x), w) || !ParseUnsigned(text.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 int Fail(const std::string& message) {
     Log::Error("[stillhouse] {0}", message);
     std::fputs(kUsage, stderr);
@@ -56,13 +83,17 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     lantern::RegisterEngineTypes();
+    Ferrowin::RegisterServicesTypes();
+    Ferrowin::RegisterSavingTypes();
 
     lantern::HeadlessOptions options;
     const char* envContent = std::getenv("STILLHOUSE_CONTENT");
     options.contentDir = envContent && *envContent ? envContent : STILLHOUSE_CONTENT_DIR;
 
+    lantern::WindowedOptions windowed;
     std::vector<std::string_view> positional;
     bool headless = false;
+    bool framesGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         auto value = [&](std::string_view& out) {
@@ -81,7 +112,21 @@ int main(int argc, char** argv) {
         } else if (a == "--headless") {
             headless = true;
         } else if (a == "--touch") {
-            // Touch controls with the mouse: taken up by the windowed game.
+            windowed.touch = true;
+        } else if (a == "--fullscreen") {
+            windowed.fullscreen = true;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return Fail("--screenshot needs a PNG file");
+            windowed.screenshot = std::string(v);
+        } else if (a == "--frames") {
+            std::uint64_t frames = 0;
+            if (!value(v) || !ParseUnsigned(v, frames) || frames < 1 || frames > 100000)
+                return Fail("--frames needs a number of frames, 1 to 100000");
+            windowed.frames = static_cast<int>(frames);
+            framesGiven = true;
+        } else if (a == "--size") {
+            if (!value(v) || !ParseSize(v, windowed.width, windowed.height))
+                return Fail("--size needs WIDTHxHEIGHT in pixels, such as 1280x720");
         } else if (a == "--json-log") {
             options.jsonLog = true;
         } else if (a == "--content") {
@@ -114,14 +159,30 @@ int main(int argc, char** argv) {
     }
 
     const std::string_view command = positional.empty() ? "" : positional[0];
+    windowed.contentDir = options.contentDir;
+    windowed.dataDir = options.dataDir;
+    windowed.scene = options.scene;
+    windowed.seed = options.seed;
+    windowed.jsonLog = options.jsonLog;
+    windowed.dt = options.dt;
+    if (windowed.screenshot) {
+        if (!command.empty() || headless) return Fail("--screenshot takes no command and no --headless");
+        return lantern::RunWindowed(windowed);
+    }
+    if (framesGiven) return Fail("--frames goes with --screenshot");
     if (command == "content") {
-        if (positional.size() != 2 || positional[1] != "check") return Fail("content takes: check");
+        if (positional.size() >= 2 && positional[1] == "fill-guids") {
+            return FillGuids(options.contentDir, {positional.begin() + 2, positional.end()});
+        }
+        if (positional.size() != 2 || positional[1] != "check") return Fail("content takes: check, fill-guids");
         return lantern::CheckContent(options.contentDir) == 0 ? 0 : 1;
     }
+    if (command == "save") return RunSaveCommand(positional);
     if (command == "run" || command.empty()) {
         if (positional.size() > 1) return Fail("unexpected " + std::string(positional[1]));
         if (!headless && command.empty()) {
-            Log::Info("[stillhouse] The windowed game is not built yet; running headless");
+            if (lantern::HasDisplay()) return lantern::RunWindowed(windowed);
+            Log::Info("[stillhouse] No display to open a window on; running headless");
         }
         return lantern::RunHeadless(options);
     }

@@ -57,12 +57,18 @@ public:
         m_targetFrameRate = framesPerSecond > 0 ? framesPerSecond : -1;
     }
 
+    /// Whether the game plays with its touch controls: on a phone, or with `--touch` on a
+    /// desktop (the mouse then acts as finger 0). False by default.
+    bool TouchControls() const { return m_touchControls; }
+    void SetTouchControls(bool touch) { m_touchControls = touch; }
+
 private:
     std::filesystem::path m_dataPathOverride;
     mutable std::filesystem::path m_dataPath;  // resolved and created on first use
     std::string m_urlOpener = "xdg-open";
     int m_targetFrameRate = -1;
     bool m_quitRequested = false;
+    bool m_touchControls = false;
 };
 
 }  // namespace lantern

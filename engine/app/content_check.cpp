@@ -1,5 +1,7 @@
 #include "engine/app/content_check.h"
 
+#include "engine/app/application.h"
+#include "engine/app/engine_systems.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -49,9 +51,13 @@ int CheckContent(const fs::path& contentDir, const std::function<bool(World&)>& 
             // Each file is checked in a world of its own, so that one file's templates and
             // ids cannot hide another's problems.
             World world;
-            auto* resources = world.AddSystem(std::make_unique<Resources>(world, contentDir));
-            if (!resources->Install()) {
-                for (auto& e : resources->TakeErrors()) problems.push_back(e);
+            Application app;
+            app.SetPersistentDataPath(fs::temp_directory_path() / "stillhouse-content-check");
+            Resources* resources = InstallEngineSystems(world, app, {contentDir, true});
+            if (!resources) {
+                if (auto* r = Resources::Of(world)) {
+                    for (auto& e : r->TakeErrors()) problems.push_back(e);
+                }
                 break;
             }
             if (setup) setup(world);

@@ -1,12 +1,26 @@
 #include "engine/app/engine_types.h"
 
+#include "engine/anim/anim_types.h"
 #include "engine/app/debug_components.h"
+#include "engine/audio/audio_types.h"
 #include "engine/core/core_types.h"
+#include "engine/input/input_types.h"
+#include "engine/nav/nav_types.h"
+#include "engine/physics/physics_types.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
 
 namespace lantern {
 
 void RegisterEngineTypes() {
     RegisterCoreTypes();
+    RegisterInputTypes();
+    RegisterUiTypes();
+    RegisterPhysicsTypes();
+    RegisterNavTypes();
+    RegisterAnimTypes();
+    RegisterAudioTypes();
+    RegisterRenderTypes();
     RegisterDebugComponentTypes();
 }
 

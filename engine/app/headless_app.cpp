@@ -1,6 +1,8 @@
 #include "engine/app/headless_app.h"
 
 #include "engine/app/app_services.h"
+#include "engine/app/engine_systems.h"
+#include "engine/input/scripted_input.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -22,9 +24,15 @@ int RunHeadless(const HeadlessOptions& options, const WorldSetup& setup) {
 
     World world;
     world.GetRandom().SetSeed(options.seed);
-    world.AddSystem(std::make_unique<AppServices>(app));
-    Resources* resources = world.AddSystem(std::make_unique<Resources>(world, options.contentDir));
-    if (!resources->Install()) return 1;
+    Resources* resources = InstallEngineSystems(world, app, {options.contentDir, true});
+    if (!resources) return 1;
+    if (options.inputFile) {
+        std::string error;
+        if (!AttachScriptedInput(world, *options.inputFile, error)) {
+            Log::Error("[stillhouse] {0}", error);
+            return 1;
+        }
+    }
     if (setup && !setup(world)) return 1;
 
     const std::string scene = options.scene.empty() ? resources->Project().scenes.front() : options.scene;

@@ -67,7 +67,8 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const fs::path& file, std::string& 
         error = file.string() + ": " + why;
         return nullptr;
     }
-    auto clip = Make(file.stem().string(), pcm.channels, pcm.frequency, std::move(pcm.samples), why);
+    auto clip =
+        Make(file.stem().string(), pcm.channels, pcm.frequency, std::move(pcm.samples), why);
     if (!clip) error = file.string() + ": " + why;
     return clip;
 }
@@ -116,8 +117,8 @@ const TypeInfo* FieldTraits<AudioClipRef>::Type() {
     return type;
 }
 
-bool FieldTraits<AudioClipRef>::FromJson(AudioClipRef& f, const nlohmann::json& v,
-                                         LoadContext& ctx, std::string& error) {
+bool FieldTraits<AudioClipRef>::FromJson(AudioClipRef& f, const nlohmann::json& v, LoadContext& ctx,
+                                         std::string& error) {
     if (v.is_null()) {
         f.reset();
         return true;

@@ -80,12 +80,13 @@ std::vector<std::string> AudioMixer::Problems() const {
             if (groups[j].name == g.name) out.push_back(where + "duplicate group '" + g.name + "'");
         }
         if (!g.parent.empty() && !FindGroup(g.parent)) {
-            out.push_back(where + "group '" + g.name + "' names an unknown parent '" + g.parent + "'");
+            out.push_back(where + "group '" + g.name + "' names an unknown parent '" + g.parent +
+                          "'");
         }
         const AudioMixerGroup* walk = &g;
         for (std::size_t steps = 0; walk && !walk->parent.empty(); ++steps) {
             if (steps >= groups.size()) {
-                out.push_back(where + "group '" + g.name + "' is its own ancestor");
+                out.push_back(where + "group '" + g.name + "': its parents form a cycle");
                 break;
             }
             walk = FindGroup(walk->parent);
@@ -99,7 +100,8 @@ std::vector<std::string> AudioMixer::Problems() const {
             }
         }
         if (!p.group.empty() && !FindGroup(p.group)) {
-            out.push_back(where + "parameter '" + p.name + "' names an unknown group '" + p.group + "'");
+            out.push_back(where + "parameter '" + p.name + "' names an unknown group '" + p.group +
+                          "'");
         }
     }
     return out;

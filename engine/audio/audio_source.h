@@ -18,12 +18,12 @@ namespace lantern {
 
 /// One sounding clip of a source: the main clip or a one-shot.
 struct AudioVoice {
-    std::uint64_t id = 0;        ///< new for each start; the output follows voices by id
+    std::uint64_t id = 0;  ///< new for each start; the output follows voices by id
     AudioClipRef clip;
-    float time = 0;              ///< seconds into the clip
-    float volumeScale = 1;       ///< one-shots: the scale given to PlayOneShot
+    float time = 0;         ///< seconds into the clip
+    float volumeScale = 1;  ///< one-shots: the scale given to PlayOneShot
     bool oneShot = false;
-    bool seek = false;           ///< time was set from outside: the output jumps there
+    bool seek = false;             ///< time was set from outside: the output jumps there
     std::uint64_t startFrame = 0;  ///< frame of the start or resume; time counts from the next
 };
 
@@ -39,8 +39,9 @@ public:
     float pitch = 1;
     /// Play repeats the clip until stopped.
     bool loop = false;
-    /// Play the clip each time the source becomes enabled on an active object.
-    bool playOnCreate = true;
+    /// Play the clip each time the source becomes enabled on an active object (music and
+    /// ambience that start with the scene). Off by default, so scene files name the few that do.
+    bool playOnCreate = false;
     /// 0: heard the same wherever the listener is; 1: positioned at the object and attenuated
     /// with distance. The output positions the source when the blend is 0.5 or more.
     float spatialBlend = 0;

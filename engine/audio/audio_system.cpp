@@ -67,8 +67,9 @@ float AudioSystem::GroupGain(const AudioSource& source) {
     const AudioMixer* mixer = Mixer();
     if (auto gain = mixer ? mixer->GroupGain(source.outputGroup) : std::nullopt) return *gain;
     if (m_reportedGroups.insert(source.outputGroup).second) {
-        Log::Error("[AudioSystem] No mixer group '{0}' (source on '{1}'); it plays at its own volume",
-                   source.outputGroup, source.GetGameObject().Name());
+        Log::Error(
+            "[AudioSystem] No mixer group '{0}' (source on '{1}'); it plays at its own volume",
+            source.outputGroup, source.GetGameObject().Name());
     }
     return 1.0f;
 }

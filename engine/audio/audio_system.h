@@ -29,6 +29,19 @@ struct AudioSettings {
     bool openDevice = true;
     /// The OpenAL device to open ("No Output", "Wave File Writer", ...); empty: the default.
     std::string deviceName;
+
+    /// No device: the model runs silently (headless runs).
+    static AudioSettings Silent() {
+        AudioSettings s;
+        s.openDevice = false;
+        return s;
+    }
+    /// The named device.
+    static AudioSettings Device(std::string name) {
+        AudioSettings s;
+        s.deviceName = std::move(name);
+        return s;
+    }
 };
 
 class AudioSystem final : public System {

@@ -21,14 +21,14 @@ namespace lantern {
 struct VoiceFrame {
     std::uint64_t id = 0;
     AudioClipRef clip;
-    float time = 0;       ///< seconds into the clip
-    bool seek = false;    ///< jump to `time` (new voices always start at `time`)
-    bool sounding = true; ///< false while paused (by the source or globally)
+    float time = 0;        ///< seconds into the clip
+    bool seek = false;     ///< jump to `time` (new voices always start at `time`)
+    bool sounding = true;  ///< false while paused (by the source or globally)
     bool loop = false;
     float gain = 1;
     float pitch = 1;
     bool spatial = false;
-    Vector3 position;     ///< world position, for spatial voices
+    Vector3 position;  ///< world position, for spatial voices
     float minDistance = 1;
     float maxDistance = 500;
 };

@@ -33,10 +33,14 @@ std::int16_t ConvertSample(const std::uint8_t* p, int bytesPerSample, bool isFlo
         return FromFloat(f);
     }
     switch (bytesPerSample) {
-        case 1: return static_cast<std::int16_t>((static_cast<int>(p[0]) - 128) * 256);
-        case 2: return static_cast<std::int16_t>(U16(p));
-        case 3: return static_cast<std::int16_t>(U16(p + 1));  // the top 16 of 24 bits
-        default: return static_cast<std::int16_t>(U16(p + 2)); // the top 16 of 32 bits
+        case 1:
+            return static_cast<std::int16_t>((static_cast<int>(p[0]) - 128) * 256);
+        case 2:
+            return static_cast<std::int16_t>(U16(p));
+        case 3:
+            return static_cast<std::int16_t>(U16(p + 1));  // the top 16 of 24 bits
+        default:
+            return static_cast<std::int16_t>(U16(p + 2));  // the top 16 of 32 bits
     }
 }
 

@@ -84,6 +84,9 @@ void World::RemoveRoot(GameObject& object) {
 }
 
 void World::AddToMomentLists(Component& component) {
+    // A component made while others are being freed (in an OnDestroy) may take the memory of
+    // one of them: the freed ones must leave the lists before it joins them.
+    DropRemoved();
     if (dynamic_cast<Transform*>(&component)) return;
     const TypeInfo* type = component.GetTypeInfo();
     // A class without its own registration inherits its base's type: assume every moment.
@@ -316,7 +319,7 @@ void World::Destroy(Object* target) {
     } else {
         return;
     }
-    m_pendingDestroy.push_back(target);
+    m_pendingDestroy.emplace_back(target);
 }
 
 void World::MarkForDestruction(GameObject& object) {
@@ -328,12 +331,11 @@ void World::MarkForDestruction(GameObject& object) {
 void World::FlushDestroyed() {
     // Moments may ask for more destruction; keep going until nothing is pending.
     while (!m_pendingDestroy.empty()) {
-        std::vector<Object*> batch;
+        std::vector<Ref<Object>> batch;
         batch.swap(m_pendingDestroy);
-        std::vector<Ref<Object>> refs(batch.begin(), batch.end());
-        for (auto& ref : refs) {
+        for (auto& ref : batch) {
             Object* target = ref.Get();
-            if (!target) continue;  // went with an ancestor
+            if (!target) continue;  // went with an ancestor, or with its scene
             if (auto* go = dynamic_cast<GameObject*>(target)) {
                 DestroyTree(*go);
             } else if (auto* c = static_cast<Component*>(target)) {
@@ -466,7 +468,7 @@ std::vector<Component*> World::FindObjectsOfType(const TypeInfo& type, bool incl
         if (!includeInactive && !go.ActiveInHierarchy()) return;
         for (const auto& c : go.Components()) {
             const TypeInfo* t = c->GetTypeInfo();
-            if (t && t->IsA(type)) out.push_back(c.get());
+            if (t && t->IsA(type) && (includeInactive || c->IsEnabled())) out.push_back(c.get());
         }
     });
     return out;

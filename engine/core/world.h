@@ -91,7 +91,8 @@ public:
         auto all = FindObjectsOfType<T>(includeInactive);
         return all.empty() ? nullptr : all.front();
     }
-    /// Components whose registered type is (or derives from) `type`.
+    /// Components whose registered type is (or derives from) `type`; without includeInactive,
+    /// only enabled ones of active objects (as the template above).
     std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInactive) const;
     /// Visits every object of the loaded scenes in hierarchy order (inactive ones too).
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
@@ -202,7 +203,7 @@ private:
     std::vector<std::string> m_buildList;
     SceneSource m_sceneSource;
     std::optional<std::string> m_pendingLoad;
-    std::vector<Object*> m_pendingDestroy;
+    std::vector<Ref<Object>> m_pendingDestroy;  // weak: a scene unload may free them first
     std::vector<std::unique_ptr<System>> m_systems;
     std::vector<std::unique_ptr<RoutineState>> m_routines;
     std::vector<std::unique_ptr<DelayedCall>> m_calls;

@@ -20,6 +20,7 @@ class RigidBody;
 
 namespace detail {
 struct ColliderRecord;
+struct PhysicsState;
 }
 
 /// The geometry of a collider in its object's local space, before the object's scale.
@@ -68,10 +69,12 @@ protected:
     void OnDisable() override;
     /// Subclasses call this when their geometry changed at run time.
     void ShapeChanged();
+    /// The physics world while registered, else null.
+    PhysicsWorld* Physics() const { return m_physics; }
 
 private:
     friend class PhysicsWorld;
-    friend struct detail::ColliderRecord;
+    friend struct detail::PhysicsState;
     Vector3 m_center;
     bool m_isTrigger = false;
     PhysicsWorld* m_physics = nullptr;           // set while registered

@@ -9,9 +9,10 @@ namespace lantern {
 
 /// A triangle mesh in the object's local space. Scene fields: "vertices" (a list of [x, y, z]),
 /// "triangles" (a list of vertex indices, three per triangle), "center", "isTrigger".
-/// Seen from the front, a triangle's corners run clockwise. Static and kinematic bodies use the
-/// triangles as they are; a dynamic body uses the convex hull of the vertices instead.
-/// Triangles with an index outside the vertex list are left out (with one error line).
+/// Seen from the front, a triangle's corners run clockwise. A static mesh collider uses the
+/// triangles as they are; one that belongs to a rigid body (kinematic or dynamic), or is a
+/// trigger on a body, uses the convex hull of its vertices. Triangles with an index outside
+/// the vertex list are left out (with one error line when the collider is built).
 class MeshCollider final : public Collider {
     LANTERN_CLASS(MeshCollider, Collider)
 public:

@@ -8,6 +8,7 @@
 // their object; their velocity is derived from how far it moved in a step.
 
 #include "engine/core/component.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 
 namespace lantern {
@@ -16,6 +17,7 @@ class PhysicsWorld;
 
 namespace detail {
 struct BodyRecord;
+struct PhysicsState;
 }
 
 /// How AddForce applies its vector.
@@ -83,7 +85,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend struct detail::BodyRecord;
+    friend struct detail::PhysicsState;
     void Changed();
 
     float m_mass = 1.0f;
@@ -94,10 +96,9 @@ private:
     Vector3 m_velocity;         // kept while outside the world
     Vector3 m_angularVelocity;  // kept while outside the world
     bool m_sleeping = false;    // kept while outside the world
+    Vector3 m_pendingForce;     // forces asked for while outside the world, in newtons
     PhysicsWorld* m_physics = nullptr;
     detail::BodyRecord* m_record = nullptr;
 };
-
-void LanternBindEnum(TypeBuilder<ForceMode>& type);
 
 }  // namespace lantern

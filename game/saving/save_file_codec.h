@@ -2,21 +2,34 @@
 // The save file: the save table as an MS-NRBF stream, the platform serializer's standard form of
 // a Dictionary<string, SaveData>. Reading never creates a type named by the file: only the
 // shapes listed here are accepted.
+//
+// Written as the platform writes a freshly filled map (so its own files and ours agree byte for
+// byte): "Version" is the record count, "HashSize" the bucket count after that many insertions,
+// "KeyValuePairs" only when there are records; an array held by two records is one object in the
+// file and one shared array again when read. Reading accepts any library names, and takes a none
+// FieldName or ItemState text as empty; a record of a kind outside Datum, a null record or
+// ItemState slot, a duplicate key, or a map with another key comparer is refused.
 
 #include "game/saving/save_data.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Ferrowin::SavingSystem {
+
+/// The library (assembly) our classes are recorded under when writing. Reading accepts any.
+inline constexpr std::string_view kSaveLibraryName =
+    "Stillhouse, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 /// How a read ended.
 enum class SaveReadStatus {
     Ok,              ///< the table was read
     Malformed,       ///< not a valid stream (truncated, unknown record, bad count...)
-    UnexpectedRoot,  ///< a valid stream whose root is not a Guid-to-SaveData map
+    UnexpectedRoot,  ///< a valid stream whose root is not a Guid-to-SaveData map (of the datum
+                     ///< kinds of Datum)
 };
 
 struct SaveReadResult {

@@ -1,12 +1,12 @@
 #pragma once
 // Captures the engine log for a test: while alive, every line goes here instead of stdout.
 
-#include "engine/core/log.h"
-
 #include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/log.h"
 
 namespace lantern::test {
 

@@ -1,0 +1,145 @@
+#include "engine/data/nrbf_graph.h"
+
+namespace lantern::nrbf {
+
+const char* PrimitiveTypeName(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Boolean: return "Boolean";
+        case PrimitiveType::Byte: return "Byte";
+        case PrimitiveType::Char: return "Char";
+        case PrimitiveType::Decimal: return "Decimal";
+        case PrimitiveType::Double: return "Double";
+        case PrimitiveType::Int16: return "Int16";
+        case PrimitiveType::Int32: return "Int32";
+        case PrimitiveType::Int64: return "Int64";
+        case PrimitiveType::SByte: return "SByte";
+        case PrimitiveType::Single: return "Single";
+        case PrimitiveType::TimeSpan: return "TimeSpan";
+        case PrimitiveType::DateTime: return "DateTime";
+        case PrimitiveType::UInt16: return "UInt16";
+        case PrimitiveType::UInt32: return "UInt32";
+        case PrimitiveType::UInt64: return "UInt64";
+    }
+    return "?";
+}
+
+int ClassShape::Find(std::string_view member) const {
+    for (std::size_t i = 0; i < memberNames.size(); ++i) {
+        if (memberNames[i] == member) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+namespace {
+
+// Type names as the platform writes them:
+//   type      := name [generics] {array} {'*' | '&'}
+//   generics  := '[' argument {',' argument} ']'   (only after a name with a '`' arity)
+//   argument  := '[' type [',' assembly] ']' | type
+//   array     := '[' {',' | '*'} ']'
+// A '\' escapes the next character of a name.
+class TypeNameParser {
+public:
+    explicit TypeNameParser(std::string_view text) : m_text(text) {}
+
+    bool Parse(std::string& out) {
+        out = ParseType();
+        if (Peek() == ',') m_pos = m_text.size();  // the whole name's assembly qualifier
+        return m_ok && m_pos == m_text.size();
+    }
+
+private:
+    char Peek() const { return m_pos < m_text.size() ? m_text[m_pos] : '\0'; }
+    char PeekAt(std::size_t offset) const {
+        return m_pos + offset < m_text.size() ? m_text[m_pos + offset] : '\0';
+    }
+    void Expect(char c) {
+        if (Peek() == c) {
+            ++m_pos;
+        } else {
+            m_ok = false;
+        }
+    }
+    void SkipSpaces() {
+        while (Peek() == ' ') ++m_pos;
+    }
+
+    std::string ParseName() {
+        SkipSpaces();
+        std::string name;
+        while (m_pos < m_text.size()) {
+            char c = m_text[m_pos];
+            if (c == '[' || c == ']' || c == ',') break;
+            if (c == '\\' && m_pos + 1 < m_text.size()) {
+                name += c;
+                ++m_pos;
+                c = m_text[m_pos];
+            }
+            name += c;
+            ++m_pos;
+        }
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (name.empty()) m_ok = false;
+        return name;
+    }
+
+    // Skips ", assembly" up to (not over) the ']' that closes the argument.
+    void SkipAssembly() {
+        while (m_pos < m_text.size() && m_text[m_pos] != ']') {
+            if (m_text[m_pos] == '\\') ++m_pos;
+            ++m_pos;
+        }
+    }
+
+    std::string ParseType() {
+        if (++m_depth > 32) m_ok = false;
+        std::string out = ParseName();
+        const bool generic = out.find('`') != std::string::npos;
+        if (m_ok && generic && Peek() == '[' && PeekAt(1) != ']' && PeekAt(1) != ',' &&
+            PeekAt(1) != '*') {
+            ++m_pos;
+            out += '[';
+            for (bool first = true; m_ok; first = false) {
+                if (!first) out += ',';
+                if (Peek() == '[') {
+                    ++m_pos;
+                    out += ParseType();
+                    if (Peek() == ',') SkipAssembly();
+                    Expect(']');
+                } else {
+                    out += ParseType();
+                }
+                if (Peek() != ',') break;
+                ++m_pos;
+            }
+            Expect(']');
+            out += ']';
+        }
+        while (m_ok && Peek() == '[') {
+            ++m_pos;
+            out += '[';
+            while (Peek() == ',' || Peek() == '*') out += m_text[m_pos++];
+            Expect(']');
+            out += ']';
+        }
+        while (Peek() == '*' || Peek() == '&') out += m_text[m_pos++];
+        --m_depth;
+        return out;
+    }
+
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+    int m_depth = 0;
+    bool m_ok = true;
+};
+
+}  // namespace
+
+std::string StripAssemblyNames(std::string_view name) {
+    std::string out;
+    TypeNameParser parser(name);
+    if (!parser.Parse(out)) return std::string(name);
+    return out;
+}
+
+}  // namespace lantern::nrbf

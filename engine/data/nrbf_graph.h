@@ -1,0 +1,214 @@
+#pragma once
+// The neutral form of an MS-NRBF object graph (the binary format of the .NET object-graph
+// serializer): class instances by name with their member values, strings, primitive arrays and
+// arrays of values. It is plain data: nothing here creates a type from a name, and consumers
+// accept a graph only by matching class and member names against the shapes they know.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace lantern::nrbf {
+
+/// Wire codes of the primitive types (PrimitiveTypeEnumeration). 4, 17 and 18 are not values.
+enum class PrimitiveType : std::uint8_t {
+    Boolean = 1,
+    Byte = 2,
+    Char = 3,  ///< one UTF-16 code unit, stored as its UTF-8 bytes
+    Decimal = 5,  ///< stored as its text
+    Double = 6,
+    Int16 = 7,
+    Int32 = 8,
+    Int64 = 9,
+    SByte = 10,
+    Single = 11,
+    TimeSpan = 12,  ///< 64-bit tick count
+    DateTime = 13,  ///< 64-bit ticks and kind bits
+    UInt16 = 14,
+    UInt32 = 15,
+    UInt64 = 16,
+};
+
+/// The type's name as the platform writes it ("Int32", "Single", ...); "?" for other codes.
+const char* PrimitiveTypeName(PrimitiveType type);
+
+/// Wire codes of declared member types (BinaryTypeEnumeration).
+enum class BinaryType : std::uint8_t {
+    Primitive = 0,       ///< a primitive of `TypeRef::primitive`, stored without a record
+    String = 1,
+    Object = 2,          ///< any value
+    SystemClass = 3,     ///< a class of the platform's core library, by `TypeRef::className`
+    Class = 4,           ///< a class of `TypeRef::library`, by `TypeRef::className`
+    ObjectArray = 5,
+    StringArray = 6,
+    PrimitiveArray = 7,  ///< an array of `TypeRef::primitive`
+};
+
+/// A primitive value: its type and its bits. `bits` holds the value's little-endian bytes,
+/// zero-extended: floats and doubles by their exact bits (NaN payloads and -0 kept), Char by its
+/// UTF-16 code unit, Boolean as 0 or 1, signed integers in two's complement of their own width,
+/// TimeSpan and DateTime as their 64-bit words; a Decimal's bits index `Graph::decimals`.
+struct Primitive {
+    PrimitiveType type = PrimitiveType::Int32;
+    std::uint64_t bits = 0;
+
+    /// The primitive for a C++ value of the matching type (bool, char16_t, std::int8_t ...
+    /// std::uint64_t, float, double).
+    template <typename T>
+    static Primitive Of(T value);
+    /// The value as T, reading the low sizeof(T) bytes of `bits` (the caller checks `type`).
+    template <typename T>
+    T As() const;
+};
+
+/// A member value or an array element.
+struct Value {
+    enum class Kind : std::uint8_t {
+        Null,       ///< none; in an array, a run of `nulls` consecutive none elements
+        Primitive,  ///< `primitive`
+        Object,     ///< the object `object` (an index in `Graph::objects`)
+    };
+    Kind kind = Kind::Null;
+    std::int32_t nulls = 1;
+    Primitive primitive;
+    std::uint32_t object = 0;
+
+    static Value Null(std::int32_t count = 1) {
+        Value v;
+        v.nulls = count;
+        return v;
+    }
+    static Value Of(Primitive p) {
+        Value v;
+        v.kind = Kind::Primitive;
+        v.primitive = p;
+        return v;
+    }
+    static Value Ref(std::uint32_t index) {
+        Value v;
+        v.kind = Kind::Object;
+        v.object = index;
+        return v;
+    }
+};
+
+/// A declared type: of a class member, or of an array's elements.
+struct TypeRef {
+    BinaryType binaryType = BinaryType::Object;
+    PrimitiveType primitive = PrimitiveType::Int32;  ///< Primitive and PrimitiveArray
+    std::string className;                            ///< SystemClass and Class
+    std::int32_t library = -1;                        ///< Class: index in `Graph::libraries`
+};
+
+/// A class's metadata, shared by every instance of the class in one stream.
+struct ClassShape {
+    std::string name;            ///< full type name as written (generic arguments included)
+    std::int32_t library = -1;   ///< index in `Graph::libraries`; -1: the platform's core library
+    std::vector<std::string> memberNames;
+    std::vector<TypeRef> memberTypes;  ///< one per member name
+
+    /// Index of the member called `member`, or -1.
+    int Find(std::string_view member) const;
+};
+
+/// What an object is.
+enum class ObjectKind : std::uint8_t { Class, String, PrimitiveArray, Array };
+
+/// One object of the graph.
+struct Object {
+    ObjectKind kind = ObjectKind::Class;
+    /// Class: a value type, written inline wherever it is used (under a negative id) rather than
+    /// once and referenced.
+    bool valueType = false;
+    std::uint32_t shape = 0;    ///< Class: index in `Graph::shapes`
+    std::vector<Value> values;  ///< Class: member values in shape order; Array: the elements
+                                ///< (runs of nulls folded into one Null value)
+    std::int32_t length = 0;    ///< PrimitiveArray and Array: the element count
+    TypeRef elementType;        ///< Array: the elements' declared type (String, Object or a
+                                ///< class); PrimitiveArray: `elementType.primitive`
+    std::vector<std::uint64_t> bits;  ///< PrimitiveArray: each element as `Primitive::bits`
+    std::string text;           ///< String: the bytes as stored (UTF-8 unless the writer erred)
+};
+
+/// A whole stream's graph. Objects refer to each other by index; cycles are possible.
+struct Graph {
+    std::vector<Object> objects;
+    std::vector<ClassShape> shapes;
+    std::vector<std::string> libraries;  ///< library (assembly) names, as written
+    std::vector<std::string> decimals;   ///< texts of Decimal values
+    std::uint32_t root = 0;              ///< index of the root object
+
+    std::uint32_t AddObject(Object object) {
+        objects.push_back(std::move(object));
+        return static_cast<std::uint32_t>(objects.size() - 1);
+    }
+    std::uint32_t AddShape(ClassShape shape) {
+        shapes.push_back(std::move(shape));
+        return static_cast<std::uint32_t>(shapes.size() - 1);
+    }
+    std::int32_t AddLibrary(std::string name) {
+        libraries.push_back(std::move(name));
+        return static_cast<std::int32_t>(libraries.size() - 1);
+    }
+    /// The class name of `object` if it is a class instance, else empty.
+    std::string_view ClassName(const Object& object) const {
+        return object.kind == ObjectKind::Class ? std::string_view(shapes[object.shape].name)
+                                                : std::string_view();
+    }
+};
+
+/// `name` without its assembly qualifiers, in its generic arguments too:
+/// "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, ...]][]" gives
+/// "System.Collections.Generic.List`1[System.Int32][]". A name that does not parse is returned
+/// as it is.
+std::string StripAssemblyNames(std::string_view name);
+
+// ---- Primitive conversions -------------------------------------------------------------------
+
+namespace detail {
+template <typename T>
+constexpr PrimitiveType PrimitiveTypeOf();
+template <> constexpr PrimitiveType PrimitiveTypeOf<bool>() { return PrimitiveType::Boolean; }
+template <> constexpr PrimitiveType PrimitiveTypeOf<std::uint8_t>() { return PrimitiveType::Byte; }
+template <> constexpr PrimitiveType PrimitiveTypeOf<std::int8_t>() { return PrimitiveType::SByte; }
+template <> constexpr PrimitiveType PrimitiveTypeOf<char16_t>() { return PrimitiveType::Char; }
+template <> constexpr PrimitiveType PrimitiveTypeOf<std::int16_t>() { return PrimitiveType::Int16; }
+template <> constexpr PrimitiveType PrimitiveTypeOf<std::uint16_t>() { return PrimitiveType::UInt16; }
+template <> constexpr PrimitiveType PrimitiveTypeOf<std::int32_t>() { return PrimitiveType::Int32; }
+template <> constexpr PrimitiveType PrimitiveTypeOf<std::uint32_t>() { return PrimitiveType::UInt32; }
+template <> constexpr PrimitiveType PrimitiveTypeOf<std::int64_t>() { return PrimitiveType::Int64; }
+template <> constexpr PrimitiveType PrimitiveTypeOf<std::uint64_t>() { return PrimitiveType::UInt64; }
+template <> constexpr PrimitiveType PrimitiveTypeOf<float>() { return PrimitiveType::Single; }
+template <> constexpr PrimitiveType PrimitiveTypeOf<double>() { return PrimitiveType::Double; }
+}  // namespace detail
+
+template <typename T>
+Primitive Primitive::Of(T value) {
+    Primitive p;
+    p.type = detail::PrimitiveTypeOf<T>();
+    if constexpr (std::is_same_v<T, bool>) {
+        p.bits = value ? 1 : 0;
+    } else {
+        std::memcpy(&p.bits, &value, sizeof(T));  // little-endian host: the low bytes
+    }
+    return p;
+}
+
+template <typename T>
+T Primitive::As() const {
+    if constexpr (std::is_same_v<T, bool>) {
+        return bits != 0;
+    } else {
+        T value;
+        std::memcpy(&value, &bits, sizeof(T));
+        return value;
+    }
+}
+
+static_assert(std::endian::native == std::endian::little, "the stream and the host are little-endian");
+
+}  // namespace lantern::nrbf

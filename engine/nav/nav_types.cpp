@@ -1,0 +1,19 @@
+#include "engine/nav/nav_types.h"
+
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_build_settings.h"
+#include "engine/nav/nav_mesh_modifier.h"
+#include "engine/nav/nav_mesh_settings.h"
+
+namespace lantern {
+
+void RegisterNavTypes() {
+    auto& registry = TypeRegistry::Instance();
+    auto& lib = registry.OpenLibrary("Lantern");
+    registry.AddToLibrary(lib, TypeOf<NavMeshBuildSettings>());
+    registry.AddToLibrary(lib, TypeOf<NavMeshSettings>());
+    registry.AddToLibrary(lib, TypeOf<NavMeshModifier>());
+    registry.AddToLibrary(lib, TypeOf<NavMeshAgent>());
+}
+
+}  // namespace lantern

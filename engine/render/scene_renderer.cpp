@@ -1,0 +1,576 @@
+#include "engine/render/scene_renderer.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/math/mathf.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/shaders.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/data/resources.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace lantern {
+
+namespace {
+
+constexpr int kShadowMapSize = 1024;
+constexpr float kDefaultOutlineWidth = 3;
+
+/// The material of renderers that have none.
+const Material& DefaultMaterial() {
+    static const auto material = Material::Create(MaterialShader::Standard, Color(0.6f, 0.6f, 0.6f, 1));
+    return *material;
+}
+
+void SetMatrix(GlProgram& p, const char* name, const Matrix4x4& m) {
+    glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, m.Data());
+}
+
+/// The inverse transpose of the upper 3 × 3 (normals stay perpendicular under non-uniform scale).
+void SetNormalMatrix(GlProgram& p, const Matrix4x4& model) {
+    const Matrix4x4 n = model.Inverse().Transpose();
+    const float m3[9] = {n(0, 0), n(1, 0), n(2, 0), n(0, 1), n(1, 1), n(2, 1), n(0, 2), n(1, 2), n(2, 2)};
+    glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, m3);
+}
+
+void SetColor(GlProgram& p, const char* name, const Color& c) {
+    glUniform4f(p.Uniform(name), c.r, c.g, c.b, c.a);
+}
+
+/// Frustum planes (a, b, c, d with a·x + b·y + c·z + d >= 0 inside) of a view-projection.
+std::array<Vector4, 6> FrustumPlanes(const Matrix4x4& m) {
+    const Vector4 r0 = m.Row(0), r1 = m.Row(1), r2 = m.Row(2), r3 = m.Row(3);
+    return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+bool Visible(const std::array<Vector4, 6>& planes, const Bounds& b) {
+    for (const auto& p : planes) {
+        const float reach = std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y +
+                            std::fabs(p.z) * b.extents.z;
+        if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w + reach < 0) return false;
+    }
+    return true;
+}
+
+bool DrawsOver(MaterialShader shader) {
+    return shader == MaterialShader::Outline || shader == MaterialShader::Glow;
+}
+
+}  // namespace
+
+struct SceneRenderer::LightSet {
+    int count = 0;
+    std::array<float, RenderSystem::kMaxLights * 4> position{};
+    std::array<float, RenderSystem::kMaxLights * 4> color{};
+    std::array<float, RenderSystem::kMaxLights * 4> spot{};
+    std::array<float, RenderSystem::kMaxLights * 4> shadow{};
+    Light* shadowLight = nullptr;
+    Matrix4x4 shadowMatrix = Matrix4x4::Zero();
+    bool softShadows = false;
+};
+
+struct SceneRenderer::DrawItem {
+    const GpuMesh* mesh = nullptr;
+    Matrix4x4 model;
+    const Material* material = nullptr;
+    /// Sprites: colour and texture come from the sprite, not the material.
+    bool sprite = false;
+    Color spriteColor;
+    GLuint spriteTexture = 0;
+    float uv[4] = {1, 1, 0, 0};
+    bool receiveShadows = true;
+    bool twoSided = false;
+    float distance = 0;  // from the camera, for sorting blended items
+};
+
+SceneRenderer::~SceneRenderer() {
+    if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
+    if (m_shadowMap) glDeleteTextures(1, &m_shadowMap);
+    if (m_ribbonVao) glDeleteVertexArrays(1, &m_ribbonVao);
+    if (m_ribbonBuffer) glDeleteBuffers(1, &m_ribbonBuffer);
+    if (m_debugVao) glDeleteVertexArrays(1, &m_debugVao);
+    if (m_debugBuffer) glDeleteBuffers(1, &m_debugBuffer);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+    if (!m_surface.Build("surface", shaders::kMeshVertex, shaders::kSurfaceFragment, error) ||
+        !m_outline.Build("outline", shaders::kOutlineVertex, shaders::kFlatFragment, error) ||
+        !m_glow.Build("glow", shaders::kMeshVertex, shaders::kGlowFragment, error) ||
+        !m_depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
+        !m_debugLines.Build("debug lines", shaders::kLineVertex, shaders::kLineFragment, error)) {
+        return false;
+    }
+    m_surface.Use();
+    glUniform1i(m_surface.Uniform("uTexture"), 0);
+    glUniform1i(m_surface.Uniform("uShadowMap"), 1);
+
+    glGenTextures(1, &m_shadowMap);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &m_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        error = "the shadow map framebuffer is incomplete";
+        return false;
+    }
+
+    // Line strips: the mesh vertex layout, filled every frame.
+    glGenVertexArrays(1, &m_ribbonVao);
+    glBindVertexArray(m_ribbonVao);
+    glGenBuffers(1, &m_ribbonBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m_ribbonBuffer);
+    const GLsizei stride = 11 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+
+    glGenVertexArrays(1, &m_debugVao);
+    glBindVertexArray(m_debugVao);
+    glGenBuffers(1, &m_debugBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m_debugBuffer);
+    const auto debugStride = static_cast<GLsizei>(sizeof(DebugLines::Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, debugStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, debugStride,
+                          reinterpret_cast<void*>(offsetof(DebugLines::Vertex, color)));
+    glBindVertexArray(0);
+    return true;
+}
+
+// ---- lights ----
+
+void SceneRenderer::ChooseLights(World& world, const Vector3& eye, LightSet& out) const {
+    std::vector<Light*> directional, local;
+    Light* shadowLight = nullptr;
+    for (Light* light : world.FindObjectsOfType<Light>()) {
+        if (light->intensity <= 0) continue;
+        if (light->type == LightType::Directional) {
+            directional.push_back(light);
+        } else {
+            if (!shadowLight && light->type == LightType::Spot && light->shadows != LightShadows::None)
+                shadowLight = light;
+            local.push_back(light);
+        }
+    }
+    // Local lights by how close their reach comes to the camera; the shadowed lamp always counts.
+    auto reachFromEye = [&](Light* l) {
+        return Vector3::Distance(l->GetTransform().Position(), eye) - l->range;
+    };
+    std::stable_sort(local.begin(), local.end(), [&](Light* a, Light* b) {
+        if ((a == shadowLight) != (b == shadowLight)) return a == shadowLight;
+        return reachFromEye(a) < reachFromEye(b);
+    });
+    std::vector<Light*> chosen = directional;
+    chosen.insert(chosen.end(), local.begin(), local.end());
+    if (chosen.size() > static_cast<std::size_t>(RenderSystem::kMaxLights)) {
+        // Keep the shadowed lamp even when directional lights fill the list.
+        if (shadowLight) {
+            chosen.resize(RenderSystem::kMaxLights - 1);
+            if (std::find(chosen.begin(), chosen.end(), shadowLight) == chosen.end()) chosen.push_back(shadowLight);
+        }
+        chosen.resize(RenderSystem::kMaxLights);
+    }
+    out.count = static_cast<int>(chosen.size());
+    out.shadowLight = shadowLight;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        Light& l = *chosen[i];
+        const Transform& t = l.GetTransform();
+        const Vector3 forward = t.Forward();
+        const Vector3 p = l.type == LightType::Directional ? forward : t.Position();
+        const float type = l.type == LightType::Spot ? 0.0f : l.type == LightType::Directional ? 1.0f : 2.0f;
+        const float halfAngle = Mathf::Clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::kDeg2Rad;
+        const std::size_t k = i * 4;
+        out.position[k] = p.x, out.position[k + 1] = p.y, out.position[k + 2] = p.z, out.position[k + 3] = type;
+        out.color[k] = l.color.r * l.intensity, out.color[k + 1] = l.color.g * l.intensity;
+        out.color[k + 2] = l.color.b * l.intensity, out.color[k + 3] = l.range;
+        out.spot[k] = forward.x, out.spot[k + 1] = forward.y, out.spot[k + 2] = forward.z;
+        out.spot[k + 3] = std::cos(halfAngle);
+        out.shadow[k] = &l == shadowLight ? 1.0f : 0.0f;
+        out.shadow[k + 1] = Mathf::Clamp01(l.shadowStrength);
+        out.shadow[k + 2] = std::cos(halfAngle * 0.8f);
+    }
+}
+
+void SceneRenderer::RenderShadowMap(World& world, LightSet& lights, RenderStats& stats) {
+    Light* light = lights.shadowLight;
+    if (!light) return;
+    const Transform& t = light->GetTransform();
+    const float range = Mathf::Max(light->range, 0.1f);
+    const Matrix4x4 view = Matrix4x4::TRS(t.Position(), t.Rotation(), Vector3::One()).Inverse();
+    const Matrix4x4 projection = Matrix4x4::Perspective(Mathf::Clamp(light->spotAngle, 1.0f, 179.0f), 1.0f,
+                                                        Mathf::Max(0.02f, range * 0.005f), range);
+    const Matrix4x4 viewProjection = projection * view;
+    const Matrix4x4 bias = Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
+    lights.shadowMatrix = bias * viewProjection;
+    lights.softShadows = light->shadows == LightShadows::Soft;
+    stats.shadowMap = true;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);  // thin shapes (planes, quads) cast from either side
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    m_depth.Use();
+    SetMatrix(m_depth, "uViewProjection", viewProjection);
+    const auto planes = FrustumPlanes(viewProjection);
+    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->castShadows || !r->mesh || !Visible(planes, r->WorldBounds())) continue;
+        const Transform& rt = r->GetTransform();
+        SetMatrix(m_depth, "uModel", Matrix4x4::TRS(rt.Position(), rt.Rotation(), rt.LossyScale()));
+        const GpuMesh& mesh = m_gpu.Mesh(r->mesh);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// ---- cameras ----
+
+void SceneRenderer::Render(World& world, int width, int height, const DebugLines& debug,
+                           RenderStats& stats) {
+    GLint frame = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frame);
+
+    std::vector<Camera*> cameras = world.FindObjectsOfType<Camera>();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    stats.cameras = static_cast<int>(cameras.size());
+
+    LightSet lights;
+    const Vector3 eye = cameras.empty() ? Vector3::Zero() : cameras.back()->GetTransform().Position();
+    ChooseLights(world, eye, lights);
+    stats.lights = lights.count;
+    RenderShadowMap(world, lights, stats);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame));
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (Camera* camera : cameras) RenderCamera(world, *camera, width, height, lights, debug, stats);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::SetFrameUniforms(GlProgram& p, const Matrix4x4& viewProjection, const Vector3& eye,
+                                     const LightSet& lights, World& world) {
+    p.Use();
+    SetMatrix(p, "uViewProjection", viewProjection);
+    glUniform3f(p.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+    if (&p != &m_surface) return;
+    const RenderSettings* settings = RenderSettings::Of(world);
+    const Color ambient = settings ? settings->ambientLight : Color(0.2f, 0.2f, 0.22f, 1);
+    glUniform3f(p.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+    glUniform1i(p.Uniform("uLightCount"), lights.count);
+    glUniform4fv(p.Uniform("uLightPosition"), RenderSystem::kMaxLights, lights.position.data());
+    glUniform4fv(p.Uniform("uLightColor"), RenderSystem::kMaxLights, lights.color.data());
+    glUniform4fv(p.Uniform("uLightSpot"), RenderSystem::kMaxLights, lights.spot.data());
+    glUniform4fv(p.Uniform("uLightShadow"), RenderSystem::kMaxLights, lights.shadow.data());
+    SetMatrix(p, "uShadowMatrix", lights.shadowLight ? lights.shadowMatrix : Matrix4x4::Zero());
+    glUniform1i(p.Uniform("uSoftShadows"), lights.softShadows ? 1 : 0);
+    glUniform2f(p.Uniform("uShadowTexel"), 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
+    if (settings && settings->fog) {
+        const float mode = settings->fogMode == FogMode::Linear ? 0.0f
+                           : settings->fogMode == FogMode::Exponential ? 1.0f : 2.0f;
+        glUniform4f(p.Uniform("uFog"), mode, settings->fogDensity, settings->fogStartDistance,
+                    settings->fogEndDistance);
+        glUniform3f(p.Uniform("uFogColor"), settings->fogColor.r, settings->fogColor.g, settings->fogColor.b);
+    } else {
+        glUniform4f(p.Uniform("uFog"), -1, 0, 0, 0);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::RenderCamera(World& world, Camera& camera, int width, int height,
+                                 const LightSet& lights, const DebugLines& debug, RenderStats& stats) {
+    switch (camera.clearFlags) {
+        case CameraClearFlags::SolidColor: {
+            const Color c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing: break;
+    }
+    const Vector3 eye = camera.GetTransform().Position();
+    const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+    const auto planes = FrustumPlanes(viewProjection);
+    const std::uint32_t mask = camera.cullingMask.Bits(world);
+    auto drawn = [&](const Renderer& r) {
+        return (mask >> r.GetGameObject().Layer() & 1u) != 0 && Visible(planes, r.WorldBounds());
+    };
+
+    std::vector<DrawItem> opaque, over, blended;
+    auto add = [&](DrawItem item, const Material& material) {
+        item.material = &material;
+        if (DrawsOver(material.shader)) {
+            over.push_back(item);
+        } else if (item.sprite || material.color.a < 1.0f) {
+            blended.push_back(item);
+        } else {
+            opaque.push_back(item);
+        }
+    };
+    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->mesh || !drawn(*r)) continue;
+        const Transform& t = r->GetTransform();
+        DrawItem item;
+        item.mesh = &m_gpu.Mesh(r->mesh);
+        item.model = Matrix4x4::TRS(t.Position(), t.Rotation(), t.LossyScale());
+        item.receiveShadows = r->receiveShadows;
+        item.distance = Vector3::Distance(r->WorldBounds().center, eye);
+        if (r->materials.empty()) add(item, DefaultMaterial());
+        for (const auto& m : r->materials) add(item, m ? *m : DefaultMaterial());
+    }
+    const Resources* resources = Resources::Of(world);
+    for (SpriteRenderer* r : world.FindObjectsOfType<SpriteRenderer>()) {
+        if (!r->sprite || !resources || !drawn(*r)) continue;
+        const Rect rect = r->LocalRect();
+        const Transform& t = r->GetTransform();
+        DrawItem item;
+        item.mesh = &m_gpu.Mesh(Mesh::Primitive(PrimitiveType::Quad));
+        item.model = Matrix4x4::TRS(t.Position(), t.Rotation(), t.LossyScale()) *
+                     Matrix4x4::Translate({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f, 0}) *
+                     Matrix4x4::Scale({rect.width, rect.height, 1});
+        item.twoSided = true;
+        item.receiveShadows = r->receiveShadows;
+        item.distance = Vector3::Distance(t.Position(), eye);
+        int tw = 1, th = 1;
+        item.spriteTexture = m_gpu.TextureAt(resources->Root(), r->sprite.texture, &tw, &th);
+        const Rect sr = r->sprite.rect;
+        const float su = sr.width / static_cast<float>(tw), sv = sr.height / static_cast<float>(th);
+        const float ou = sr.x / static_cast<float>(tw), ov = sr.y / static_cast<float>(th);
+        item.uv[0] = r->flipX ? -su : su;
+        item.uv[1] = r->flipY ? -sv : sv;
+        item.uv[2] = r->flipX ? ou + su : ou;
+        item.uv[3] = r->flipY ? ov + sv : ov;
+        item.sprite = true;
+        item.spriteColor = r->color;
+        static const auto spriteMaterial = Material::Create(MaterialShader::Unlit);
+        add(item, *spriteMaterial);
+        item.sprite = false;
+        for (const auto& m : r->materials) {
+            if (m && DrawsOver(m->shader)) add(item, *m);
+        }
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    // Opaque surfaces.
+    SetFrameUniforms(m_surface, viewProjection, eye, lights, world);
+    glDepthMask(GL_TRUE);
+    for (const auto& item : opaque) DrawSurface(item, stats);
+
+    // Outlines and glows over what is drawn.
+    SetFrameUniforms(m_outline, viewProjection, eye, lights, world);
+    SetFrameUniforms(m_glow, viewProjection, eye, lights, world);
+    for (const auto& item : over) DrawOverlay(item, width, height, stats);
+
+    // Blended surfaces, far to near.
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    SetFrameUniforms(m_surface, viewProjection, eye, lights, world);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    for (const auto& item : blended) DrawSurface(item, stats);
+
+    std::vector<LineRenderer*> lines;
+    for (LineRenderer* l : world.FindObjectsOfType<LineRenderer>()) {
+        if (l->PositionCount() >= 2 && drawn(*l)) lines.push_back(l);
+    }
+    DrawLines(camera, lines, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    if (!debug.Vertices().empty()) {
+        SetFrameUniforms(m_debugLines, viewProjection, eye, lights, world);
+        DrawDebug(debug, stats);
+    }
+}
+
+void SceneRenderer::DrawSurface(const DrawItem& item, RenderStats& stats) {
+    const Material& m = *item.material;
+    if (item.twoSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
+    SetMatrix(m_surface, "uModel", item.model);
+    SetNormalMatrix(m_surface, item.model);
+    if (item.sprite) {
+        SetColor(m_surface, "uColor", item.spriteColor);
+        glUniform3f(m_surface.Uniform("uEmission"), 0, 0, 0);
+        glUniform4f(m_surface.Uniform("uUvTransform"), item.uv[0], item.uv[1], item.uv[2], item.uv[3]);
+        glBindTexture(GL_TEXTURE_2D, item.spriteTexture);
+        glUniform1i(m_surface.Uniform("uHasTexture"), 1);
+        glUniform1i(m_surface.Uniform("uLit"), 0);
+    } else {
+        SetColor(m_surface, "uColor", m.color);
+        glUniform3f(m_surface.Uniform("uEmission"), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+        glUniform4f(m_surface.Uniform("uUvTransform"), m.textureScale.x, m.textureScale.y, 0, 0);
+        glBindTexture(GL_TEXTURE_2D, m_gpu.Texture(m.mainTexture));
+        glUniform1i(m_surface.Uniform("uHasTexture"), m.mainTexture ? 1 : 0);
+        glUniform1i(m_surface.Uniform("uLit"), m.shader == MaterialShader::Standard ? 1 : 0);
+        glUniform1f(m_surface.Uniform("uGlossiness"), m.GetFloat("_Glossiness", 0.2f));
+    }
+    glUniform1i(m_surface.Uniform("uReceiveShadows"), item.receiveShadows ? 1 : 0);
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += item.mesh->indexCount / 3;
+}
+
+void SceneRenderer::DrawOverlay(const DrawItem& item, int width, int height, RenderStats& stats) {
+    const Material& m = *item.material;
+    if (m.shader == MaterialShader::Outline) {
+        // The grown mesh's back faces: they show only where they stick out past the object.
+        m_outline.Use();
+        SetMatrix(m_outline, "uModel", item.model);
+        SetNormalMatrix(m_outline, item.model);
+        glUniform2f(m_outline.Uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
+        glUniform1f(m_outline.Uniform("uWidth"), m.GetFloat("_OutlineWidth", kDefaultOutlineWidth));
+        SetColor(m_outline, "uColor", Color(m.color.r, m.color.g, m.color.b, 1));
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    } else {
+        m_glow.Use();
+        SetMatrix(m_glow, "uModel", item.model);
+        SetNormalMatrix(m_glow, item.model);
+        SetColor(m_glow, "uColor", m.color);
+        glUniform3f(m_glow.Uniform("uEmission"), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+        glUniform1f(m_glow.Uniform("uPower"), m.GetFloat("_GlowPower", 1.0f));
+        glUniform4f(m_glow.Uniform("uUvTransform"), 1, 1, 0, 0);
+        if (item.twoSided) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        }
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    }
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += item.mesh->indexCount / 3;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glCullFace(GL_BACK);
+}
+
+void SceneRenderer::DrawLines(Camera& camera, const std::vector<LineRenderer*>& lines,
+                              RenderStats& stats) {
+    if (lines.empty()) return;
+    const Vector3 eye = camera.GetTransform().Position();
+    m_surface.Use();
+    SetMatrix(m_surface, "uModel", Matrix4x4::Identity());
+    SetNormalMatrix(m_surface, Matrix4x4::Identity());
+    glUniform4f(m_surface.Uniform("uUvTransform"), 1, 1, 0, 0);
+    glUniform3f(m_surface.Uniform("uEmission"), 0, 0, 0);
+    glUniform1i(m_surface.Uniform("uLit"), 0);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(m_ribbonVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_ribbonBuffer);
+    std::vector<float> data;
+    for (LineRenderer* line : lines) {
+        std::vector<Vector3> points = line->WorldPositions();
+        if (line->loop) points.push_back(points.front());
+        const std::size_t n = points.size();
+        data.clear();
+        // Two corners per point, across the strip and facing the camera; joined as a strip.
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vector3 tangent = points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0];
+            const Vector3 toEye = (eye - points[i]).Normalized();
+            Vector3 side = Vector3::Cross(tangent, toEye).Normalized() * (line->width * 0.5f);
+            const float u = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0;
+            for (int s = 0; s < 2; ++s) {
+                const Vector3 p = s == 0 ? points[i] - side : points[i] + side;
+                const float v[11] = {p.x, p.y, p.z, toEye.x, toEye.y, toEye.z, u, static_cast<float>(s),
+                                     toEye.x, toEye.y, toEye.z};
+                data.insert(data.end(), v, v + 11);
+            }
+        }
+        const Material* material = line->SharedMaterial().get();
+        const Color color = material ? line->color * material->color : line->color;
+        SetColor(m_surface, "uColor", color);
+        glBindTexture(GL_TEXTURE_2D, m_gpu.Texture(material ? material->mainTexture : nullptr));
+        glUniform1i(m_surface.Uniform("uHasTexture"), material && material->mainTexture ? 1 : 0);
+        glUniform1i(m_surface.Uniform("uReceiveShadows"), 0);
+        if (color.a < 1) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(n * 2));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(n * 2 - 2);
+    }
+}
+
+void SceneRenderer::DrawDebug(const DebugLines& debug, RenderStats& stats) {
+    m_debugLines.Use();
+    glBindVertexArray(m_debugVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_debugBuffer);
+    const auto& v = debug.Vertices();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(DebugLines::Vertex)), v.data(),
+                 GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size()));
+    glDisable(GL_BLEND);
+    ++stats.drawCalls;
+}
+
+}  // namespace lantern

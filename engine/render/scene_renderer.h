@@ -1,0 +1,66 @@
+#pragma once
+// The 3D part of a frame: the shadow map, then every camera's view. Internal to the renderer.
+
+#include <epoxy/gl.h>
+
+#include "engine/math/matrix4x4.h"
+#include "engine/render/debug_lines.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gpu_resources.h"
+
+#include <string>
+#include <vector>
+
+namespace lantern {
+
+class Camera;
+class LineRenderer;
+class Light;
+class Material;
+class World;
+struct RenderStats;
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(GpuResources& gpu) : m_gpu(gpu) {}
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Builds the programs and buffers; false with `error` on failure.
+    bool Init(std::string& error);
+
+    /// Draws the world into the bound framebuffer of `width` × `height` pixels.
+    void Render(World& world, int width, int height, const DebugLines& debug, RenderStats& stats);
+
+private:
+    struct LightSet;
+    struct DrawItem;
+
+    void ChooseLights(World& world, const Vector3& eye, LightSet& out) const;
+    void RenderShadowMap(World& world, LightSet& lights, RenderStats& stats);
+    void RenderCamera(World& world, Camera& camera, int width, int height, const LightSet& lights,
+                      const DebugLines& debug, RenderStats& stats);
+    void SetFrameUniforms(GlProgram& program, const Matrix4x4& viewProjection, const Vector3& eye,
+                          const LightSet& lights, World& world);
+    void DrawSurface(const DrawItem& item, RenderStats& stats);
+    void DrawOverlay(const DrawItem& item, int width, int height, RenderStats& stats);
+    void DrawLines(Camera& camera, const std::vector<LineRenderer*>& lines,
+                   RenderStats& stats);
+    void DrawDebug(const DebugLines& debug, RenderStats& stats);
+
+    GpuResources& m_gpu;
+    GlProgram m_surface;
+    GlProgram m_outline;
+    GlProgram m_glow;
+    GlProgram m_depth;
+    GlProgram m_debugLines;
+    GLuint m_shadowFbo = 0;
+    GLuint m_shadowMap = 0;
+    GLuint m_ribbonVao = 0;
+    GLuint m_ribbonBuffer = 0;
+    GLuint m_debugVao = 0;
+    GLuint m_debugBuffer = 0;
+};
+
+}  // namespace lantern

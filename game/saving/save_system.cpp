@@ -1,0 +1,289 @@
+// The save system. Sections: members of a registered value, the save walk, the load walk,
+// the service.
+
+#include "game/saving/save_system.h"
+
+#include "game/saving/guid.h"
+#include "game/saving/i_saveable.h"
+#include "game/saving/save_file_graph.h"
+#include "game/saving/saveable_component.h"
+#include "game/saving/saveable_parameters.h"
+#include "game/services/default_implementation_attribute.h"
+#include "game/services/i_file_manager.h"
+#include "game/services/service_locator.h"
+
+#include "engine/app/app_services.h"
+#include "engine/app/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace Ferrowin::SavingSystem {
+
+using Halvory::ServiceLocator::ServiceLocator;
+using lantern::TypeInfo;
+
+namespace {
+
+constexpr int kMaxDepth = 3;
+
+const std::string& SystemName() { return lantern::TypeOf<SaveSystem>().FullName(); }
+
+// ======================================================================== members of a value
+
+/// Calls visit(field, value) for each member of an instance of `type`: the fields the class
+/// declares (any access), then the non-private ones of its bases, with the value pointer of
+/// each (null for none; lists are skipped: the walks never look inside them).
+template <typename Visit>
+void ForEachMember(const TypeInfo& type, void* self, Visit&& visit) {
+    void* owner = self;
+    for (const TypeInfo* t = &type; t; t = t->Base()) {
+        for (const lantern::FieldInfo& field : t->OwnFields()) {
+            if (field.shape == lantern::FieldShape::List || !field.type) continue;
+            if (t != &type && field.access == lantern::Access::Private) continue;
+            visit(field, field.ValuePointer(owner));
+        }
+        owner = t->ToBase(owner);
+    }
+}
+
+/// The storage of the named public field of type F in an instance of `type`, or null.
+template <typename F>
+F* PublicField(const TypeInfo& type, void* self, std::string_view name) {
+    void* owner = self;
+    for (const TypeInfo* t = &type; t; t = t->Base()) {
+        for (const lantern::FieldInfo& field : t->OwnFields()) {
+            if (field.name != name) continue;
+            if (field.access != lantern::Access::Public || field.shape != lantern::FieldShape::Value ||
+                field.type != &lantern::TypeOf<F>())
+                return nullptr;
+            return static_cast<F*>(field.address(owner));
+        }
+        owner = t->ToBase(owner);
+    }
+    return nullptr;
+}
+
+/// `self` (an instance of `from`) as its `target` base or interface; null if it is none.
+void* Upcast(const TypeInfo& from, void* self, const TypeInfo& target) {
+    if (&from == &target) return self;
+    for (const auto& entry : from.Interfaces()) {
+        if (void* found = Upcast(*entry.type, entry.cast(self), target)) return found;
+    }
+    if (const TypeInfo* base = from.Base()) return Upcast(*base, from.ToBase(self), target);
+    return nullptr;
+}
+
+ISaveable<>* AsSaveable(const TypeInfo& type, void* value) {
+    return static_cast<ISaveable<>*>(Upcast(type, value, lantern::TypeOf<ISaveable<>>()));
+}
+
+bool HasGuid(const TypeInfo& type) { return type.HasPublicField("Guid"); }
+bool HasIsSave(const TypeInfo& type) { return type.HasPublicField("IsSave"); }
+bool IsParameterGroup(const TypeInfo& type) { return &type == &lantern::TypeOf<SaveableParameters>(); }
+bool IsSaveableValue(const TypeInfo& type) { return HasGuid(type) && HasIsSave(type); }
+
+}  // namespace
+
+// ======================================================================== the save walk
+
+void SaveSystem::SaveObject(SaveableComponent& target) {
+    const TypeInfo* type = target.GetTypeInfo();
+    if (!type) return;
+    const TypeInfo& saveable = lantern::TypeOf<ISaveable<>>();
+    const std::string& path = target.GetGameObject().Name();
+    ForEachMember(*type, dynamic_cast<void*>(&target), [&](const lantern::FieldInfo& field, void* value) {
+        if (field.type->IsA(saveable) || IsParameterGroup(*field.type)) {
+            SaveField(field.name, *field.type, value, path, 0);
+        }
+    });
+}
+
+void SaveSystem::SaveField(const std::string& name, const TypeInfo& type, void* value, const std::string& path,
+                           int depth) {
+    if (depth > kMaxDepth) return;
+    if (HasGuid(type)) {
+        if (!value) return;
+        std::string* guid = PublicField<std::string>(type, value, "Guid");
+        if (!guid) return;
+        // A value without a Guid is stored under a fresh one (in memory only: the scene data
+        // keeps it empty, so no later run finds the record).
+        if (guid->empty()) *guid = NewGuid();
+        if (!HasIsSave(type)) {
+            if (!IsParameterGroup(type)) return;
+        } else {
+            const bool* isSave = PublicField<bool>(type, value, "IsSave");
+            if (!isSave || !*isSave) return;
+            ISaveable<>* saveable = AsSaveable(type, value);
+            if (!saveable) return;
+            // Read the key first: a handler raised by Save may change the Guid.
+            const std::string key = *guid;
+            Datum datum = saveable->Save();
+            dataDictionary.Set(key, SaveData{path + "." + name, std::move(datum)});
+        }
+    }
+    if (!value) return;
+    const std::string inner = path + "." + name;
+    ForEachMember(type, value, [&](const lantern::FieldInfo& field, void* member) {
+        SaveField(field.name, *field.type, member, inner, depth + 1);
+    });
+}
+
+// ======================================================================== the load walk
+
+void SaveSystem::LoadObject(SaveableComponent& target) {
+    if (const TypeInfo* type = target.GetTypeInfo()) {
+        const std::string& path = target.GetGameObject().Name();
+        ForEachMember(*type, dynamic_cast<void*>(&target), [&](const lantern::FieldInfo& field, void* value) {
+            LoadField(field.name, *field.type, value, path, 0);
+        });
+    }
+    target.OnObjectLoaded();
+}
+
+void SaveSystem::LoadField(const std::string& name, const TypeInfo& type, void* value, const std::string& path,
+                           int depth) {
+    if (depth > kMaxDepth) return;
+    if (value) {
+        // Already loaded through another component's reference: no second load, no descent.
+        if (const bool* loaded = PublicField<bool>(type, value, "IsLoaded"); loaded && *loaded) return;
+    }
+    if (HasGuid(type)) {
+        if (!value) return;
+        const std::string* guid = PublicField<std::string>(type, value, "Guid");
+        if (!guid) return;
+        if (guid->empty()) {
+            lantern::Log::Error("[{0}.LoadObject] [{1}.{2}] has no Guid assigned. WTF?!", SystemName(), path, name);
+            return;
+        }
+        if (!HasIsSave(type)) {
+            if (!IsParameterGroup(type)) return;
+        } else {
+            const bool* isSave = PublicField<bool>(type, value, "IsSave");
+            if (!isSave || !*isSave) return;
+            ISaveable<>* saveable = AsSaveable(type, value);
+            if (!saveable) return;
+            if (const SaveData* record = dataDictionary.Find(*guid)) {
+                std::string error;
+                if (saveable->Load(record->Data, error)) {
+                    saveable->SetIsLoaded(true);
+                } else {
+                    // A datum of the wrong kind: this value keeps its content, the load goes on.
+                    lantern::Log::Error("[{0}.LoadObject] [{1}.{2}] with Guid '{3}' could not be loaded: {4}",
+                                        SystemName(), path, name, *guid, error);
+                }
+            } else {
+                lantern::Log::Error(
+                    "[{0}.LoadObject] Tried to load a [{1}.{2}] that wasn't previously saved. Mark it saveable and "
+                    "re-save",
+                    SystemName(), path, name);
+            }
+        }
+    }
+    if (!value) return;
+    const std::string inner = path + "." + name;
+    ForEachMember(type, value, [&](const lantern::FieldInfo& field, void* member) {
+        if (!member && (IsSaveableValue(*field.type) || IsParameterGroup(*field.type))) {
+            lantern::Log::Error("[SaveSystem.LoadFieldRecursive] Trying to get a value from null field. Field:'" +
+                                inner + "'");
+            return;
+        }
+        LoadField(field.name, *field.type, member, inner, depth + 1);
+    });
+}
+
+// ======================================================================== the service
+
+void SaveSystem::Bind(lantern::TypeBuilder<SaveSystem>& type) {
+    type.Name("Ferrowin.SavingSystem.SaveSystem");
+    type.Marker(Halvory::ServiceLocator::DefaultImplementationAttribute::kMarkerName, lantern::TypeOf<ISaveSystem>());
+}
+
+void ISaveSystem::Bind(lantern::TypeBuilder<ISaveSystem>& type) { type.Name("Ferrowin.SavingSystem.ISaveSystem"); }
+
+SaveSystem::~SaveSystem() {
+    if (m_loadSubscription != 0 && m_loadingWorld) m_loadingWorld->sceneLoaded.Remove(m_loadSubscription);
+}
+
+std::string SaveSystem::SaveFilePath() {
+    lantern::World* world = ServiceLocator::HostWorld();
+    lantern::AppServices* services = world ? lantern::AppServices::Of(*world) : nullptr;
+    static lantern::Application standalone;  // a world without app services: the default folder
+    const std::filesystem::path& folder =
+        services ? services->App().PersistentDataPath() : standalone.PersistentDataPath();
+    return folder.string() + "/SomeData/d.snap";
+}
+
+void SaveSystem::InitDeps() { fileManager = ServiceLocator::Get<FileSystem::IFileManager>(); }
+
+void SaveSystem::Start() {
+    lantern::World* world = ServiceLocator::HostWorld();
+    if (!world) return;
+    for (SaveableComponent* component : world->FindObjectsOfType<SaveableComponent>(true)) {
+        component->SubscribeForSaving(*this);
+    }
+}
+
+void SaveSystem::Save() {
+    lantern::World* world = ServiceLocator::HostWorld();
+    if (!fileManager || !world) {
+        lantern::Log::Error("[{0}.Save] No file manager is registered: nothing is saved", SystemName());
+        return;
+    }
+    for (SaveableComponent* component : world->FindObjectsOfType<SaveableComponent>(true)) SaveObject(*component);
+    // A failed write has logged its line; the save still counts as done for listeners.
+    fileManager->SaveFile(SaveFilePath(), SaveFileGraph(dataDictionary));
+    OnDataSaved.Raise();
+}
+
+void SaveSystem::Load() {
+    lantern::World* world = ServiceLocator::HostWorld();
+    if (!fileManager || !world) {
+        lantern::Log::Error("[{0}.Load] No file manager is registered: nothing is loaded", SystemName());
+        return;
+    }
+    // One pending load at a time: the level reloads once however often Load is asked for in
+    // a frame, and OnDataLoaded is raised once.
+    if (m_loadSubscription != 0) return;
+    m_loadingWorld = world;
+    m_loadSubscription = world->sceneLoaded.Add([this](lantern::Scene& scene) { OnSceneLoaded(scene); });
+    if (!world->LoadScene(0)) {
+        world->sceneLoaded.Remove(m_loadSubscription);
+        m_loadSubscription = 0;
+        m_loadingWorld = nullptr;
+    }
+}
+
+void SaveSystem::OnSceneLoaded(lantern::Scene&) {
+    lantern::World* world = m_loadingWorld;
+    world->sceneLoaded.Remove(m_loadSubscription);
+    m_loadSubscription = 0;
+    m_loadingWorld = nullptr;
+
+    OnDataLoaded.RemoveAll();
+    const std::vector<SaveableComponent*> components = world->FindObjectsOfType<SaveableComponent>(true);
+    for (SaveableComponent* component : components) component->SubscribeForSaving(*this);
+    ReadSaveFile();
+    for (SaveableComponent* component : components) LoadObject(*component);
+    OnDataLoaded.Raise();
+}
+
+void SaveSystem::ReadSaveFile() {
+    const std::string path = SaveFilePath();
+    SaveFileGraph graph;
+    if (!fileManager || !fileManager->LoadFile(path, graph)) {
+        // Nothing saved yet (or unreadable, which the file manager has reported).
+        dataDictionary = SaveTable();
+        return;
+    }
+    if (!graph.RootError().empty()) {
+        lantern::Log::Error("[{0}.Load] The save file '{1}' does not hold a Guid-to-SaveData map ({2}): loading as if "
+                            "nothing was saved",
+                            SystemName(), path, graph.RootError());
+        dataDictionary = SaveTable();
+        return;
+    }
+    dataDictionary = std::move(graph.Table());
+}
+
+}  // namespace Ferrowin::SavingSystem

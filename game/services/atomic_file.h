@@ -1,0 +1,40 @@
+#pragma once
+// Replacing a file so that a crash leaves either the old content or the new, never a mix.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace Ferrowin::FileSystem {
+
+/// Writes a whole file through a temporary file beside it ("<target>.tmp"): Write puts the
+/// bytes there and flushes them to disk, Commit renames it over the target and flushes the
+/// folder. Until Commit the target is untouched. A writer dropped without Commit removes its
+/// temporary file. The target's folder must exist.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::filesystem::path target);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    /// Writes the new content to the temporary file (replacing a stale one) and flushes it to
+    /// disk; false with `error` set (the system's text) on failure.
+    bool Write(std::span<const std::uint8_t> bytes, std::string& error);
+    /// Renames the written temporary file over the target and flushes the folder; false with
+    /// `error` set on failure (the target then keeps its old content).
+    bool Commit(std::string& error);
+    /// Leaves the temporary file where it is, as an interrupted run would.
+    void Abandon() { m_state = State::Abandoned; }
+
+    const std::filesystem::path& TemporaryPath() const { return m_temporary; }
+
+private:
+    enum class State { Empty, Written, Committed, Abandoned };
+    std::filesystem::path m_target;
+    std::filesystem::path m_temporary;
+    State m_state = State::Empty;
+};
+
+}  // namespace Ferrowin::FileSystem

@@ -1,0 +1,121 @@
+#include "game/services/standalone_file_manager.h"
+
+#include "game/services/atomic_file.h"
+
+#include "engine/core/log.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace Ferrowin::FileSystem {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kName = "StandaloneFileManager";
+
+/// Creates the folder part of `path` (with missing parents); false with `error` set.
+bool CreateFolderOf(const std::string& path, std::string& error) {
+    const fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = "Cannot create folder '" + folder.string() + "': " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void StandaloneFileManager::Bind(lantern::TypeBuilder<StandaloneFileManager>& type) {
+    type.Name("Ferrowin.FileSystem.StandaloneFileManager");
+}
+
+bool StandaloneFileManager::Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::optional<std::string> StandaloneFileManager::ReadAllText(const std::string& path) {
+    std::lock_guard lock(m_Locker);
+    if (!Exists(path)) {
+        lantern::Log::Error("[StandaloneFileManager:ReadAllText] File " + path + " does not exist!");
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        lantern::Log::Error("[StandaloneFileManager:ReadAllText] Cannot read file " + path);
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool StandaloneFileManager::WriteAllText(const std::string& path, const std::string& content) {
+    std::lock_guard lock(m_Locker);
+    std::string error;
+    if (!CreateFolderOf(path, error)) {
+        lantern::Log::Error(error);
+        return false;
+    }
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec) {
+        lantern::Log::Error("Cannot delete '" + path + "': " + ec.message());
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (out) out.flush();
+    if (!out) {
+        lantern::Log::Error("Cannot write '" + path + "': " + std::system_category().message(errno));
+        return false;
+    }
+    return true;
+}
+
+bool StandaloneFileManager::SaveFile(const std::string& path, const ObjectGraph& data) {
+    auto fail = [&](const std::string& why) {
+        lantern::Log::Error("[{0}.SaveFile] Error occured while saving file at path: '{1}'. Error: '{2}'", kName,
+                            path, why);
+        return false;
+    };
+    std::string error;
+    if (!CreateFolderOf(path, error)) return fail(error);
+    std::vector<std::uint8_t> stream;
+    if (!data.Serialize(stream, error)) return fail(error);
+    AtomicFileWriter writer(path);
+    if (!writer.Write(stream, error) || !writer.Commit(error)) return fail(error);
+    return true;
+}
+
+bool StandaloneFileManager::LoadFile(const std::string& path, ObjectGraph& data) {
+    auto fail = [&](const std::string& why) {
+        lantern::Log::Error("[{0}.LoadFile] Error occured while loading file at path: '{1}'. Error: '{2}'", kName,
+                            path, why);
+        return false;
+    };
+    std::string error;
+    if (!CreateFolderOf(path, error)) return fail(error);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("Cannot open '" + path + "': " + std::system_category().message(errno));
+    std::vector<std::uint8_t> stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return fail("Cannot read '" + path + "'");
+    in.close();
+    if (!data.Deserialize(stream, error)) return fail(error);
+    return true;
+}
+
+std::string StandaloneFileManager::Combine(const std::vector<std::string>& paths) {
+    fs::path joined;
+    for (const std::string& part : paths) joined /= part;
+    return joined.string();
+}
+
+}  // namespace Ferrowin::FileSystem

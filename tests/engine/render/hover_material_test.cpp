@@ -1,0 +1,180 @@
+// Materials appended to and removed from a renderer's list change the picture where the object
+// is, and only there; the camera's projection lands where the renderer draws.
+
+#include "render_fixture.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+
+#include <gtest/gtest.h>
+
+namespace lantern::test {
+namespace {
+
+class PictureTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (HasFatalFailure()) return;
+        GameObject& cam = world->CreateObject("Camera");
+        cam.SetTag("MainCamera");
+        camera = cam.AddComponent<Camera>();
+        camera->backgroundColor = Color(0, 0, 0, 1);
+        GameObject& sun = world->CreateObject("Sun");
+        sun.GetTransform().SetEulerAngles({50, 30, 0});
+        sun.AddComponent<Light>()->type = LightType::Directional;
+    }
+
+    MeshRenderer& AddShape(const char* name, PrimitiveType shape, Vector3 position, MaterialRef material) {
+        GameObject& go = world->CreateObject(name);
+        go.GetTransform().SetPosition(position);
+        auto* renderer = go.AddComponent<MeshRenderer>();
+        renderer->mesh = Mesh::Primitive(shape);
+        renderer->materials = {std::move(material)};
+        return *renderer;
+    }
+
+    /// The pixel (from the top-left) where a world point lands.
+    std::array<int, 2> PixelOf(const Vector3& world) const {
+        const Vector3 s = camera->WorldToScreenPoint(world);
+        return {static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y)};
+    }
+
+    Camera* camera = nullptr;
+};
+
+struct OverlayCase {
+    const char* name;
+    MaterialShader shader;
+    /// Where the change must show: around the silhouette (outline) or on the object (glow).
+    bool onTheObject;
+};
+
+class HoverMaterialTest : public PictureTest, public ::testing::WithParamInterface<OverlayCase> {};
+
+TEST_P(HoverMaterialTest, AppendingChangesTheObjectAndRemovingRestoresThePicture) {
+    const OverlayCase c = GetParam();
+    auto grey = Material::Create(MaterialShader::Standard, Color(0.5f, 0.5f, 0.5f, 1));
+    MeshRenderer& box = AddShape("Box", PrimitiveType::Box, {0, 0, 5}, grey);
+    AddShape("Other", PrimitiveType::Sphere, {-2.2f, 0, 6}, grey);
+    const FrameImage before = Frame();
+
+    auto hover = Material::Create(c.shader, Color(1, 0.8f, 0.1f, 1));
+    auto list = box.SharedMaterials();
+    list.push_back(hover);
+    box.SetSharedMaterials(list);
+    const FrameImage highlighted = Frame();
+
+    // The change lies around the box: every changed pixel is within a few pixels of its
+    // projected bounds, and the other sphere is untouched.
+    const Bounds b = box.WorldBounds();
+    int minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;
+    for (float x : {-1.0f, 1.0f}) {
+        for (float y : {-1.0f, 1.0f}) {
+            for (float z : {-1.0f, 1.0f}) {
+                const auto p = PixelOf(b.center + Vector3(x * b.extents.x, y * b.extents.y, z * b.extents.z));
+                minX = std::min(minX, p[0]), maxX = std::max(maxX, p[0]);
+                minY = std::min(minY, p[1]), maxY = std::max(maxY, p[1]);
+            }
+        }
+    }
+    int changed = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (before.At(x, y) == highlighted.At(x, y)) continue;
+            ++changed;
+            if (x < minX - 8 || x > maxX + 8 || y < minY - 8 || y > maxY + 8) ++outside;
+        }
+    }
+    EXPECT_GT(changed, 100) << c.name << " drew nothing visible";
+    EXPECT_EQ(outside, 0) << c.name << " changed pixels away from the object";
+    const auto center = PixelOf(b.center);
+    if (c.onTheObject) {
+        EXPECT_NE(before.At(center[0], center[1]), highlighted.At(center[0], center[1]));
+    } else {
+        EXPECT_EQ(before.At(center[0], center[1]), highlighted.At(center[0], center[1]))
+            << "an outline shows around the object, not over it";
+        // The outline's colour in the few pixels above the box's top edge.
+        bool yellow = false;
+        for (int y = minY - 5; y < minY; ++y) {
+            const auto p = highlighted.At((minX + maxX) / 2, y);
+            yellow = yellow || (p[0] > 200 && p[1] > 150 && p[2] < 100);
+        }
+        EXPECT_TRUE(yellow) << "no outline colour just above the box";
+    }
+
+    list.pop_back();
+    box.SetSharedMaterials(list);
+    EXPECT_EQ(CountDifferent(before, Frame(), 0), 0) << "removing the material restores the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shaders, HoverMaterialTest,
+                         ::testing::Values(OverlayCase{"Outline", MaterialShader::Outline, false},
+                                           OverlayCase{"Glow", MaterialShader::Glow, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PictureTest, EachObjectShowsItsColourWhereTheCameraProjectsIt) {
+    // Unlit, so the colours are exact; a turned camera and shapes off the axis catch mirrored
+    // or flipped projections and wrongly culled faces.
+    camera->GetTransform().SetPositionAndRotation({0.5f, 1, -1}, Quaternion::Euler(8, 12, 0));
+    struct Shape {
+        PrimitiveType type;
+        Vector3 position;
+        Color color;
+    };
+    const Shape shapes[] = {
+        {PrimitiveType::Box, {-1.5f, 0.2f, 5}, Color(1, 0, 0, 1)},
+        {PrimitiveType::Sphere, {2.5f, 1.6f, 6}, Color(0, 1, 0, 1)},
+        {PrimitiveType::Capsule, {1.0f, -0.5f, 4}, Color(0, 0, 1, 1)},
+        {PrimitiveType::Cylinder, {-0.3f, 2.2f, 7}, Color(1, 1, 0, 1)},
+    };
+    for (const Shape& s : shapes) AddShape("Shape", s.type, s.position, Material::Create(MaterialShader::Unlit, s.color));
+    const FrameImage frame = Frame();
+    for (const Shape& s : shapes) {
+        const auto p = PixelOf(s.position);
+        ASSERT_TRUE(p[0] >= 0 && p[0] < kWidth && p[1] >= 0 && p[1] < kHeight);
+        const auto px = frame.At(p[0], p[1]);
+        EXPECT_EQ(px[0], s.color.r * 255) << "shape at " << s.position;
+        EXPECT_EQ(px[1], s.color.g * 255) << "shape at " << s.position;
+        EXPECT_EQ(px[2], s.color.b * 255) << "shape at " << s.position;
+    }
+}
+
+
+TEST_F(PictureTest, TheShadowedSpotLightDarkensWhatLiesBehindAnObject) {
+    // A lamp straight above a small box over a floor; the camera looks at the floor below the
+    // box from the side, past the box.
+    camera->GetTransform().SetPositionAndRotation({0, 3, -4}, Quaternion::LookRotation(Vector3(0, -3, 4)));
+    GameObject& lamp = world->CreateObject("Lamp");
+    lamp.GetTransform().SetPositionAndRotation({0, 4, 0}, Quaternion::Euler(90, 0, 0));
+    auto* light = lamp.AddComponent<Light>();
+    light->type = LightType::Spot;
+    light->spotAngle = 80;
+    light->range = 10;
+    GameObject& floor = world->CreateObject("Floor");
+    auto* floorRenderer = floor.AddComponent<MeshRenderer>();
+    floorRenderer->mesh = Mesh::Primitive(PrimitiveType::Plane);
+    floorRenderer->materials = {Material::Create(MaterialShader::Standard, Color(0.8f, 0.8f, 0.8f, 1))};
+    MeshRenderer& box = AddShape("Box", PrimitiveType::Box, {0, 1, 0}, Material::Create());
+    box.GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    world->Find("Sun")->SetActive(false);
+
+    const auto below = PixelOf({0, 0, 0});
+    const auto aside = PixelOf({1.2f, 0, 0});
+    const FrameImage open = Frame();
+    light->shadows = LightShadows::Hard;
+    const FrameImage shadowed = Frame();
+    EXPECT_LT(shadowed.At(below[0], below[1])[0] * 2, open.At(below[0], below[1])[0])
+        << "the floor under the box is in its shadow";
+    EXPECT_NEAR(shadowed.At(aside[0], aside[1])[0], open.At(aside[0], aside[1])[0], 2)
+        << "the floor beside it is lit as before";
+    box.castShadows = false;
+    EXPECT_NEAR(Frame().At(below[0], below[1])[0], open.At(below[0], below[1])[0], 2);
+}
+
+}  // namespace
+}  // namespace lantern::test

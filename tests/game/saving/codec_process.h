@@ -1,0 +1,35 @@
+#pragma once
+// Running the reference peer and the stillhouse program from tests, and small file helpers.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Ferrowin::SavingSystem::test {
+
+struct ProcessOutcome {
+    int status = -1;      ///< exit status; -1 if it could not run or did not exit
+    std::string output;   ///< stdout and stderr together
+    std::string errors;   ///< stderr alone
+};
+
+/// Runs `argv` (argv[0] is the program's path; no shell) to its end.
+ProcessOutcome RunProcess(const std::vector<std::string>& argv);
+
+/// Runs the peer: `mono <peer> args...`. If mono or the compiled peer is missing, the outcome
+/// says so in `output` with status -1 (the peer tests then fail: scripts/setup installs Mono).
+ProcessOutcome RunPeer(const std::vector<std::string>& args);
+
+/// Why the peer cannot run (mono or the compiled peer missing), or empty.
+std::string PeerMissing();
+
+/// The stillhouse program of this build.
+std::string StillhouseBinary();
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
+void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+std::string ReadText(const std::filesystem::path& file);
+void WriteText(const std::filesystem::path& file, const std::string& text);
+
+}  // namespace Ferrowin::SavingSystem::test

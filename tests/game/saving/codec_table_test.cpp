@@ -1,0 +1,116 @@
+// The save file codec on its own: tables come back exactly, stale bytes after the end are
+// ignored, every truncation is a clean error, and maps that are not the game's are refused with
+// the reason.
+
+#include "codec_graphs.h"
+#include "engine/data/nrbf_reader.h"
+#include "engine/data/nrbf_writer.h"
+#include "game/saving/save_file_codec.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace Ferrowin::SavingSystem::test {
+namespace {
+
+namespace nrbf = lantern::nrbf;
+
+TEST(SaveFileCodec, TablesComeBackExactly) {
+    for (const NamedGraph& graph : PeerGraphs()) {
+        SCOPED_TRACE(graph.name);
+        const SaveTable table = graph.build();
+        const SaveReadResult read = ReadSaveFile(WriteSaveFile(table));
+        ASSERT_EQ(read.status, SaveReadStatus::Ok) << read.error;
+        EXPECT_EQ(read.error, "");
+        EXPECT_EQ(CompareTables(table, read.table), "");
+    }
+}
+
+// A shorter file written over a longer one without truncating it leaves the longer one's tail.
+TEST(SaveFileCodec, BytesAfterTheEndRecordAreIgnored) {
+    std::vector<std::uint8_t> bytes = WriteSaveFile(ThousandGraph());
+    const std::vector<std::uint8_t> shorter = WriteSaveFile(KindsGraph());
+    ASSERT_LT(shorter.size(), bytes.size());
+    std::copy(shorter.begin(), shorter.end(), bytes.begin());
+    const SaveReadResult read = ReadSaveFile(bytes);
+    ASSERT_EQ(read.status, SaveReadStatus::Ok) << read.error;
+    EXPECT_EQ(CompareTables(KindsGraph(), read.table), "");
+}
+
+TEST(SaveFileCodec, EveryTruncationIsACleanError) {
+    for (const SaveTable& table : {KindsGraph(), ItemsGraph()}) {
+        const std::vector<std::uint8_t> bytes = WriteSaveFile(table);
+        for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+            const SaveReadResult read = ReadSaveFile(std::span(bytes.data(), cut));
+            ASSERT_EQ(read.status, SaveReadStatus::Malformed) << "cut at " << cut;
+            ASSERT_EQ(read.error, fmt::format("truncated at byte {}", cut));
+            ASSERT_TRUE(read.table.Empty());
+        }
+    }
+}
+
+// The neutral graph of a two-record file, to change before writing it back.
+struct TwoRecords {
+    nrbf::Graph graph;
+    const nrbf::Object& Root() const { return graph.objects[graph.root]; }
+    // The i-th map entry (a key/value pair object).
+    nrbf::Object& Pair(std::size_t i) {
+        const nrbf::Object& root = Root();
+        const nrbf::Value& pairs = root.values[static_cast<std::size_t>(graph.shapes[root.shape].Find("KeyValuePairs"))];
+        return graph.objects[graph.objects[pairs.object].values.at(i).object];
+    }
+    nrbf::Object& Record(std::size_t i) { return graph.objects[Pair(i).values[1].object]; }
+};
+
+TwoRecords ReadTwoRecords() {
+    SaveTable table;
+    table.Set("a", {"A.items", std::make_shared<std::vector<InventorySystem::ItemState>>(1)});
+    table.Set("b", {"B.value", std::int32_t{2}});
+    nrbf::ReadResult read = nrbf::ReadStream(WriteSaveFile(table));
+    EXPECT_TRUE(read.ok) << read.error;
+    return {std::move(read.graph)};
+}
+
+TEST(SaveFileCodec, MapsThatAreNotTheGamesAreRefusedWithTheReason) {
+    struct Case {
+        const char* what;
+        void (*change)(TwoRecords&);
+        const char* error;
+    };
+    const Case cases[] = {
+        {"duplicate key", [](TwoRecords& t) { t.Pair(1).values[0] = t.Pair(0).values[0]; }, "duplicate key \"a\""},
+        {"no record", [](TwoRecords& t) { t.Pair(1).values[1] = nrbf::Value::Null(); },
+         "unexpected record for \"b\": none"},
+        {"key not a string", [](TwoRecords& t) { t.Pair(0).values[0] = nrbf::Value::Of(nrbf::Primitive::Of(std::int32_t{1})); },
+         "unexpected key: an Int32"},
+        {"datum of another primitive kind",
+         [](TwoRecords& t) { t.Record(1).values[1] = nrbf::Value::Of(nrbf::Primitive::Of(std::uint16_t{2})); },
+         "unexpected datum in the record of \"b\": a UInt16"},
+        {"usage count of another kind",
+         [](TwoRecords& t) {
+             const nrbf::Object& items = t.graph.objects[t.Record(0).values[1].object];
+             nrbf::Object& item = t.graph.objects[items.values[0].object];
+             t.graph.shapes[item.shape].memberTypes[2].binaryType = nrbf::BinaryType::Object;
+             item.values[2] = nrbf::Value::Of(nrbf::Primitive::Of(std::int64_t{1}));
+         },
+         "unexpected UsageCount in the record of \"a\": an Int64"},
+        {"map member missing", [](TwoRecords& t) { t.graph.shapes[t.Root().shape].memberNames[0] = "Revision"; },
+         "the map has no member Version"},
+        {"root of another class", [](TwoRecords& t) { t.graph.shapes[t.Root().shape].name = "Game.Table"; },
+         "unexpected class Game.Table"},
+        {"a string for a root",
+         [](TwoRecords& t) { t.graph.root = t.Pair(0).values[0].object; }, "unexpected root: a string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoRecords two = ReadTwoRecords();
+        c.change(two);
+        const SaveReadResult read = ReadSaveFile(nrbf::WriteStream(two.graph));
+        EXPECT_EQ(read.status, SaveReadStatus::UnexpectedRoot);
+        EXPECT_EQ(read.error, c.error);
+        EXPECT_TRUE(read.table.Empty());
+    }
+}
+
+}  // namespace
+}  // namespace Ferrowin::SavingSystem::test
