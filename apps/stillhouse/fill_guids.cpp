@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <cstdio>
 #include <fstream>
@@ -265,6 +266,31 @@ bool IsParameterGroup(const TypeInfo& type) {
     return &type == &lantern::TypeOf<Ferrowin::SavingSystem::SaveableParameters>();
 }
 
+/// Designer-style inline JSON: spaces after ':' and ',', floats in at most 6 significant digits.
+std::string Inline(const nlohmann::ordered_json& v) {
+    if (v.is_object()) {
+        std::string out = "{";
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (out.size() > 1) out += ", ";
+            out += nlohmann::json(it.key()).dump() + ": " + Inline(it.value());
+        }
+        return out + "}";
+    }
+    if (v.is_array()) {
+        std::string out = "[";
+        for (const auto& item : v) out += (out.size() > 1 ? ", " : "") + Inline(item);
+        return out + "]";
+    }
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (std::fabs(d) < 1e-6) d = 0;
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.6g", d);
+        return buffer;
+    }
+    return v.dump();
+}
+
 /// The starting "Value" of each value of a SaveableObject's group, by value name.
 using Starting = std::map<std::string, nlohmann::ordered_json>;
 
@@ -336,7 +362,7 @@ private:
                 if (IsSaveableValue(ft) || IsParameterGroup(ft)) {
                     if (!value) {
                         added.push_back(nlohmann::json(field.name).dump() + ": " +
-                                        Skeleton(ft, start, IsParameterGroup(ft) ? &starting : nullptr).dump());
+                                        Inline(Skeleton(ft, start, IsParameterGroup(ft) ? &starting : nullptr)));
                         continue;
                     }
                     if (value->kind != Node::Kind::Object) continue;
@@ -383,7 +409,7 @@ private:
         } else if (guid->kind == Node::Kind::Null || (guid->kind == Node::Kind::String && guid->text.empty())) {
             m_edits.push_back({guid->begin, guid->end - guid->begin, nlohmann::json(NewGuid()).dump()});
         }
-        if (start && !value.Member("Value")) front.push_back("\"Value\": " + start->dump());
+        if (start && !value.Member("Value")) front.push_back("\"Value\": " + Inline(*start));
         if (front.empty()) return;
         std::string joined;
         for (const std::string& f : front) joined += (joined.empty() ? "" : ", ") + f;

@@ -2,6 +2,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/engine_systems.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -25,10 +26,21 @@ public:
 private:
     LogSink m_previous;
 };
+
+std::vector<std::function<std::unique_ptr<ContentChecker>()>>& CheckerFactories() {
+    static std::vector<std::function<std::unique_ptr<ContentChecker>()>> factories;
+    return factories;
+}
 }  // namespace
+
+void AddContentChecker(std::function<std::unique_ptr<ContentChecker>()> make) {
+    CheckerFactories().push_back(std::move(make));
+}
 
 int CheckContent(const fs::path& contentDir, const std::function<bool(World&)>& setup) {
     std::vector<std::string> problems;
+    std::vector<std::unique_ptr<ContentChecker>> checkers;
+    for (const auto& make : CheckerFactories()) checkers.push_back(make());
     std::vector<fs::path> files;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(contentDir, ec);
@@ -64,12 +76,20 @@ int CheckContent(const fs::path& contentDir, const std::function<bool(World&)>& 
             fs::path rel = fs::relative(file, contentDir);
             const std::string relText = rel.generic_string();
             rel.replace_extension();
+            CheckedFile checked{world, relText, {}};
             if (relText.rfind("scenes/", 0) == 0) {
                 ++scenes;
                 world.LoadSceneNow(rel.filename().string());
+                for (Scene* scene : world.LoadedScenes()) {
+                    checked.roots.insert(checked.roots.end(), scene->Roots().begin(), scene->Roots().end());
+                }
             } else if (j.is_object() && j.contains("template")) {
                 ++templates;
-                if (!resources->LoadTemplate(rel.generic_string(), error)) problems.push_back(error);
+                if (GameObject* root = resources->LoadTemplate(rel.generic_string(), error)) {
+                    checked.roots.push_back(root);
+                } else {
+                    problems.push_back(error);
+                }
             } else if (j.is_object() && j.contains("type") && j["type"].is_string()) {
                 ++assets;
                 if (!resources->LoadAsset(rel.generic_string(), TypeOf<DataAsset>(), error)) problems.push_back(error);
@@ -77,7 +97,11 @@ int CheckContent(const fs::path& contentDir, const std::function<bool(World&)>& 
             for (auto& e : resources->TakeErrors()) {
                 if (std::find(problems.begin(), problems.end(), e) == problems.end()) problems.push_back(e);
             }
+            if (!checked.roots.empty()) {
+                for (auto& checker : checkers) checker->CheckFile(checked, problems);
+            }
         }
+        for (auto& checker : checkers) checker->Finish(contentDir, problems);
     }
     for (const auto& p : problems) Log::Error(p);
     Log::Info("content check: {0} scenes, {1} templates, {2} data assets, {3} problems", scenes, templates,

@@ -156,9 +156,14 @@ void SdlInput::Handle(const SDL_Event& e, InputSystem* input, bool mouseFree) {
                 if (m_mouseFingerDown) input->Push(InputEvent::FingerMove(0, p));
                 return;
             }
-            input->Push(InputEvent::MouseMove(Vector2(static_cast<float>(e.motion.xrel) * sx,
-                                                      -static_cast<float>(e.motion.yrel) * sy)));
-            input->Push(InputEvent::MousePosition(p));
+            // A locked cursor reports motion only; a free one where it is (the input system
+            // takes the movement from the change).
+            if (SDL_GetRelativeMouseMode()) {
+                input->Push(InputEvent::MouseMove(Vector2(static_cast<float>(e.motion.xrel) * sx,
+                                                          -static_cast<float>(e.motion.yrel) * sy)));
+            } else {
+                input->Push(InputEvent::MousePosition(p));
+            }
             return;
         }
         case SDL_MOUSEBUTTONDOWN:

@@ -14,7 +14,6 @@ void Transform::Bind(TypeBuilder<Transform>& type) { type.Name("Lantern.Transfor
 // Invariant: the descendants of a dirty transform are dirty (world poses are recomputed top
 // down), so marking can stop at a transform that is dirty already.
 void Transform::MarkDirty() {
-    hasChanged = true;
     ++GetGameObject().GetWorld().m_changeCount;
     if (m_dirty) return;
     m_dirty = true;

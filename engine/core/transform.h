@@ -73,8 +73,6 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
 
-    /// Set on any change of the pose of this transform or an ancestor; cleared by its readers.
-    bool hasChanged = false;
 
 private:
     friend class GameObject;

@@ -519,9 +519,12 @@ void World::UnloadScenes() {
     m_activeScene = nullptr;
     for (auto& scene : old) {
         // Put the scene back while its objects go, so finds inside OnDestroy still see them.
+        // Objects created by moments meanwhile land in this scene and go with it.
         m_scenes.push_back(std::move(scene));
         Scene& s = *m_scenes.back();
+        m_activeScene = &s;
         while (!s.m_roots.empty()) DestroyTree(*s.m_roots.front());
+        m_activeScene = nullptr;
         s.m_loaded = false;
         sceneUnloaded.Raise(s);
         scene = std::move(m_scenes.back());

@@ -17,6 +17,8 @@ class NavMeshSystem;
 /// Enabling the agent binds it to the mesh at its object's position; disabling it lets code
 /// place the object anywhere; enabling it again binds it there and it carries on towards its
 /// destination. Moving the object by hand while enabled does the same.
+/// The agent moves its object's transform; colliders on it move along as static colliders,
+/// so give the object a kinematic RigidBody if they must set off triggers.
 class NavMeshAgent final : public Component {
     LANTERN_CLASS(NavMeshAgent, Component)
 public:

@@ -1,5 +1,6 @@
 #include "engine/nav/nav_types.h"
 
+#include "engine/nav/agent_goal.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_build_settings.h"
 #include "engine/nav/nav_mesh_modifier.h"
@@ -14,6 +15,7 @@ void RegisterNavTypes() {
     registry.AddToLibrary(lib, TypeOf<NavMeshSettings>());
     registry.AddToLibrary(lib, TypeOf<NavMeshModifier>());
     registry.AddToLibrary(lib, TypeOf<NavMeshAgent>());
+    registry.AddToLibrary(lib, TypeOf<AgentGoal>());
 }
 
 }  // namespace lantern

@@ -37,7 +37,7 @@ constexpr bool HasFlag(CollisionFlags flags, CollisionFlags side) {
 /// "minMoveDistance" (metres, 0.001).
 ///
 /// A disabled mover (component or object) is out of the physics world: it neither collides
-/// nor blocks, and code can place it anywhere.
+/// nor blocks, and code can place it anywhere. Its "isTrigger" field is ignored.
 class CharacterController final : public Collider {
     LANTERN_CLASS(CharacterController, Collider)
 public:

@@ -23,7 +23,10 @@ void RenderSettings::Bind(TypeBuilder<RenderSettings>& type) {
 }
 
 RenderSettings* RenderSettings::Of(const World& world) {
-    return world.FindObjectOfType<RenderSettings>();
+    for (RenderSettings* settings : world.FindObjectsOfType<RenderSettings>()) {
+        if (settings->IsEnabled()) return settings;
+    }
+    return nullptr;
 }
 
 }  // namespace lantern

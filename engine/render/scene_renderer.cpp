@@ -83,6 +83,7 @@ struct SceneRenderer::LightSet {
 struct SceneRenderer::DrawItem {
     const GpuMesh* mesh = nullptr;
     Matrix4x4 model;
+    Quaternion rotation;  // the object's, for outlines
     const Material* material = nullptr;
     /// Sprites: colour and texture come from the sprite, not the material.
     bool sprite = false;
@@ -166,12 +167,32 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
+// ---- what there is to draw ----
+
+void SceneRenderer::Gather(World& world, Contents& out) {
+    world.ForEachObject([&](GameObject& go) {
+        if (!go.ActiveInHierarchy()) return;
+        for (const auto& c : go.Components()) {
+            Component* component = c.get();
+            if (!component->IsEnabled()) continue;
+            if (auto* r = dynamic_cast<MeshRenderer*>(component)) out.meshes.push_back(r);
+            else if (auto* s = dynamic_cast<SpriteRenderer*>(component)) out.sprites.push_back(s);
+            else if (auto* l = dynamic_cast<LineRenderer*>(component)) out.lines.push_back(l);
+            else if (auto* light = dynamic_cast<Light*>(component)) out.lights.push_back(light);
+            else if (auto* camera = dynamic_cast<Camera*>(component)) out.cameras.push_back(camera);
+            else if (auto* settings = dynamic_cast<RenderSettings*>(component)) {
+                if (!out.settings) out.settings = settings;
+            }
+        }
+    });
+}
+
 // ---- lights ----
 
-void SceneRenderer::ChooseLights(World& world, const Vector3& eye, LightSet& out) const {
+void SceneRenderer::ChooseLights(const Contents& contents, const Vector3& eye, LightSet& out) const {
     std::vector<Light*> directional, local;
     Light* shadowLight = nullptr;
-    for (Light* light : world.FindObjectsOfType<Light>()) {
+    for (Light* light : contents.lights) {
         if (light->intensity <= 0) continue;
         if (light->type == LightType::Directional) {
             directional.push_back(light);
@@ -208,19 +229,23 @@ void SceneRenderer::ChooseLights(World& world, const Vector3& eye, LightSet& out
         const Vector3 p = l.type == LightType::Directional ? forward : t.Position();
         const float type = l.type == LightType::Spot ? 0.0f : l.type == LightType::Directional ? 1.0f : 2.0f;
         const float halfAngle = Mathf::Clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::kDeg2Rad;
-        const std::size_t k = i * 4;
-        out.position[k] = p.x, out.position[k + 1] = p.y, out.position[k + 2] = p.z, out.position[k + 3] = type;
-        out.color[k] = l.color.r * l.intensity, out.color[k + 1] = l.color.g * l.intensity;
-        out.color[k + 2] = l.color.b * l.intensity, out.color[k + 3] = l.range;
-        out.spot[k] = forward.x, out.spot[k + 1] = forward.y, out.spot[k + 2] = forward.z;
-        out.spot[k + 3] = std::cos(halfAngle);
-        out.shadow[k] = &l == shadowLight ? 1.0f : 0.0f;
-        out.shadow[k + 1] = Mathf::Clamp01(l.shadowStrength);
-        out.shadow[k + 2] = std::cos(halfAngle * 0.8f);
+        auto put = [k = i * 4](std::array<float, RenderSystem::kMaxLights * 4>& to, float a, float b, float c,
+                               float d) {
+            to[k] = a;
+            to[k + 1] = b;
+            to[k + 2] = c;
+            to[k + 3] = d;
+        };
+        put(out.position, p.x, p.y, p.z, type);
+        put(out.color, l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, l.range);
+        put(out.spot, forward.x, forward.y, forward.z, std::cos(halfAngle));
+        // The cone's full-strength core is the inner 80 % of its angle.
+        put(out.shadow, &l == shadowLight ? 1.0f : 0.0f, Mathf::Clamp01(l.shadowStrength),
+            std::cos(halfAngle * 0.8f), 0);
     }
 }
 
-void SceneRenderer::RenderShadowMap(World& world, LightSet& lights, RenderStats& stats) {
+void SceneRenderer::RenderShadowMap(const Contents& contents, LightSet& lights, RenderStats& stats) {
     Light* light = lights.shadowLight;
     if (!light) return;
     const Transform& t = light->GetTransform();
@@ -246,7 +271,7 @@ void SceneRenderer::RenderShadowMap(World& world, LightSet& lights, RenderStats&
     m_depth.Use();
     SetMatrix(m_depth, "uViewProjection", viewProjection);
     const auto planes = FrustumPlanes(viewProjection);
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : contents.meshes) {
         if (!r->castShadows || !r->mesh || !Visible(planes, r->WorldBounds())) continue;
         const Transform& rt = r->GetTransform();
         SetMatrix(m_depth, "uModel", Matrix4x4::TRS(rt.Position(), rt.Rotation(), rt.LossyScale()));
@@ -264,33 +289,34 @@ void SceneRenderer::Render(World& world, int width, int height, const DebugLines
     GLint frame = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frame);
 
-    std::vector<Camera*> cameras = world.FindObjectsOfType<Camera>();
+    Contents contents;
+    Gather(world, contents);
+    std::vector<Camera*> cameras = contents.cameras;
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     stats.cameras = static_cast<int>(cameras.size());
 
     LightSet lights;
     const Vector3 eye = cameras.empty() ? Vector3::Zero() : cameras.back()->GetTransform().Position();
-    ChooseLights(world, eye, lights);
+    ChooseLights(contents, eye, lights);
     stats.lights = lights.count;
-    RenderShadowMap(world, lights, stats);
+    RenderShadowMap(contents, lights, stats);
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame));
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (Camera* camera : cameras) RenderCamera(world, *camera, width, height, lights, debug, stats);
+    for (Camera* camera : cameras) RenderCamera(world, *camera, width, height, contents, lights, debug, stats);
     glBindVertexArray(0);
 }
 
 void SceneRenderer::SetFrameUniforms(GlProgram& p, const Matrix4x4& viewProjection, const Vector3& eye,
-                                     const LightSet& lights, World& world) {
+                                     const LightSet& lights, const RenderSettings* settings) {
     p.Use();
     SetMatrix(p, "uViewProjection", viewProjection);
     glUniform3f(p.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
     if (&p != &m_surface) return;
-    const RenderSettings* settings = RenderSettings::Of(world);
     const Color ambient = settings ? settings->ambientLight : Color(0.2f, 0.2f, 0.22f, 1);
     glUniform3f(p.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
     glUniform1i(p.Uniform("uLightCount"), lights.count);
@@ -315,7 +341,7 @@ void SceneRenderer::SetFrameUniforms(GlProgram& p, const Matrix4x4& viewProjecti
     glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneRenderer::RenderCamera(World& world, Camera& camera, int width, int height,
+void SceneRenderer::RenderCamera(World& world, Camera& camera, int width, int height, const Contents& contents,
                                  const LightSet& lights, const DebugLines& debug, RenderStats& stats) {
     switch (camera.clearFlags) {
         case CameraClearFlags::SolidColor: {
@@ -350,19 +376,20 @@ void SceneRenderer::RenderCamera(World& world, Camera& camera, int width, int he
             opaque.push_back(item);
         }
     };
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : contents.meshes) {
         if (!r->mesh || !drawn(*r)) continue;
         const Transform& t = r->GetTransform();
         DrawItem item;
         item.mesh = &m_gpu.Mesh(r->mesh);
         item.model = Matrix4x4::TRS(t.Position(), t.Rotation(), t.LossyScale());
+        item.rotation = t.Rotation();
         item.receiveShadows = r->receiveShadows;
         item.distance = Vector3::Distance(r->WorldBounds().center, eye);
         if (r->materials.empty()) add(item, DefaultMaterial());
         for (const auto& m : r->materials) add(item, m ? *m : DefaultMaterial());
     }
     const Resources* resources = Resources::Of(world);
-    for (SpriteRenderer* r : world.FindObjectsOfType<SpriteRenderer>()) {
+    for (SpriteRenderer* r : contents.sprites) {
         if (!r->sprite || !resources || !drawn(*r)) continue;
         const Rect rect = r->LocalRect();
         const Transform& t = r->GetTransform();
@@ -371,6 +398,7 @@ void SceneRenderer::RenderCamera(World& world, Camera& camera, int width, int he
         item.model = Matrix4x4::TRS(t.Position(), t.Rotation(), t.LossyScale()) *
                      Matrix4x4::Translate({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f, 0}) *
                      Matrix4x4::Scale({rect.width, rect.height, 1});
+        item.rotation = t.Rotation();
         item.twoSided = true;
         item.receiveShadows = r->receiveShadows;
         item.distance = Vector3::Distance(t.Position(), eye);
@@ -399,26 +427,26 @@ void SceneRenderer::RenderCamera(World& world, Camera& camera, int width, int he
     glDisable(GL_BLEND);
 
     // Opaque surfaces.
-    SetFrameUniforms(m_surface, viewProjection, eye, lights, world);
+    SetFrameUniforms(m_surface, viewProjection, eye, lights, contents.settings);
     glDepthMask(GL_TRUE);
     for (const auto& item : opaque) DrawSurface(item, stats);
 
     // Outlines and glows over what is drawn.
-    SetFrameUniforms(m_outline, viewProjection, eye, lights, world);
-    SetFrameUniforms(m_glow, viewProjection, eye, lights, world);
+    SetFrameUniforms(m_outline, viewProjection, eye, lights, contents.settings);
+    SetFrameUniforms(m_glow, viewProjection, eye, lights, contents.settings);
     for (const auto& item : over) DrawOverlay(item, width, height, stats);
 
     // Blended surfaces, far to near.
     std::stable_sort(blended.begin(), blended.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-    SetFrameUniforms(m_surface, viewProjection, eye, lights, world);
+    SetFrameUniforms(m_surface, viewProjection, eye, lights, contents.settings);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
     for (const auto& item : blended) DrawSurface(item, stats);
 
     std::vector<LineRenderer*> lines;
-    for (LineRenderer* l : world.FindObjectsOfType<LineRenderer>()) {
+    for (LineRenderer* l : contents.lines) {
         if (l->PositionCount() >= 2 && drawn(*l)) lines.push_back(l);
     }
     DrawLines(camera, lines, stats);
@@ -426,7 +454,7 @@ void SceneRenderer::RenderCamera(World& world, Camera& camera, int width, int he
     glDisable(GL_BLEND);
 
     if (!debug.Vertices().empty()) {
-        SetFrameUniforms(m_debugLines, viewProjection, eye, lights, world);
+        SetFrameUniforms(m_debugLines, viewProjection, eye, lights, contents.settings);
         DrawDebug(debug, stats);
     }
 }
@@ -470,7 +498,9 @@ void SceneRenderer::DrawOverlay(const DrawItem& item, int width, int height, Ren
         // The grown mesh's back faces: they show only where they stick out past the object.
         m_outline.Use();
         SetMatrix(m_outline, "uModel", item.model);
-        SetNormalMatrix(m_outline, item.model);
+        const Matrix4x4 r = Matrix4x4::Rotate(item.rotation);
+        const float r3[9] = {r(0, 0), r(1, 0), r(2, 0), r(0, 1), r(1, 1), r(2, 1), r(0, 2), r(1, 2), r(2, 2)};
+        glUniformMatrix3fv(m_outline.Uniform("uRotation"), 1, GL_FALSE, r3);
         glUniform2f(m_outline.Uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
         glUniform1f(m_outline.Uniform("uWidth"), m.GetFloat("_OutlineWidth", kDefaultOutlineWidth));
         SetColor(m_outline, "uColor", Color(m.color.r, m.color.g, m.color.b, 1));

@@ -15,6 +15,9 @@ namespace lantern {
 
 class Camera;
 class LineRenderer;
+class MeshRenderer;
+class RenderSettings;
+class SpriteRenderer;
 class Light;
 class Material;
 class World;
@@ -36,17 +39,26 @@ public:
 private:
     struct LightSet;
     struct DrawItem;
+    /// What the frame draws: enabled components of active objects, in hierarchy order.
+    struct Contents {
+        std::vector<Camera*> cameras;
+        std::vector<Light*> lights;
+        std::vector<MeshRenderer*> meshes;
+        std::vector<SpriteRenderer*> sprites;
+        std::vector<LineRenderer*> lines;
+        const RenderSettings* settings = nullptr;
+    };
 
-    void ChooseLights(World& world, const Vector3& eye, LightSet& out) const;
-    void RenderShadowMap(World& world, LightSet& lights, RenderStats& stats);
-    void RenderCamera(World& world, Camera& camera, int width, int height, const LightSet& lights,
-                      const DebugLines& debug, RenderStats& stats);
+    static void Gather(World& world, Contents& out);
+    void ChooseLights(const Contents& contents, const Vector3& eye, LightSet& out) const;
+    void RenderShadowMap(const Contents& contents, LightSet& lights, RenderStats& stats);
+    void RenderCamera(World& world, Camera& camera, int width, int height, const Contents& contents,
+                      const LightSet& lights, const DebugLines& debug, RenderStats& stats);
     void SetFrameUniforms(GlProgram& program, const Matrix4x4& viewProjection, const Vector3& eye,
-                          const LightSet& lights, World& world);
+                          const LightSet& lights, const RenderSettings* settings);
     void DrawSurface(const DrawItem& item, RenderStats& stats);
     void DrawOverlay(const DrawItem& item, int width, int height, RenderStats& stats);
-    void DrawLines(Camera& camera, const std::vector<LineRenderer*>& lines,
-                   RenderStats& stats);
+    void DrawLines(Camera& camera, const std::vector<LineRenderer*>& lines, RenderStats& stats);
     void DrawDebug(const DebugLines& debug, RenderStats& stats);
 
     GpuResources& m_gpu;

@@ -122,11 +122,14 @@ void main() {
 }
 )";
 
+// The growth direction is the smoothed normal turned with the object but not scaled: a thin
+// door's corner normals, scaled, would point almost straight out of its big faces and lose their
+// sideways part on the screen.
 const char* const kOutlineVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec3 aSmoothNormal;
 uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+uniform mat3 uRotation;
 uniform mat4 uViewProjection;
 uniform vec2 uViewport;      // pixels
 uniform float uWidth;        // pixels
@@ -134,7 +137,7 @@ invariant gl_Position;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec4 clip = uViewProjection * world;
-    vec3 n = normalize(uNormalMatrix * aSmoothNormal);
+    vec3 n = normalize(uRotation * aSmoothNormal);
     vec2 screenNormal = (uViewProjection * vec4(n, 0.0)).xy;
     float l = length(screenNormal);
     if (l > 0.00001) clip.xy += screenNormal / l * (2.0 * uWidth / uViewport) * clip.w;

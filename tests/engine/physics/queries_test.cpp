@@ -140,6 +140,20 @@ TEST(PhysicsQueries, EveryColliderKindIsHitOnItsSurface) {
     EXPECT_NEAR(back->normal.z, 1.0f, 0.01f);
 }
 
+TEST(PhysicsQueries, ARayStartingInsideAColliderPassesOutOfIt) {
+    PhysicsTestWorld w;
+    w.Floor();
+    GameObject& self = w.world.CreateObject("Self");
+    self.GetTransform().SetPosition(Vector3(0, 1, 0));
+    self.AddComponent<CapsuleCollider>();
+    self.AddComponent<BoxCollider>()->SetSize(Vector3(0.5f, 0.5f, 0.5f));
+    self.AddComponent<SphereCollider>()->SetRadius(0.4f);
+    auto hit = w.physics->Raycast(Vector3(0, 1, 0), Vector3::Down(), Mathf::kInfinity, LayerMask::Everything());
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->GetGameObject().Name(), "Floor");
+    EXPECT_NEAR(hit->distance, 1.0f, 1e-3f);
+}
+
 TEST(PhysicsQueries, RayAgainstABodyReportsTheChildColliderOnItsLayer) {
     PhysicsTestWorld w;
     GameObject& crate = w.world.CreateObject("Crate");

@@ -53,6 +53,7 @@ struct OverlayCase {
     /// Where the change must show: around the silhouette (outline) or on the object (glow).
     bool onTheObject;
 };
+void PrintTo(const OverlayCase& c, std::ostream* out) { *out << c.name; }
 
 class HoverMaterialTest : public PictureTest, public ::testing::WithParamInterface<OverlayCase> {};
 
@@ -144,6 +145,17 @@ TEST_F(PictureTest, EachObjectShowsItsColourWhereTheCameraProjectsIt) {
     }
 }
 
+
+TEST_F(PictureTest, ASwitchedOffRendererOrInactiveObjectIsNotDrawn) {
+    MeshRenderer& box = AddShape("Box", PrimitiveType::Box, {0, 0, 4}, Material::Create(MaterialShader::Unlit, Color::Red()));
+    const auto p = PixelOf({0, 0, 4});
+    EXPECT_EQ(Frame().At(p[0], p[1])[0], 255);
+    box.SetEnabled(false);
+    EXPECT_EQ(Frame().At(p[0], p[1])[0], 0) << "a disabled renderer";
+    box.SetEnabled(true);
+    box.GetGameObject().SetActive(false);
+    EXPECT_EQ(Frame().At(p[0], p[1])[0], 0) << "an inactive object";
+}
 
 TEST_F(PictureTest, TheShadowedSpotLightDarkensWhatLiesBehindAnObject) {
     // A lamp straight above a small box over a floor; the camera looks at the floor below the

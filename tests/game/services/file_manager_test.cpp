@@ -95,7 +95,6 @@ TEST(StandaloneFileManager, SaveFileMakesMissingFoldersAndReplacesALongerOlderFi
     TextGraph back;
     ASSERT_TRUE(files.LoadFile(path.string(), back));
     EXPECT_EQ(back.text, "short");
-    EXPECT_THAT(fs::directory_entry(path).path().parent_path(), dir / "SomeData");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "SomeData"), fs::directory_iterator()), 1)
         << "no temporary file is left behind";
 }

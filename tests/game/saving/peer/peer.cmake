@@ -21,4 +21,4 @@ endif()
 target_compile_definitions(test_game_saving PRIVATE
   STILLHOUSE_SAVE_PEER="${save_peer_exe}" STILLHOUSE_MONO="${STILLHOUSE_MONO}")
 # The command-line tests run the game program itself.
-#TMP add_dependencies(test_game_saving stillhouse)
+add_dependencies(test_game_saving stillhouse)

@@ -1,0 +1,52 @@
+#include "game/language/debug_watch.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/text_graphic.h"
+
+#include <fmt/format.h>
+
+namespace Ferrowin::Language {
+
+void DebugWatch::Bind(lantern::TypeBuilder<DebugWatch>& type) {
+    type.Name("Ferrowin.Language.DebugWatch");
+    type.Field("labels", &DebugWatch::labels);
+    type.Field("sources", &DebugWatch::sources);
+    type.Field("volumeInterval", &DebugWatch::volumeInterval);
+}
+
+void DebugWatch::OnLateUpdate() {
+    m_labels.resize(labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        lantern::TextGraphic* label = labels[i].Get();
+        if (!label) continue;
+        LabelState& state = m_labels[i];
+        const bool shown = label->GetGameObject().ActiveInHierarchy();
+        if (state.known && shown == state.shown && (!shown || label->text == state.text)) continue;
+        if (shown) {
+            lantern::Log::Info("[DebugWatch] {0}: \"{1}\"", label->GetGameObject().Name(), label->text);
+        } else if (state.known) {
+            lantern::Log::Info("[DebugWatch] {0} hidden", label->GetGameObject().Name());
+        }
+        state = {shown, label->text, true};
+    }
+
+    const double now = GetWorld().GetTime().GameTime();
+    if (sources.empty() || now < m_nextVolumeTime) return;
+    m_nextVolumeTime = now + volumeInterval;
+    std::string line;
+    for (const auto& ref : sources) {
+        const lantern::AudioSource* source = ref.Get();
+        if (!source) continue;
+        if (!line.empty()) line += ", ";
+        line += fmt::format("{0} {1:.2f}{2}", source->GetGameObject().Name(), source->volume,
+                            source->IsPlaying() ? "" : " (stopped)");
+    }
+    if (line == m_lastVolumes) return;
+    m_lastVolumes = line;
+    lantern::Log::Info("[DebugWatch] {0}", line);
+}
+
+}  // namespace Ferrowin::Language

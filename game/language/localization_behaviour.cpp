@@ -1,0 +1,16 @@
+#include "game/language/localization_behaviour.h"
+
+#include "game/language/localization.h"
+
+void LocalizationBehaviour::Bind(lantern::TypeBuilder<LocalizationBehaviour>& type) {
+    type.Name("LocalizationBehaviour");
+}
+
+void LocalizationBehaviour::OnCreate() {
+    Localization::Attach(*this);
+    if (!Localization::IsInited()) Localization::Init();
+}
+
+std::string LocalizationBehaviour::Translate(const std::string& text) {
+    return Localization::Translate(text);
+}
