@@ -4,11 +4,10 @@
 //   PathAcrossHouse: one path query from a corner room to the opposite one, through about
 //     ten doors (goal: under 50 µs).
 
-#include "physics_bench_scenes.h"
-
 #include "engine/nav/nav_mesh_builder.h"
 #include "engine/nav/nav_types.h"
 #include "engine/physics/physics_types.h"
+#include "physics_bench_scenes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,7 +69,8 @@ void PathAcrossHouse(benchmark::State& state) {
         path = mesh->CalculatePath(from, to);
         benchmark::DoNotOptimize(path);
     }
-    if (path.status != NavPathStatus::Complete) state.SkipWithError("the path does not cross the house");
+    if (path.status != NavPathStatus::Complete)
+        state.SkipWithError("the path does not cross the house");
     state.counters["corners"] = static_cast<double>(path.corners.size());
     state.counters["metres"] = path.Length();
 }

@@ -11,8 +11,8 @@
 
 namespace lantern::bench {
 
-inline GameObject& StaticBox(World& world, const std::string& name, const Vector3& center, const Vector3& size,
-                             float yaw = 0) {
+inline GameObject& StaticBox(World& world, const std::string& name, const Vector3& center,
+                             const Vector3& size, float yaw = 0) {
     GameObject& go = world.CreateObject(name);
     go.GetTransform().SetPosition(center);
     go.GetTransform().SetEulerAngles(Vector3(0, yaw, 0));
@@ -26,7 +26,8 @@ inline void Table(World& world, const Vector3& at, float width, float depth, flo
     for (int i = 0; i < 4; ++i) {
         const float x = (i & 1 ? 0.5f : -0.5f) * (width - 0.1f);
         const float z = (i & 2 ? 0.5f : -0.5f) * (depth - 0.1f);
-        StaticBox(world, "TableLeg", at + Vector3(x, (height - 0.06f) * 0.5f, z), Vector3(0.06f, height - 0.06f, 0.06f));
+        StaticBox(world, "TableLeg", at + Vector3(x, (height - 0.06f) * 0.5f, z),
+                  Vector3(0.06f, height - 0.06f, 0.06f));
     }
 }
 
@@ -43,14 +44,15 @@ inline void FurnishedRoom(World& world) {
     for (int i = 0; i < 4; ++i) {
         const Vector3 seat(-3.3f + (i % 2) * 1.6f, 0, 1.7f + (i / 2) * 1.6f);
         Table(world, seat, 0.45f, 0.45f, 0.45f);
-        StaticBox(world, "ChairBack", seat + Vector3(0, 0.75f, (i / 2) ? 0.2f : -0.2f), Vector3(0.45f, 0.6f, 0.05f));
+        StaticBox(world, "ChairBack", seat + Vector3(0, 0.75f, (i / 2) ? 0.2f : -0.2f),
+                  Vector3(0.45f, 0.6f, 0.05f));
     }
     for (int shelf = 0; shelf < 4; ++shelf) {
         const float y = 0.4f + shelf * 0.5f;
         StaticBox(world, "Shelf", Vector3(4.7f, y, -2), Vector3(0.4f, 0.03f, 2));
         for (int book = 0; book < 8; ++book) {
-            StaticBox(world, "Book", Vector3(4.7f, y + 0.13f, -2.8f + book * 0.22f), Vector3(0.25f, 0.22f, 0.05f),
-                      static_cast<float>(book * 3));
+            StaticBox(world, "Book", Vector3(4.7f, y + 0.13f, -2.8f + book * 0.22f),
+                      Vector3(0.25f, 0.22f, 0.05f), static_cast<float>(book * 3));
         }
     }
     StaticBox(world, "Bed", Vector3(-3.5f, 0.25f, -3), Vector3(2, 0.5f, 3));
@@ -95,20 +97,36 @@ inline void House(World& world, int colliders) {
         const int k = i / (rooms * rooms);
         const Vector3 corner(-half + (r % rooms) * room, 0, -half + (r / rooms) * room);
         const int slot = k / 4;
-        float along = 0.35f + static_cast<float>((slot * 29) % 130) / 100.0f;  // 0.35 .. 1.64 from a corner
+        float along =
+            0.35f + static_cast<float>((slot * 29) % 130) / 100.0f;  // 0.35 .. 1.64 from a corner
         if ((slot / 5) % 2) along = room - along;
         const float off = 0.35f;
         Vector3 p;
         switch (k % 4) {
-            case 0: p = Vector3(along, 0, off); break;
-            case 1: p = Vector3(room - off, 0, along); break;
-            case 2: p = Vector3(room - along, 0, room - off); break;
-            default: p = Vector3(off, 0, room - along); break;
+            case 0:
+                p = Vector3(along, 0, off);
+                break;
+            case 1:
+                p = Vector3(room - off, 0, along);
+                break;
+            case 2:
+                p = Vector3(room - along, 0, room - off);
+                break;
+            default:
+                p = Vector3(off, 0, room - along);
+                break;
         }
         switch (slot % 3) {
-            case 0: box(corner + p + Vector3(0, 0.3f, 0), Vector3(0.4f, 0.6f, 0.4f), static_cast<float>(k * 17)); break;
-            case 1: box(corner + p + Vector3(0, 0.05f, 0), Vector3(0.15f, 0.1f, 0.15f)); break;
-            default: box(corner + p + Vector3(0, 1.0f, 0), Vector3(0.2f, 2.0f, 0.2f)); break;
+            case 0:
+                box(corner + p + Vector3(0, 0.3f, 0), Vector3(0.4f, 0.6f, 0.4f),
+                    static_cast<float>(k * 17));
+                break;
+            case 1:
+                box(corner + p + Vector3(0, 0.05f, 0), Vector3(0.15f, 0.1f, 0.15f));
+                break;
+            default:
+                box(corner + p + Vector3(0, 1.0f, 0), Vector3(0.2f, 2.0f, 0.2f));
+                break;
         }
     }
 }

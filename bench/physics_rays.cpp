@@ -3,10 +3,9 @@
 //   ThrowArcRays: the rays join the points of a slow helix through the room's free air, so no
 //     ray hits and all 599 are cast; each is about 4 cm long, against the default layers.
 
-#include "physics_bench_scenes.h"
-
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
+#include "physics_bench_scenes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +26,8 @@ void ThrowArcRays(benchmark::State& state) {
     for (int i = 0; i < 600; ++i) {
         const float t = static_cast<float>(i) / 600.0f;
         const float angle = t * 2.0f * Mathf::kPi;
-        points.emplace_back(std::cos(angle) * 1.0f + 0.5f, 1.6f + 0.3f * std::sin(angle * 3), std::sin(angle) * 1.0f - 0.5f);
+        points.emplace_back(std::cos(angle) * 1.0f + 0.5f, 1.6f + 0.3f * std::sin(angle * 3),
+                            std::sin(angle) * 1.0f - 0.5f);
     }
     const LayerMask layers = physics.DefaultRaycastLayers();
     physics.SyncTransforms();

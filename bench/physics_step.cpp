@@ -4,10 +4,9 @@
 //     taken while the bodies are still falling and colliding. The scene is rebuilt (untimed)
 //     every 40 steps so the bodies never come to rest.
 
-#include "physics_bench_scenes.h"
-
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
+#include "physics_bench_scenes.h"
 
 #include <benchmark/benchmark.h>
 

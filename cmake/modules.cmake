@@ -36,6 +36,9 @@ function(stillhouse_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   stillhouse_precompile(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "STILLHOUSE_SOURCE_DIR=${PROJECT_SOURCE_DIR};STILLHOUSE_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  # Tests find the tree and the built programs through two variables; `env` sets both (a list
+  # in a test's ENVIRONMENT property would be split apart by gtest_discover_tests).
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;STILLHOUSE_SOURCE_DIR=${PROJECT_SOURCE_DIR};STILLHOUSE_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

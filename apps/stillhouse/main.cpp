@@ -18,6 +18,9 @@
 #include "engine/app/window_app.h"
 #include "engine/core/log.h"
 #include "fill_guids.h"
+#include "game/audio/audio_types.h"
+#include "game/language/language_types.h"
+#include "game/language/phrase_check.h"
 #include "game/saving/saving_types.h"
 #include "game/services/services_types.h"
 #include "save_commands.h"
@@ -85,6 +88,9 @@ int main(int argc, char** argv) {
     lantern::RegisterEngineTypes();
     Ferrowin::RegisterServicesTypes();
     Ferrowin::RegisterSavingTypes();
+    Ferrowin::RegisterLanguageTypes();
+    Ferrowin::RegisterAudioTypes();
+    Ferrowin::Language::RegisterLanguageContentChecks();
 
     lantern::HeadlessOptions options;
     const char* envContent = std::getenv("STILLHOUSE_CONTENT");

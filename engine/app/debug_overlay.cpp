@@ -67,7 +67,7 @@ void DebugOverlay::Draw(World& world) {
     if (const auto* render = world.GetSystem<RenderSystem>()) {
         const RenderStats& s = render->Stats();
         ImGui::Text("%d cameras, %d draw calls, %d triangles, %d lights%s, %d UI graphics", s.cameras, s.drawCalls,
-                    s.triangles, s.lights, s.shadowMap ? " (shadowed)" : "", s.uiDrawLists);
+                    s.triangles, s.lights, s.shadowMap ? " (shadowed)" : "", s.uiGraphics);
     }
     ImGui::Checkbox("physics shapes", &m_physics);
     ImGui::SameLine();

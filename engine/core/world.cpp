@@ -407,7 +407,8 @@ void World::DestroyTree(GameObject& object) {
 }
 
 void World::DeleteObject(GameObject& object) {
-    for (std::size_t i = 1; i < object.m_components.size(); ++i) m_removed.push_back(object.m_components[i].get());
+    // The transform too: it waits in the start queue like any component activated with it.
+    for (std::size_t i = 0; i < object.m_components.size(); ++i) m_removed.push_back(object.m_components[i].get());
     const std::size_t slot = object.m_slot;
     assert(m_objects[slot].get() == &object);
     if (slot + 1 != m_objects.size()) {

@@ -23,6 +23,66 @@ const char* PrimitiveTypeName(PrimitiveType type) {
     return "?";
 }
 
+std::uint32_t Graph::AddShape(ClassShape shape) {
+    shapes.push_back(std::move(shape));
+    return static_cast<std::uint32_t>(shapes.size() - 1);
+}
+
+std::uint32_t Graph::AddType(TypeRef type) {
+    types.push_back(std::move(type));
+    return static_cast<std::uint32_t>(types.size() - 1);
+}
+
+std::int32_t Graph::AddLibrary(std::string name) {
+    libraries.push_back(std::move(name));
+    return static_cast<std::int32_t>(libraries.size() - 1);
+}
+
+std::uint32_t Graph::AddString(std::string_view bytes) {
+    Object object;
+    object.kind = ObjectKind::String;
+    object.first = static_cast<std::uint32_t>(text.size());
+    object.count = static_cast<std::uint32_t>(bytes.size());
+    text.append(bytes);
+    objects.push_back(object);
+    return static_cast<std::uint32_t>(objects.size() - 1);
+}
+
+std::uint32_t Graph::AddClass(std::uint32_t shape, std::span<const Value> members, bool valueType) {
+    Object object;
+    object.shape = shape;
+    object.valueType = valueType;
+    object.first = static_cast<std::uint32_t>(values.size());
+    object.count = static_cast<std::uint32_t>(members.size());
+    values.insert(values.end(), members.begin(), members.end());
+    objects.push_back(object);
+    return static_cast<std::uint32_t>(objects.size() - 1);
+}
+
+std::uint32_t Graph::AddArray(std::uint32_t elementType, std::int32_t length, std::span<const Value> elements) {
+    Object object;
+    object.kind = ObjectKind::Array;
+    object.elementType = elementType;
+    object.length = length;
+    object.first = static_cast<std::uint32_t>(values.size());
+    object.count = static_cast<std::uint32_t>(elements.size());
+    values.insert(values.end(), elements.begin(), elements.end());
+    objects.push_back(object);
+    return static_cast<std::uint32_t>(objects.size() - 1);
+}
+
+std::uint32_t Graph::AddPrimitiveArray(std::uint32_t elementType, std::span<const std::uint64_t> elements) {
+    Object object;
+    object.kind = ObjectKind::PrimitiveArray;
+    object.elementType = elementType;
+    object.length = static_cast<std::int32_t>(elements.size());
+    object.first = static_cast<std::uint32_t>(bits.size());
+    object.count = static_cast<std::uint32_t>(elements.size());
+    bits.insert(bits.end(), elements.begin(), elements.end());
+    objects.push_back(object);
+    return static_cast<std::uint32_t>(objects.size() - 1);
+}
+
 int ClassShape::Find(std::string_view member) const {
     for (std::size_t i = 0; i < memberNames.size(); ++i) {
         if (memberNames[i] == member) return static_cast<int>(i);

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -116,49 +117,62 @@ struct ClassShape {
 };
 
 /// What an object is.
-enum class ObjectKind : std::uint8_t { Class, String, PrimitiveArray, Array };
+enum class ObjectKind : std::uint8_t {
+    Class,           ///< an instance of `shape`; its values are the member values in shape order
+    String,          ///< its text is the string's bytes as stored (UTF-8 unless the writer erred)
+    PrimitiveArray,  ///< its bits are the elements, each as `Primitive::bits`
+    Array,           ///< its values are the elements, runs of nulls folded into one Null value
+};
 
-/// One object of the graph.
+/// One object of the graph. Its contents live in the graph's pools (`Graph::Values`, `Text`,
+/// `Bits`), as the run of `count` items from `first`.
 struct Object {
     ObjectKind kind = ObjectKind::Class;
     /// Class: a value type, written inline wherever it is used (under a negative id) rather than
     /// once and referenced.
     bool valueType = false;
-    std::uint32_t shape = 0;    ///< Class: index in `Graph::shapes`
-    std::vector<Value> values;  ///< Class: member values in shape order; Array: the elements
-                                ///< (runs of nulls folded into one Null value)
-    std::int32_t length = 0;    ///< PrimitiveArray and Array: the element count
-    TypeRef elementType;        ///< Array: the elements' declared type (String, Object or a
-                                ///< class); PrimitiveArray: `elementType.primitive`
-    std::vector<std::uint64_t> bits;  ///< PrimitiveArray: each element as `Primitive::bits`
-    std::string text;           ///< String: the bytes as stored (UTF-8 unless the writer erred)
+    std::uint32_t shape = 0;        ///< Class: index in `Graph::shapes`
+    std::uint32_t elementType = 0;  ///< arrays: index in `Graph::types` (for a PrimitiveArray,
+                                    ///< a Primitive type naming the elements' primitive)
+    std::int32_t length = 0;        ///< arrays: the element count
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
 };
 
 /// A whole stream's graph. Objects refer to each other by index; cycles are possible.
 struct Graph {
     std::vector<Object> objects;
+    std::vector<Value> values;          ///< pool of class members and array elements
+    std::vector<std::uint64_t> bits;    ///< pool of primitive array elements
+    std::string text;                   ///< pool of string bytes
     std::vector<ClassShape> shapes;
-    std::vector<std::string> libraries;  ///< library (assembly) names, as written
-    std::vector<std::string> decimals;   ///< texts of Decimal values
-    std::uint32_t root = 0;              ///< index of the root object
+    std::vector<TypeRef> types;         ///< arrays' element types
+    std::vector<std::string> libraries; ///< library (assembly) names, as written
+    std::vector<std::string> decimals;  ///< texts of Decimal values
+    std::uint32_t root = 0;             ///< index of the root object
 
-    std::uint32_t AddObject(Object object) {
-        objects.push_back(std::move(object));
-        return static_cast<std::uint32_t>(objects.size() - 1);
-    }
-    std::uint32_t AddShape(ClassShape shape) {
-        shapes.push_back(std::move(shape));
-        return static_cast<std::uint32_t>(shapes.size() - 1);
-    }
-    std::int32_t AddLibrary(std::string name) {
-        libraries.push_back(std::move(name));
-        return static_cast<std::int32_t>(libraries.size() - 1);
-    }
+    std::span<const Value> Values(const Object& o) const { return {values.data() + o.first, o.count}; }
+    std::span<Value> Values(const Object& o) { return {values.data() + o.first, o.count}; }
+    std::string_view Text(const Object& o) const { return {text.data() + o.first, o.count}; }
+    std::span<const std::uint64_t> Bits(const Object& o) const { return {bits.data() + o.first, o.count}; }
+    const TypeRef& ElementType(const Object& o) const { return types[o.elementType]; }
+    const ClassShape& Shape(const Object& o) const { return shapes[o.shape]; }
     /// The class name of `object` if it is a class instance, else empty.
-    std::string_view ClassName(const Object& object) const {
-        return object.kind == ObjectKind::Class ? std::string_view(shapes[object.shape].name)
-                                                : std::string_view();
+    std::string_view ClassName(const Object& o) const {
+        return o.kind == ObjectKind::Class ? std::string_view(shapes[o.shape].name) : std::string_view();
     }
+
+    // Building. Each returns the new item's index.
+    std::uint32_t AddShape(ClassShape shape);
+    std::uint32_t AddType(TypeRef type);
+    std::int32_t AddLibrary(std::string name);
+    std::uint32_t AddString(std::string_view bytes);
+    /// An instance of `shape` with these member values (one per member).
+    std::uint32_t AddClass(std::uint32_t shape, std::span<const Value> members, bool valueType = false);
+    /// An array of `elementType` (String, Object or a class) with these elements.
+    std::uint32_t AddArray(std::uint32_t elementType, std::int32_t length, std::span<const Value> elements);
+    /// An array of primitives of `elementType` (a Primitive type).
+    std::uint32_t AddPrimitiveArray(std::uint32_t elementType, std::span<const std::uint64_t> elements);
 };
 
 /// `name` without its assembly qualifiers, in its generic arguments too:

@@ -42,10 +42,18 @@ bool IsPrimitiveCode(std::uint8_t code) {
 class Reader {
 public:
     Reader(std::span<const std::uint8_t> bytes, const ReadOptions& options)
-        : m_bytes(bytes), m_maxDepth(options.maxDepth) {}
+        : m_bytes(bytes), m_maxDepth(options.maxDepth) {
+        // One buffer per depth, made up front: a deeper read must not move a shallower buffer.
+        m_scratch.resize(static_cast<std::size_t>(std::max(options.maxDepth, 0)) + 1);
+    }
 
     ReadResult Run() {
         ReadResult result;
+        // Rough guesses from the stream's size; each object and value takes some of its bytes.
+        m_graph.objects.reserve(m_bytes.size() / 20);
+        m_positiveIds.resize(m_bytes.size() / 16 + 16, 0);
+        m_graph.values.reserve(m_bytes.size() / 12);
+        m_graph.text.reserve(m_bytes.size() / 2);
         try {
             ReadHeader();
             for (;;) {
@@ -74,7 +82,7 @@ private:
         std::size_t at;
     };
     // A library id waiting for the end of the stream, for a shape (member -1: its own library,
-    // else that member's type) or for an array's element type (shape = object index).
+    // else that member's type) or for an array's element type (index in the graph's types).
     struct PendingLibrary {
         bool array;
         std::uint32_t index;
@@ -117,7 +125,9 @@ private:
         return value;
     }
 
-    std::string LengthPrefixedString() {
+    std::string LengthPrefixedString() { return std::string(LengthPrefixedBytes()); }
+
+    std::string_view LengthPrefixedBytes() {
         const std::size_t at = m_pos;
         std::uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
@@ -130,9 +140,9 @@ private:
             Fail("bad string length at byte {0}", at);
         }
         Need(length);
-        std::string text(reinterpret_cast<const char*>(m_bytes.data() + m_pos), length);
+        const std::string_view bytes(reinterpret_cast<const char*>(m_bytes.data() + m_pos), length);
         m_pos += length;
-        return text;
+        return bytes;
     }
 
     PrimitiveType ReadPrimitiveType() {
@@ -188,17 +198,58 @@ private:
         }
     }
 
+    // Ids are mostly small (the platform counts them up from 1, negative for value types), so
+    // those up to the stream's size go in tables indexed by id; others in a hash map.
+    std::uint32_t* Slot(std::int32_t id, bool grow) {
+        const std::uint64_t magnitude = id < 0 ? -static_cast<std::int64_t>(id) : id;
+        if (magnitude <= m_bytes.size()) {
+            std::vector<std::uint32_t>& table = id < 0 ? m_negativeIds : m_positiveIds;
+            if (magnitude >= table.size()) {
+                if (!grow) return nullptr;
+                table.resize(std::max<std::size_t>(magnitude + 1, table.size() * 2), 0);
+            }
+            return &table[magnitude];
+        }
+        if (!grow) {
+            auto found = m_otherIds.find(id);
+            return found == m_otherIds.end() ? nullptr : &found->second;
+        }
+        return &m_otherIds[id];
+    }
+
     void RegisterObject(std::int32_t id, std::uint32_t index, std::size_t at) {
         if (id == 0) Fail("bad object id 0 at byte {0}", at);
-        if (!m_objectById.emplace(id, index).second) {
-            Fail("object id {0} defined twice at byte {1}", id, at);
-        }
+        std::uint32_t* slot = Slot(id, true);
+        if (*slot != 0) Fail("object id {0} defined twice at byte {1}", id, at);
+        *slot = index + 1;
+    }
+
+    // The index of the object with `id`, or -1.
+    std::int64_t FindObject(std::int32_t id) {
+        const std::uint32_t* slot = Slot(id, false);
+        return slot && *slot != 0 ? static_cast<std::int64_t>(*slot) - 1 : -1;
     }
 
     std::uint32_t NewObject(ObjectKind kind) {
         Object object;
         object.kind = kind;
-        return m_graph.AddObject(std::move(object));
+        m_graph.objects.push_back(object);
+        return static_cast<std::uint32_t>(m_graph.objects.size() - 1);
+    }
+
+    // A reusable buffer for the values of an object being read at `depth`.
+    std::vector<Value>& Scratch(int depth) {
+        std::vector<Value>& values = m_scratch[static_cast<std::size_t>(depth)];
+        values.clear();
+        return values;
+    }
+
+    // Moves an object's values from its scratch buffer into the graph's pool.
+    void Store(std::uint32_t index, const std::vector<Value>& values) {
+        Object& object = m_graph.objects[index];
+        object.first = static_cast<std::uint32_t>(m_graph.values.size());
+        object.count = static_cast<std::uint32_t>(values.size());
+        m_graph.values.insert(m_graph.values.end(), values.begin(), values.end());
     }
 
     void CheckDepth(int depth, std::size_t at) {
@@ -263,8 +314,7 @@ private:
 
     void ReadLibrary(std::size_t at) {
         const std::int32_t id = I32();
-        std::string name = LengthPrefixedString();
-        const std::int32_t index = m_graph.AddLibrary(std::move(name));
+        const std::int32_t index = m_graph.AddLibrary(LengthPrefixedString());
         if (!m_libraryById.emplace(id, index).second) Fail("library id {0} defined twice at byte {1}", id, at);
     }
 
@@ -272,9 +322,7 @@ private:
 
     std::uint32_t ReadStringObject(std::size_t at) {
         const std::int32_t id = I32();
-        std::string text = LengthPrefixedString();
-        const std::uint32_t index = NewObject(ObjectKind::String);
-        m_graph.objects[index].text = std::move(text);
+        const std::uint32_t index = m_graph.AddString(LengthPrefixedBytes());
         RegisterObject(id, index, at);
         return index;
     }
@@ -309,16 +357,14 @@ private:
         if (record == RecordType::ClassWithId) {
             const std::size_t metaAt = m_pos;
             const std::int32_t metadataId = I32();
-            auto found = m_shapeById.find(metadataId);
-            if (found == m_shapeById.end()) {
+            // The metadata is that of the class object with this id, read before.
+            const std::int64_t found = FindObject(metadataId);
+            if (found < 0 || m_graph.objects[static_cast<std::size_t>(found)].kind != ObjectKind::Class) {
                 Fail("class metadata {0} is not defined before byte {1}", metadataId, metaAt);
             }
-            shapeIndex = found->second;
+            shapeIndex = m_graph.objects[static_cast<std::size_t>(found)].shape;
         } else {
             shapeIndex = ReadClassMetadata(record);
-            if (!m_shapeById.emplace(id, shapeIndex).second) {
-                Fail("object id {0} defined twice at byte {1}", id, at);
-            }
         }
 
         const std::uint32_t index = NewObject(ObjectKind::Class);
@@ -327,18 +373,17 @@ private:
         RegisterObject(id, index, at);
 
         const std::size_t count = m_graph.shapes[shapeIndex].memberTypes.size();
-        std::vector<Value> values;
-        values.reserve(count);  // the metadata's names already took at least a byte each
+        std::vector<Value>& values = Scratch(depth);
         for (std::size_t i = 0; i < count; ++i) {
             const TypeRef& type = m_graph.shapes[shapeIndex].memberTypes[i];
             if (type.binaryType == BinaryType::Primitive) {
                 const PrimitiveType primitive = type.primitive;
                 values.push_back(Value::Of({primitive, PrimitiveBits(primitive)}));
             } else {
-                values.push_back(ReadValue(depth, index, static_cast<std::uint32_t>(i), 0));
+                ReadValue(values, depth, index, 0);
             }
         }
-        m_graph.objects[index].values = std::move(values);
+        Store(index, values);
         return index;
     }
 
@@ -372,7 +417,12 @@ private:
     // A value of a member or element whose declared type is not a primitive: one record (after
     // any library records). `remaining` > 0 inside an array: the elements left, which a run of
     // nulls may cover.
-    Value ReadValue(int depth, std::uint32_t owner, std::uint32_t slot, std::int32_t remaining) {
+    // The value is appended to `values`, the values of object `owner` read so far.
+    void ReadValue(std::vector<Value>& values, int depth, std::uint32_t owner, std::int32_t remaining) {
+        values.push_back(ReadOneValue(depth, owner, static_cast<std::uint32_t>(values.size()), remaining));
+    }
+
+    Value ReadOneValue(int depth, std::uint32_t owner, std::uint32_t slot, std::int32_t remaining) {
         for (;;) {
             const std::size_t at = m_pos;
             const std::uint8_t code = U8();
@@ -418,6 +468,7 @@ private:
         TypeRef elementType;
         std::int32_t length = 0;
         const std::uint32_t index = NewObject(ObjectKind::Array);
+        m_graph.objects[index].elementType = m_graph.AddType({});
         switch (record) {
             case RecordType::ArraySinglePrimitive:
                 length = Count("array length");
@@ -442,35 +493,38 @@ private:
                 }
                 length = Count("array length");
                 const std::size_t codeAt = m_pos;
-                elementType = ReadTypeInfo(U8(), codeAt, index, -1, true);
+                elementType = ReadTypeInfo(U8(), codeAt, m_graph.objects[index].elementType, -1, true);
                 break;
             }
         }
         RegisterObject(id, index, at);
         m_graph.objects[index].length = length;
+        const std::uint32_t typeIndex = m_graph.objects[index].elementType;
 
         if (elementType.binaryType == BinaryType::Primitive) {
-            Need(static_cast<std::size_t>(length) * MinimumSize(elementType.primitive));
-            std::vector<std::uint64_t> bits;
-            bits.reserve(static_cast<std::size_t>(length));
-            for (std::int32_t i = 0; i < length; ++i) bits.push_back(PrimitiveBits(elementType.primitive));
+            const PrimitiveType primitive = elementType.primitive;
+            m_graph.types[typeIndex] = std::move(elementType);
+            Need(static_cast<std::size_t>(length) * MinimumSize(primitive));
+            const auto first = static_cast<std::uint32_t>(m_graph.bits.size());
+            m_graph.bits.reserve(m_graph.bits.size() + static_cast<std::size_t>(length));
+            for (std::int32_t i = 0; i < length; ++i) {
+                const std::uint64_t bits = PrimitiveBits(primitive);
+                m_graph.bits.push_back(bits);
+            }
             Object& array = m_graph.objects[index];
             array.kind = ObjectKind::PrimitiveArray;
-            array.bits = std::move(bits);
-            array.elementType = std::move(elementType);
+            array.first = first;
+            array.count = static_cast<std::uint32_t>(length);
             return index;
         }
 
-        m_graph.objects[index].elementType = std::move(elementType);
-        std::vector<Value> values;
-        // Each element takes a byte at least, except that one record covers a run of nulls.
-        values.reserve(std::min<std::size_t>(static_cast<std::size_t>(length), Remaining()));
+        m_graph.types[typeIndex] = std::move(elementType);
+        std::vector<Value>& values = Scratch(depth);
         for (std::int32_t filled = 0; filled < length;) {
-            Value value = ReadValue(depth, index, static_cast<std::uint32_t>(values.size()), length - filled);
-            filled += value.kind == Value::Kind::Null ? value.nulls : 1;
-            values.push_back(value);
+            ReadValue(values, depth, index, length - filled);
+            filled += values.back().kind == Value::Kind::Null ? values.back().nulls : 1;
         }
-        m_graph.objects[index].values = std::move(values);
+        Store(index, values);
         return index;
     }
 
@@ -478,11 +532,10 @@ private:
 
     void Resolve() {
         for (const PendingReference& reference : m_references) {
-            auto found = m_objectById.find(reference.id);
-            if (found == m_objectById.end()) {
-                Fail("reference to undefined object {0} at byte {1}", reference.id, reference.at);
-            }
-            m_graph.objects[reference.owner].values[reference.slot].object = found->second;
+            const std::int64_t found = FindObject(reference.id);
+            if (found < 0) Fail("reference to undefined object {0} at byte {1}", reference.id, reference.at);
+            m_graph.values[m_graph.objects[reference.owner].first + reference.slot].object =
+                static_cast<std::uint32_t>(found);
         }
         for (const PendingLibrary& library : m_libraries) {
             auto found = m_libraryById.find(library.id);
@@ -490,7 +543,7 @@ private:
                 Fail("undefined library {0} at byte {1}", library.id, library.at);
             }
             if (library.array) {
-                m_graph.objects[library.index].elementType.library = found->second;
+                m_graph.types[library.index].library = found->second;
             } else if (library.member < 0) {
                 m_graph.shapes[library.index].library = found->second;
             } else {
@@ -498,9 +551,9 @@ private:
                     found->second;
             }
         }
-        auto root = m_objectById.find(m_rootId);
-        if (root == m_objectById.end()) Fail("the root object {0} is not defined", m_rootId);
-        m_graph.root = root->second;
+        const std::int64_t root = FindObject(m_rootId);
+        if (root < 0) Fail("the root object {0} is not defined", m_rootId);
+        m_graph.root = static_cast<std::uint32_t>(root);
     }
 
     std::span<const std::uint8_t> m_bytes;
@@ -508,8 +561,10 @@ private:
     int m_maxDepth;
     std::int32_t m_rootId = 0;
     Graph m_graph;
-    std::unordered_map<std::int32_t, std::uint32_t> m_objectById;
-    std::unordered_map<std::int32_t, std::uint32_t> m_shapeById;
+    std::vector<std::uint32_t> m_positiveIds;  // by id: object index + 1, or 0
+    std::vector<std::uint32_t> m_negativeIds;  // by -id
+    std::unordered_map<std::int32_t, std::uint32_t> m_otherIds;
+    std::vector<std::vector<Value>> m_scratch;  // by depth
     std::unordered_map<std::int32_t, std::int32_t> m_libraryById;
     std::vector<PendingReference> m_references;
     std::vector<PendingLibrary> m_libraries;

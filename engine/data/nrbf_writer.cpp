@@ -124,22 +124,24 @@ private:
             case ObjectKind::String:
                 Code(RecordType::BinaryObjectString);
                 I32(id);
-                LengthPrefixedString(object.text);
+                LengthPrefixedString(m_graph.Text(object));
                 return;
-            case ObjectKind::PrimitiveArray:
+            case ObjectKind::PrimitiveArray: {
+                const PrimitiveType type = m_graph.ElementType(object).primitive;
                 Code(RecordType::ArraySinglePrimitive);
                 I32(id);
                 I32(object.length);
-                U8(static_cast<std::uint8_t>(object.elementType.primitive));
-                for (std::uint64_t bits : object.bits) PrimitiveBits(object.elementType.primitive, bits);
+                U8(static_cast<std::uint8_t>(type));
+                for (std::uint64_t bits : m_graph.Bits(object)) PrimitiveBits(type, bits);
                 return;
+            }
             case ObjectKind::Array: WriteArray(object, id, depth); return;
         }
     }
 
     void WriteClass(const Object& object, std::int32_t id, int depth) {
         const ClassShape& shape = m_graph.shapes[object.shape];
-        assert(object.values.size() == shape.memberTypes.size());
+        assert(object.count == shape.memberTypes.size());
         EnsureLibrary(shape.library);
         for (const TypeRef& type : shape.memberTypes) EnsureLibraries(type);
         std::int32_t& metadataId = m_shapeIds[object.shape];
@@ -159,9 +161,10 @@ private:
             for (const TypeRef& type : shape.memberTypes) TypeInfo(type);
             if (shape.library >= 0) I32(m_libraryIds[static_cast<std::size_t>(shape.library)]);
         }
-        for (std::size_t i = 0; i < object.values.size(); ++i) {
-            const TypeRef& type = m_graph.shapes[object.shape].memberTypes[i];
-            const Value& value = object.values[i];
+        const std::span<const Value> values = m_graph.Values(object);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const TypeRef& type = shape.memberTypes[i];
+            const Value& value = values[i];
             if (type.binaryType == BinaryType::Primitive) {
                 assert(value.kind == Value::Kind::Primitive && value.primitive.type == type.primitive);
                 PrimitiveBits(type.primitive, value.primitive.bits);
@@ -172,7 +175,7 @@ private:
     }
 
     void WriteArray(const Object& object, std::int32_t id, int depth) {
-        const TypeRef& element = object.elementType;
+        const TypeRef& element = m_graph.ElementType(object);
         if (element.binaryType == BinaryType::Object || element.binaryType == BinaryType::String) {
             Code(element.binaryType == BinaryType::Object ? RecordType::ArraySingleObject
                                                           : RecordType::ArraySingleString);
@@ -188,7 +191,7 @@ private:
             TypeCode(element);
             TypeInfo(element);
         }
-        for (const Value& value : object.values) WriteValue(value, depth);
+        for (const Value& value : m_graph.Values(object)) WriteValue(value, depth);
     }
 
     // A member value or element whose declared type is not a primitive.
@@ -260,7 +263,12 @@ private:
 
 }  // namespace
 
-void WriteStream(const Graph& graph, std::vector<std::uint8_t>& out) { Writer(graph, out).Run(); }
+void WriteStream(const Graph& graph, std::vector<std::uint8_t>& out) {
+    // Roughly what the records take: the texts, a few bytes per object and value.
+    out.reserve(out.size() + 256 + graph.text.size() + graph.objects.size() * 12 + graph.values.size() * 6 +
+                graph.bits.size() * 8);
+    Writer(graph, out).Run();
+}
 
 std::vector<std::uint8_t> WriteStream(const Graph& graph) {
     std::vector<std::uint8_t> out;

@@ -22,9 +22,10 @@ void AgentGoal::OnUpdate() {
     if (!m_sent || m_arrived || !agent || !target || agent->HasPath()) return;
     if (agent->Velocity().Magnitude() != 0.0f) return;
     m_arrived = true;
-    const float away = Vector3::Distance(GetTransform().Position(), target->GetTransform().Position());
-    Log::Info("[AgentGoal] '{0}' arrived at '{1}' ({2:.2f} m away, velocity {3})", GetGameObject().Name(),
-              target->Name(), away, agent->Velocity().Magnitude());
+    const float away =
+        Vector3::Distance(GetTransform().Position(), target->GetTransform().Position());
+    Log::Info("[AgentGoal] '{0}' arrived at '{1}' ({2:.2f} m away, velocity {3})",
+              GetGameObject().Name(), target->Name(), away, agent->Velocity().Magnitude());
 }
 
 }  // namespace lantern

@@ -11,7 +11,8 @@ namespace lantern {
 
 float NavMeshPath::Length() const {
     float total = 0;
-    for (std::size_t i = 1; i < corners.size(); ++i) total += Vector3::Distance(corners[i - 1], corners[i]);
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        total += Vector3::Distance(corners[i - 1], corners[i]);
     return total;
 }
 
@@ -27,7 +28,9 @@ std::optional<Vector3> NavMesh::SamplePosition(const Vector3& point, float searc
     const float p[3] = {point.x, point.y, point.z};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(m_data->query->findNearestPoly(p, extents, &m_data->filter, &ref, nearest)) || !ref)
+    if (dtStatusFailed(
+            m_data->query->findNearestPoly(p, extents, &m_data->filter, &ref, nearest)) ||
+        !ref)
         return std::nullopt;
     // Detour picks polygons by their bounds: the point itself may still lie outside the box.
     for (int i = 0; i < 3; ++i) {
@@ -36,7 +39,8 @@ std::optional<Vector3> NavMesh::SamplePosition(const Vector3& point, float searc
     return Vector3(nearest[0], nearest[1], nearest[2]);
 }
 
-NavMeshPath NavMesh::CalculatePath(const Vector3& from, const Vector3& to, float searchRadius) const {
+NavMeshPath NavMesh::CalculatePath(const Vector3& from, const Vector3& to,
+                                   float searchRadius) const {
     NavMeshPath path;
     dtNavMeshQuery& q = *m_data->query;
     const float extents[3] = {searchRadius, searchRadius * 2.0f, searchRadius};
@@ -58,8 +62,10 @@ NavMeshPath NavMesh::CalculatePath(const Vector3& from, const Vector3& to, float
     if (partial) q.closestPointOnPoly(polys[count - 1], b, end, nullptr);
     float straight[detail::kMaxPathPolygons * 3];
     int corners = 0;
-    q.findStraightPath(start, end, polys, count, straight, nullptr, nullptr, &corners, detail::kMaxPathPolygons);
-    for (int i = 0; i < corners; ++i) path.corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+    q.findStraightPath(start, end, polys, count, straight, nullptr, nullptr, &corners,
+                       detail::kMaxPathPolygons);
+    for (int i = 0; i < corners; ++i)
+        path.corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     return path;
 }
@@ -76,8 +82,10 @@ void NavMesh::DrawDebug(DebugDraw& draw) const {
             if (poly.getType() != DT_POLYTYPE_GROUND) continue;
             const dtPolyDetail& pd = tile->detailMeshes[i];
             auto vertex = [&](int index) {
-                const float* v = index < poly.vertCount ? &tile->verts[poly.verts[index] * 3]
-                                                        : &tile->detailVerts[(pd.vertBase + index - poly.vertCount) * 3];
+                const float* v =
+                    index < poly.vertCount
+                        ? &tile->verts[poly.verts[index] * 3]
+                        : &tile->detailVerts[(pd.vertBase + index - poly.vertCount) * 3];
                 return Vector3(v[0], v[1], v[2]);
             };
             for (int j = 0; j < pd.triCount; ++j) {

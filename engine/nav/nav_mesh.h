@@ -41,7 +41,8 @@ public:
     /// The path between two points, each first moved to the nearest point of the mesh within
     /// `searchRadius` metres (horizontally; twice that vertically). An unreachable end gives a
     /// partial path to the reachable point nearest it.
-    NavMeshPath CalculatePath(const Vector3& from, const Vector3& to, float searchRadius = 2.0f) const;
+    NavMeshPath CalculatePath(const Vector3& from, const Vector3& to,
+                              float searchRadius = 2.0f) const;
     /// The point of the mesh nearest `point` within `searchRadius` (horizontally; twice that
     /// vertically), if any.
     std::optional<Vector3> SamplePosition(const Vector3& point, float searchRadius = 2.0f) const;

@@ -39,7 +39,8 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     m_arrived = false;
     if (!m_system || m_index < 0) {
         if (!m_reportedOffMesh) {
-            Log::Info("[NavMeshAgent.SetDestination] '{0}' is not on a navigation mesh", GetGameObject().Name());
+            Log::Info("[NavMeshAgent.SetDestination] '{0}' is not on a navigation mesh",
+                      GetGameObject().Name());
             m_reportedOffMesh = true;
         }
         return false;
@@ -61,7 +62,9 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
     if (m_system) m_system->Steer(*this);
 }
 
-float NavMeshAgent::RemainingDistance() const { return m_system ? m_system->RemainingDistance(*this) : 0.0f; }
+float NavMeshAgent::RemainingDistance() const {
+    return m_system ? m_system->RemainingDistance(*this) : 0.0f;
+}
 
 bool NavMeshAgent::IsOnNavMesh() const { return m_system && m_system->OnMesh(*this); }
 

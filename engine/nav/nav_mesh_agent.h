@@ -77,16 +77,16 @@ private:
     NavMeshSystem* m_system = nullptr;  // set while registered
     int m_index = -1;                   // crowd slot, -1 when not on a mesh
     Vector3 m_destination;
-    Vector3 m_goal;                     // where the crowd walks: the destination or its nearest reachable point
+    Vector3 m_goal;  // where the crowd walks: the destination or its nearest reachable point
     bool m_hasDestination = false;
     bool m_arrived = false;
     bool m_isStopped = false;
     bool m_paramsDirty = true;
     bool m_reportedUnreachable = false;
-    Vector3 m_reportedTarget;           // the unreachable destination reported last
+    Vector3 m_reportedTarget;  // the unreachable destination reported last
     bool m_reportedOffMesh = false;
     Vector3 m_velocity;
-    Vector3 m_written;                  // object position the system wrote last
+    Vector3 m_written;  // object position the system wrote last
 };
 
 }  // namespace lantern

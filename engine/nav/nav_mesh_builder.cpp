@@ -31,7 +31,8 @@ public:
 protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
         if (category == RC_LOG_PROGRESS) return;
-        Log::Error("[NavMesh.Bake] {0}", std::string_view(msg, static_cast<std::size_t>(std::max(len, 0))));
+        Log::Error("[NavMesh.Bake] {0}",
+                   std::string_view(msg, static_cast<std::size_t>(std::max(len, 0))));
     }
 };
 
@@ -83,8 +84,8 @@ NavMeshGeometry GatherNavMeshGeometry(const Scene& scene) {
     return g;
 }
 
-std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s,
-                                      std::string& error) {
+std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshGeometry& geometry,
+                                      const NavMeshBuildSettings& s, std::string& error) {
     if (geometry.triangles.empty()) {
         error = "no geometry to bake";
         return nullptr;
@@ -121,13 +122,17 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshGeometry& geometry, const Nav
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     Heightfield solid;
-    if (!rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        error = "out of memory for a " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) + " grid";
+    if (!rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
+                             cfg.ch)) {
+        error = "out of memory for a " + std::to_string(cfg.width) + " x " +
+                std::to_string(cfg.height) + " grid";
         return nullptr;
     }
     std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris, ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris, areas.data(), ntris, *solid.p, cfg.walkableClimb)) {
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris, ntris,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris, areas.data(), ntris, *solid.p,
+                              cfg.walkableClimb)) {
         error = "rasterizing failed";
         return nullptr;
     }
@@ -137,7 +142,8 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshGeometry& geometry, const Nav
 
     CompactHeightfield chf;
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *chf.p) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p) || !rcBuildDistanceField(&ctx, *chf.p) ||
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p) ||
+        !rcBuildDistanceField(&ctx, *chf.p) ||
         !rcBuildRegions(&ctx, *chf.p, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         error = "building regions failed";
         return nullptr;
@@ -147,7 +153,8 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshGeometry& geometry, const Nav
     PolyMeshDetail dmesh;
     if (!rcBuildContours(&ctx, *chf.p, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset.p) ||
         !rcBuildPolyMesh(&ctx, *cset.p, cfg.maxVertsPerPoly, *pmesh.p) ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh.p, *chf.p, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh.p)) {
+        !rcBuildPolyMeshDetail(&ctx, *pmesh.p, *chf.p, cfg.detailSampleDist,
+                               cfg.detailSampleMaxError, *dmesh.p)) {
         error = "building polygons failed";
         return nullptr;
     }
@@ -157,7 +164,8 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshGeometry& geometry, const Nav
     }
     std::vector<unsigned short> flags(static_cast<std::size_t>(pmesh.p->npolys));
     for (int i = 0; i < pmesh.p->npolys; ++i) {
-        flags[static_cast<std::size_t>(i)] = pmesh.p->areas[i] == RC_WALKABLE_AREA ? detail::kWalkableFlag : 0;
+        flags[static_cast<std::size_t>(i)] =
+            pmesh.p->areas[i] == RC_WALKABLE_AREA ? detail::kWalkableFlag : 0;
     }
 
     dtNavMeshCreateParams params{};
@@ -184,7 +192,8 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshGeometry& geometry, const Nav
     unsigned char* navData = nullptr;
     int navDataSize = 0;
     if (!dtCreateNavMeshData(&params, &navData, &navDataSize)) {
-        error = "the mesh is too large for one tile (" + std::to_string(pmesh.p->nverts) + " vertices)";
+        error =
+            "the mesh is too large for one tile (" + std::to_string(pmesh.p->nverts) + " vertices)";
         return nullptr;
     }
     auto data = std::make_unique<detail::NavMeshData>();

@@ -27,7 +27,7 @@ NavMeshGeometry GatherNavMeshGeometry(const Scene& scene);
 
 /// Builds a mesh from triangles. Null, with `error` filled, when nothing walkable is found or a
 /// step of the bake fails.
-std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
-                                      std::string& error);
+std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshGeometry& geometry,
+                                      const NavMeshBuildSettings& settings, std::string& error);
 
 }  // namespace lantern

@@ -91,14 +91,16 @@ bool NavMeshSystem::Bake(Scene& scene) {
     const NavMeshGeometry geometry = GatherNavMeshGeometry(scene);
     std::string error;
     std::unique_ptr<NavMesh> mesh = BuildNavMesh(geometry, settings, error);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
     if (!mesh) {
         Log::Info("[NavMesh] Scene '{0}' has no navigation mesh: {1}", scene.Name(), error);
         SetMesh(nullptr);
         return false;
     }
-    Log::Info("[NavMesh] Baked '{0}': {1} colliders, {2} polygons in {3:.1f} ms", scene.Name(), geometry.colliders,
-              mesh->PolygonCount(), ms);
+    Log::Info("[NavMesh] Baked '{0}': {1} colliders, {2} polygons in {3:.1f} ms", scene.Name(),
+              geometry.colliders, mesh->PolygonCount(), ms);
     SetMesh(std::move(mesh));
     return true;
 }
@@ -160,7 +162,8 @@ void NavMeshSystem::BindAgent(NavMeshAgent& agent) {
     agent.m_velocity = Vector3::Zero();
     Transform& t = agent.GetTransform();
     const Vector3 feet = t.Position() - Vector3(0, agent.BaseOffset(), 0);
-    const std::optional<Vector3> onMesh = m_mesh->SamplePosition(feet, std::max(agent.Radius() * 2.0f, 1.0f));
+    const std::optional<Vector3> onMesh =
+        m_mesh->SamplePosition(feet, std::max(agent.Radius() * 2.0f, 1.0f));
     if (!onMesh) {
         Log::Info("[NavMeshAgent] '{0}' is not near the navigation mesh; it will not move",
                   agent.GetGameObject().Name());
@@ -170,8 +173,8 @@ void NavMeshSystem::BindAgent(NavMeshAgent& agent) {
     const dtCrowdAgentParams params = ParamsOf(agent);
     const int index = crowd.addAgent(pos, &params);
     if (index < 0) {
-        Log::Error("[NavMeshAgent] '{0}' cannot join the crowd: more than {1} agents", agent.GetGameObject().Name(),
-                   kMaxAgents);
+        Log::Error("[NavMeshAgent] '{0}' cannot join the crowd: more than {1} agents",
+                   agent.GetGameObject().Name(), kMaxAgents);
         return;
     }
     agent.m_index = index;
@@ -202,12 +205,15 @@ bool NavMeshSystem::PlanGoal(NavMeshAgent& agent) {
     } else {
         agent.m_goal = path.corners.back();
     }
-    if (!reachable && (!agent.m_reportedUnreachable || Vector3::Distance(target, agent.m_reportedTarget) > 1.0f)) {
+    if (!reachable && (!agent.m_reportedUnreachable ||
+                       Vector3::Distance(target, agent.m_reportedTarget) > 1.0f)) {
         agent.m_reportedTarget = target;
-        Log::Info("[NavMeshAgent.SetDestination] '{0}' cannot reach ({1:.2f}, {2:.2f}, {3:.2f}); walking to the "
-                  "nearest reachable point ({4:.2f}, {5:.2f}, {6:.2f})",
-                  agent.GetGameObject().Name(), target.x, target.y, target.z, agent.m_goal.x, agent.m_goal.y,
-                  agent.m_goal.z);
+        Log::Info(
+            "[NavMeshAgent.SetDestination] '{0}' cannot reach ({1:.2f}, {2:.2f}, {3:.2f}); walking "
+            "to the "
+            "nearest reachable point ({4:.2f}, {5:.2f}, {6:.2f})",
+            agent.GetGameObject().Name(), target.x, target.y, target.z, agent.m_goal.x,
+            agent.m_goal.y, agent.m_goal.z);
     }
     agent.m_reportedUnreachable = !reachable;
     return true;
@@ -239,7 +245,8 @@ void NavMeshSystem::Steer(NavMeshAgent& agent) {
 
 float NavMeshSystem::RemainingDistance(const NavMeshAgent& agent) const {
     if (!agent.m_hasDestination || agent.m_arrived) return 0;
-    if (!m_crowd || agent.m_index < 0) return Vector3::Distance(agent.GetTransform().Position(), agent.m_goal);
+    if (!m_crowd || agent.m_index < 0)
+        return Vector3::Distance(agent.GetTransform().Position(), agent.m_goal);
     const dtCrowdAgent* ag = m_crowd->crowd->getAgent(agent.m_index);
     Vector3 previous = V(ag->npos);
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0) {
@@ -251,7 +258,8 @@ float NavMeshSystem::RemainingDistance(const NavMeshAgent& agent) const {
         distance += Vector3::Distance(previous, corner);
         previous = corner;
     }
-    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) distance += Vector3::Distance(previous, agent.m_goal);
+    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+        distance += Vector3::Distance(previous, agent.m_goal);
     return distance;
 }
 
@@ -270,7 +278,8 @@ void NavMeshSystem::AfterUpdate(World& world) {
     const std::vector<NavMeshAgent*> agents = m_agents;  // bindings below may log, never remove
     for (NavMeshAgent* a : agents) {
         // Moved by code since we last placed it: bind it where it is now.
-        if (a->m_index >= 0 && (a->GetTransform().Position() - a->m_written).SqrMagnitude() > 1e-6f) BindAgent(*a);
+        if (a->m_index >= 0 && (a->GetTransform().Position() - a->m_written).SqrMagnitude() > 1e-6f)
+            BindAgent(*a);
         if (a->m_index >= 0 && a->m_paramsDirty) {
             const dtCrowdAgentParams params = ParamsOf(*a);
             crowd.updateAgentParameters(a->m_index, &params);
@@ -281,8 +290,9 @@ void NavMeshSystem::AfterUpdate(World& world) {
     for (NavMeshAgent* a : agents) {
         if (a->m_index < 0) continue;
         dtCrowdAgent* ag = crowd.getEditableAgent(a->m_index);
-        if (a->m_hasDestination && !a->m_arrived && !a->m_isStopped && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-            ag->ncorners > 0 && RemainingDistance(*a) <= std::max(a->m_stoppingDistance, kArrivalTolerance)) {
+        if (a->m_hasDestination && !a->m_arrived && !a->m_isStopped &&
+            ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
+            RemainingDistance(*a) <= std::max(a->m_stoppingDistance, kArrivalTolerance)) {
             a->m_arrived = true;
             crowd.resetMoveTarget(a->m_index);
             Halt(*ag);

@@ -156,7 +156,8 @@ private:
         const Vector3 from = hit.point + toward * 0.01f + Vector3(0, 0.05f, 0);
         btVector3 n;
         if (!Probe(from, from - Vector3(0, 0.1f, 0), n)) return true;
-        return Vector3::Dot(detail::FromBt(n), hit.normal) < 0.985f;  // more than about 10 degrees apart
+        return Vector3::Dot(detail::FromBt(n), hit.normal) <
+               0.985f;  // more than about 10 degrees apart
     }
 
     /// A short ray against solid colliders outside the controller's own tree.
@@ -166,12 +167,16 @@ private:
             const detail::PhysicsState* state = nullptr;
             const GameObject* self = nullptr;
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                const auto* o = detail::PhysicsState::OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+                const auto* o = detail::PhysicsState::OwnerOf(
+                    static_cast<const btCollisionObject*>(proxy->m_clientObject));
                 return o && !o->trigger;
             }
             btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool world) override {
-                Collider* c = state->ColliderOf(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-                if (!c || c->IsTrigger() || detail::IsInTree(c->GetGameObject(), *self)) return m_closestHitFraction;
+                Collider* c = state->ColliderOf(
+                    r.m_collisionObject,
+                    r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+                if (!c || c->IsTrigger() || detail::IsInTree(c->GetGameObject(), *self))
+                    return m_closestHitFraction;
                 return ClosestRayResultCallback::addSingleResult(r, world);
             }
         };
@@ -276,7 +281,8 @@ CollisionFlags CharacterController::Move(const Vector3& displacement) {
 
     // Contacts go to this object's components now, before Move returns.
     for (const Contact& c : attempt.contacts) {
-        if (!detail::PhysicsState::Registered(*c.collider)) continue;  // left during an earlier call
+        if (!detail::PhysicsState::Registered(*c.collider))
+            continue;  // left during an earlier call
         ControllerHit hit;
         hit.controller = this;
         hit.collider = c.collider;

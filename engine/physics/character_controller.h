@@ -86,5 +86,4 @@ private:
     Vector3 m_velocity;
 };
 
-
 }  // namespace lantern

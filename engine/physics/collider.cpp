@@ -98,9 +98,12 @@ void LocalTriangles(const ColliderShape& shape, std::vector<Vector3>& v, std::ve
                                    : 0.0f;
             auto axisPoint = [&](float along, float a, float b) {
                 switch (shape.axis) {
-                    case 0: return Vector3(along, a, b);
-                    case 2: return Vector3(a, b, along);
-                    default: return Vector3(a, along, b);
+                    case 0:
+                        return Vector3(along, a, b);
+                    case 2:
+                        return Vector3(a, b, along);
+                    default:
+                        return Vector3(a, along, b);
                 }
             };
             const int base = static_cast<int>(v.size());
@@ -114,8 +117,8 @@ void LocalTriangles(const ColliderShape& shape, std::vector<Vector3>& v, std::ve
                     const float ring = std::sin(phi) * r;
                     for (int j = 0; j < slices; ++j) {
                         const float theta = 2.0f * Mathf::kPi * static_cast<float>(j) / slices;
-                        v.push_back(shape.center +
-                                    axisPoint(along, ring * std::cos(theta), ring * std::sin(theta)));
+                        v.push_back(shape.center + axisPoint(along, ring * std::cos(theta),
+                                                             ring * std::sin(theta)));
                     }
                     ++rings;
                 }
@@ -166,7 +169,8 @@ void Collider::AppendTriangles(std::vector<Vector3>& vertices, std::vector<int>&
                                    : t.TransformPoint(p));
     }
     const bool convex = shape.kind != ColliderShape::Kind::Mesh;
-    const Vector3 middle = upright ? position + rotation * shape.center : t.TransformPoint(shape.center);
+    const Vector3 middle =
+        upright ? position + rotation * shape.center : t.TransformPoint(shape.center);
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
         int a = base + tris[i];
         int b = base + tris[i + 1];
@@ -190,7 +194,8 @@ Bounds Collider::GetBounds() const {
     const Transform& tr = GetTransform();
     if (dynamic_cast<const CharacterController*>(this)) {
         const Vector3 c = tr.Position() + tr.Rotation() * shape.center;
-        return {c, Vector3(shape.radius, std::max(shape.height * 0.5f, shape.radius), shape.radius)};
+        return {c,
+                Vector3(shape.radius, std::max(shape.height * 0.5f, shape.radius), shape.radius)};
     }
     if (shape.kind == ColliderShape::Kind::Sphere) {
         const Vector3 s = tr.LossyScale();

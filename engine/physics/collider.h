@@ -21,17 +21,17 @@ class RigidBody;
 namespace detail {
 struct ColliderRecord;
 struct PhysicsState;
-}
+}  // namespace detail
 
 /// The geometry of a collider in its object's local space, before the object's scale.
 struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
-    Vector3 center;                                ///< Shape centre.
-    Vector3 halfExtents{0.5f, 0.5f, 0.5f};         ///< Box half sizes.
-    float radius = 0.5f;                           ///< Sphere and capsule radius.
-    float height = 2.0f;                           ///< Capsule length, end to end (>= 2 × radius).
-    int axis = 1;                                  ///< Capsule axis: 0 = X, 1 = Y, 2 = Z.
+    Vector3 center;                         ///< Shape centre.
+    Vector3 halfExtents{0.5f, 0.5f, 0.5f};  ///< Box half sizes.
+    float radius = 0.5f;                    ///< Sphere and capsule radius.
+    float height = 2.0f;                    ///< Capsule length, end to end (>= 2 × radius).
+    int axis = 1;                           ///< Capsule axis: 0 = X, 1 = Y, 2 = Z.
     const std::vector<Vector3>* vertices = nullptr;  ///< Mesh vertices.
     const std::vector<int>* triangles = nullptr;     ///< Mesh triangles: three indices each.
 };

@@ -14,10 +14,10 @@ class RigidBody;
 
 /// One contact point of a collision, as seen by the receiving side.
 struct ContactPoint {
-    Vector3 point;                      ///< World point, midway between the two surfaces.
-    Vector3 normal;                     ///< Unit normal pointing from the other collider into this one.
-    float separation = 0;               ///< Distance between the surfaces; negative when overlapping.
-    float impulse = 0;                  ///< Impulse along the normal at this point, N·s (>= 0).
+    Vector3 point;         ///< World point, midway between the two surfaces.
+    Vector3 normal;        ///< Unit normal pointing from the other collider into this one.
+    float separation = 0;  ///< Distance between the surfaces; negative when overlapping.
+    float impulse = 0;     ///< Impulse along the normal at this point, N·s (>= 0).
     Collider* thisCollider = nullptr;   ///< The receiving side's collider.
     Collider* otherCollider = nullptr;  ///< The other side's collider.
 };
@@ -29,12 +29,12 @@ struct ContactPoint {
 /// total impulse this side received, along the contact normals. A ball thrown at a crate gives
 /// the crate a relativeVelocity along the ball's flight and an impulse pushing it the same way.
 struct Collision {
-    Collider* collider = nullptr;      ///< The other collider.
-    RigidBody* rigidBody = nullptr;    ///< The other collider's body; null when it is static.
-    GameObject* gameObject = nullptr;  ///< The other collider's object.
-    Collider* thisCollider = nullptr;  ///< This side's collider.
-    Vector3 relativeVelocity;          ///< Other minus this, metres per second, before the step.
-    Vector3 impulse;                   ///< Total impulse this side received, N·s.
+    Collider* collider = nullptr;        ///< The other collider.
+    RigidBody* rigidBody = nullptr;      ///< The other collider's body; null when it is static.
+    GameObject* gameObject = nullptr;    ///< The other collider's object.
+    Collider* thisCollider = nullptr;    ///< This side's collider.
+    Vector3 relativeVelocity;            ///< Other minus this, metres per second, before the step.
+    Vector3 impulse;                     ///< Total impulse this side received, N·s.
     std::vector<ContactPoint> contacts;  ///< At least one; the deepest first.
 };
 

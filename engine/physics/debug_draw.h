@@ -16,7 +16,8 @@ public:
     /// One line segment.
     virtual void Line(const Vector3& from, const Vector3& to, const Color& color) = 0;
     /// One filled triangle; the default draws its outline.
-    virtual void Triangle(const Vector3& a, const Vector3& b, const Vector3& c, const Color& color) {
+    virtual void Triangle(const Vector3& a, const Vector3& b, const Vector3& c,
+                          const Color& color) {
         Line(a, b, color);
         Line(b, c, color);
         Line(c, a, color);

@@ -56,7 +56,8 @@ template <>
 struct FieldTraits<LayerMask> : detail::CopyByValue<LayerMask> {
     static constexpr FieldShape kShape = FieldShape::Value;
     static const TypeInfo* Type();
-    static bool FromJson(LayerMask& f, const nlohmann::json& v, LoadContext& ctx, std::string& error);
+    static bool FromJson(LayerMask& f, const nlohmann::json& v, LoadContext& ctx,
+                         std::string& error);
     static void ToJson(const LayerMask& f, nlohmann::json& out);
 };
 

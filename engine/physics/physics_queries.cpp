@@ -21,7 +21,8 @@ namespace {
 
 /// Object-level filter: can anything of this Bullet object pass the mask?
 bool ObjectPasses(const btBroadphaseProxy* proxy, std::uint32_t mask, bool triggers) {
-    const Owner* o = PhysicsState::OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const Owner* o =
+        PhysicsState::OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!o || (o->layerBits & mask) == 0) return false;
     return triggers || !o->trigger;
 }
@@ -38,16 +39,20 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
     bool triggers;
     Collider* collider = nullptr;
     btVector3 normal;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectPasses(proxy, mask, triggers); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectPasses(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         Collider* c = state.ColliderOf(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
         if (!c || !state.Accepts(*c, mask, triggers)) return m_closestHitFraction;
         if (r.m_hitFraction >= m_closestHitFraction && collider) return m_closestHitFraction;
         collider = c;
         m_collisionObject = r.m_collisionObject;
         m_closestHitFraction = r.m_hitFraction;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -63,14 +68,18 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
         btVector3 normal;
     };
     std::vector<Hit> hits;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectPasses(proxy, mask, triggers); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectPasses(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         Collider* c = state.ColliderOf(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
         if (!c || !state.Accepts(*c, mask, triggers)) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
-        const btVector3 n = normalInWorldSpace
-                                ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n =
+            normalInWorldSpace
+                ? r.m_hitNormalLocal
+                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hits.push_back({c, r.m_hitFraction, n});
         return m_closestHitFraction;  // keep going: every hit is wanted
     }
@@ -86,8 +95,11 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     Collider* collider = nullptr;
     btVector3 point;
     btVector3 normal;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectPasses(proxy, mask, triggers); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectPasses(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
         Collider* c = state.ColliderOf(r.m_hitCollisionObject, ChildIndex(r.m_localShapeInfo));
         if (!c || !state.Accepts(*c, mask, triggers)) return m_closestHitFraction;
         if (skip && skip->count(c)) return m_closestHitFraction;
@@ -116,8 +128,9 @@ struct Overlap final : btCollisionWorld::ContactResultCallback {
         if (proxy->m_clientObject == query) return false;
         return ObjectPasses(proxy, mask, triggers);
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
         if (cp.getDistance() > 0) return 0;
         const bool queryIs0 = w0->getCollisionObject() == query;
         const btCollisionObjectWrapper* other = queryIs0 ? w1 : w0;
@@ -138,12 +151,16 @@ struct Overlap final : btCollisionWorld::ContactResultCallback {
 /// btCollisionWorld::rayTest does, without its per-call bookkeeping.
 class RayCaster final : public btBroadphaseRayCallback {
 public:
-    RayCaster(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
-        : m_from(btQuaternion::getIdentity(), from), m_to(btQuaternion::getIdentity(), to), m_result(result) {
+    RayCaster(const btVector3& from, const btVector3& to,
+              btCollisionWorld::RayResultCallback& result)
+        : m_from(btQuaternion::getIdentity(), from),
+          m_to(btQuaternion::getIdentity(), to),
+          m_result(result) {
         btVector3 dir = to - from;
         dir.normalize();
         for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
         }
         m_lambda_max = dir.dot(to - from);
@@ -158,7 +175,8 @@ public:
         return true;
     }
     void Cast(btBroadphaseInterface& broadphase) {
-        broadphase.rayTest(m_from.getOrigin(), m_to.getOrigin(), *this, btVector3(0, 0, 0), btVector3(0, 0, 0));
+        broadphase.rayTest(m_from.getOrigin(), m_to.getOrigin(), *this, btVector3(0, 0, 0),
+                           btVector3(0, 0, 0));
     }
 
 private:
@@ -167,10 +185,14 @@ private:
     btCollisionWorld::RayResultCallback& m_result;
 };
 
-bool Usable(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Usable(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 std::vector<Collider*> SortedByCreation(std::vector<Collider*> list) {
-    std::sort(list.begin(), list.end(), [](const Collider* a, const Collider* b) { return a->InstanceId() < b->InstanceId(); });
+    std::sort(list.begin(), list.end(), [](const Collider* a, const Collider* b) {
+        return a->InstanceId() < b->InstanceId();
+    });
     return list;
 }
 
@@ -182,8 +204,9 @@ int CopyInto(const std::vector<Collider*>& found, std::span<Collider*> results) 
 
 }  // namespace
 
-std::optional<SweepHit> PhysicsState::SweepCapsule(const CharacterController& self, float radius, float height,
-                                                   const Vector3& from, const Vector3& to) const {
+std::optional<SweepHit> PhysicsState::SweepCapsule(const CharacterController& self, float radius,
+                                                   float height, const Vector3& from,
+                                                   const Vector3& to) const {
     btCapsuleShape shape(radius, std::max(height - 2.0f * radius, 0.0f));
     ClosestSweep cb(*this, 0xffffffffu, false);
     cb.skipTree = &self.GetGameObject();
@@ -191,10 +214,12 @@ std::optional<SweepHit> PhysicsState::SweepCapsule(const CharacterController& se
     const btTransform b(btQuaternion::getIdentity(), ToBt(to));
     dynamics->convexSweepTest(&shape, a, b, cb, 0);
     if (!cb.collider) return std::nullopt;
-    return SweepHit{cb.m_closestHitFraction, FromBt(cb.point), FromBt(cb.normal.normalized()), cb.collider};
+    return SweepHit{cb.m_closestHitFraction, FromBt(cb.point), FromBt(cb.normal.normalized()),
+                    cb.collider};
 }
 
-Vector3 PhysicsState::Depenetrate(const CharacterController& self, float radius, float height, Vector3 center) {
+Vector3 PhysicsState::Depenetrate(const CharacterController& self, float radius, float height,
+                                  Vector3 center) {
     btCapsuleShape shape(radius, std::max(height - 2.0f * radius, 0.0f));
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
@@ -208,13 +233,15 @@ Vector3 PhysicsState::Depenetrate(const CharacterController& self, float radius,
             if (proxy->m_clientObject == query) return false;
             return ObjectPasses(proxy, 0xffffffffu, false);
         }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                 int index0, const btCollisionObjectWrapper* w1, int,
+                                 int index1) override {
             const float d = cp.getDistance();
             if (d >= -1e-4f) return 0;
             const bool queryIs0 = w0->getCollisionObject() == query;
             const btCollisionObjectWrapper* other = queryIs0 ? w1 : w0;
-            Collider* c = state->ColliderOf(other->getCollisionObject(), queryIs0 ? index1 : index0);
+            Collider* c =
+                state->ColliderOf(other->getCollisionObject(), queryIs0 ? index1 : index0);
             if (const void* user = other->getCollisionShape()->getUserPointer()) {
                 c = static_cast<const ColliderRecord*>(user)->collider;
             }
@@ -250,10 +277,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vec
     return Raycast(origin, direction, maxDistance, DefaultRaycastLayers(), QueryTriggers::Include);
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                const LayerMask& mask, QueryTriggers triggers) const {
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
+                                                float maxDistance, const LayerMask& mask,
+                                                QueryTriggers triggers) const {
     const Vector3 dir = direction.Normalized();
-    if (dir == Vector3::Zero() || !(maxDistance > 0) || !detail::Usable(origin)) return std::nullopt;
+    if (dir == Vector3::Zero() || !(maxDistance > 0) || !detail::Usable(origin))
+        return std::nullopt;
     detail::PhysicsState& s = *m_state;
     s.Sync();
     const float length = std::isfinite(maxDistance) ? maxDistance : s.UnlimitedLength(origin);
@@ -270,8 +299,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vec
     return hit;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 const LayerMask& mask, QueryTriggers triggers) const {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, const LayerMask& mask,
+                                                 QueryTriggers triggers) const {
     std::vector<RaycastHit> out;
     const Vector3 dir = direction.Normalized();
     if (dir == Vector3::Zero() || !(maxDistance > 0) || !detail::Usable(origin)) return out;
@@ -303,11 +333,13 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     return out;
 }
 
-std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
-                                                   float maxDistance, const LayerMask& mask,
+std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vector3& origin, float radius,
+                                                   const Vector3& direction, float maxDistance,
+                                                   const LayerMask& mask,
                                                    QueryTriggers triggers) const {
     const Vector3 dir = direction.Normalized();
-    if (dir == Vector3::Zero() || !(maxDistance > 0) || !(radius > 0) || !detail::Usable(origin)) return std::nullopt;
+    if (dir == Vector3::Zero() || !(maxDistance > 0) || !(radius > 0) || !detail::Usable(origin))
+        return std::nullopt;
     detail::PhysicsState& s = *m_state;
     s.Sync();
     const std::vector<Collider*> atStart = OverlapSphere(origin, radius, mask, triggers);
@@ -328,7 +360,8 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vector3& origin, float 
     return hit;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, const LayerMask& mask,
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius,
+                                                   const LayerMask& mask,
                                                    QueryTriggers triggers) const {
     if (!(radius > 0) || !detail::Usable(center)) return {};
     detail::PhysicsState& s = *m_state;
@@ -347,8 +380,9 @@ int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::span<C
     return detail::CopyInto(OverlapSphere(center, radius, mask, triggers), results);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
-                                                    const LayerMask& mask, QueryTriggers triggers) const {
+std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1,
+                                                    float radius, const LayerMask& mask,
+                                                    QueryTriggers triggers) const {
     if (!(radius > 0) || !detail::Usable(point0) || !detail::Usable(point1)) return {};
     detail::PhysicsState& s = *m_state;
     s.Sync();
@@ -357,7 +391,8 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const
     btCapsuleShape shape(radius, length);
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
-    const Quaternion rotation = length > 1e-6f ? Quaternion::FromToRotation(Vector3::Up(), axis) : Quaternion::Identity();
+    const Quaternion rotation =
+        length > 1e-6f ? Quaternion::FromToRotation(Vector3::Up(), axis) : Quaternion::Identity();
     probe.setWorldTransform(detail::ToBt((point0 + point1) * 0.5f, rotation));
     detail::Overlap cb(s, &probe, mask.Bits(*m_world), triggers == QueryTriggers::Include);
     s.dynamics->contactTest(&probe, cb);
@@ -365,7 +400,8 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(const Vector3& point0, const
 }
 
 int PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
-                                 std::span<Collider*> results, const LayerMask& mask, QueryTriggers triggers) const {
+                                 std::span<Collider*> results, const LayerMask& mask,
+                                 QueryTriggers triggers) const {
     return detail::CopyInto(OverlapCapsule(point0, point1, radius, mask, triggers), results);
 }
 

@@ -25,7 +25,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -61,10 +60,10 @@ enum class OwnerKind { Collider, Body };
 struct Owner {
     explicit Owner(OwnerKind k) : kind(k) {}
     OwnerKind kind;
-    std::uint32_t layerBits = 0;  // layers of the colliders it carries
-    bool trigger = false;         // a trigger object
-    bool moving = false;          // belongs to a body or is a controller
-    bool dynamic = false;         // a dynamic body
+    std::uint32_t layerBits = 0;       // layers of the colliders it carries
+    bool trigger = false;              // a trigger object
+    bool moving = false;               // belongs to a body or is a controller
+    bool dynamic = false;              // a dynamic body
     const BodyRecord* body = nullptr;  // the body it belongs to (a body: itself)
 };
 
@@ -89,9 +88,9 @@ struct ColliderRecord : Owner {
     MeshData mesh;
     std::unique_ptr<btCollisionObject> object;  // Static, Trigger, Controller
     bool inWorld = false;
-    Pose pose;                         // pose of the collider's object when last synced
-    btTransform localToBody;           // BodyPart: shape pose in the body's frame
-    const Transform* parent = nullptr; // parent of the collider's object when last bound
+    Pose pose;                          // pose of the collider's object when last synced
+    btTransform localToBody;            // BodyPart: shape pose in the body's frame
+    const Transform* parent = nullptr;  // parent of the collider's object when last bound
     int layer = 0;
     bool needsBind = true;
     bool shapeDirty = true;
@@ -121,7 +120,7 @@ using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 struct TriggerPair {
     Collider* a = nullptr;  // older
     Collider* b = nullptr;
-    bool entered = false;   // the enter was delivered: an exit is owed
+    bool entered = false;  // the enter was delivered: an exit is owed
 };
 
 /// One hit of a sweep used by the character controller.
@@ -159,7 +158,7 @@ struct PhysicsState {
     std::uint64_t steps = 0;
 
     std::map<PairKey, TriggerPair> triggerPairs;  // overlapping after the last step
-    std::vector<PairKey> touching;                 // solid pairs in contact after the last step, sorted
+    std::vector<PairKey> touching;  // solid pairs in contact after the last step, sorted
 
     // ---- records ----
     void AddCollider(Collider& c);
@@ -201,11 +200,13 @@ struct PhysicsState {
     // ---- the character controller's sweeps ----
     /// The nearest solid collider a capsule meets moving from `from` to `to` (centres),
     /// ignoring colliders of `self`'s object tree and triggers.
-    std::optional<SweepHit> SweepCapsule(const CharacterController& self, float radius, float height,
-                                         const Vector3& from, const Vector3& to) const;
+    std::optional<SweepHit> SweepCapsule(const CharacterController& self, float radius,
+                                         float height, const Vector3& from,
+                                         const Vector3& to) const;
     /// Pushes a capsule centred at `center` out of solid colliders it overlaps; returns the
     /// corrected centre.
-    Vector3 Depenetrate(const CharacterController& self, float radius, float height, Vector3 center);
+    Vector3 Depenetrate(const CharacterController& self, float radius, float height,
+                        Vector3 center);
     /// Moves the controller's own Bullet object to its object's current pose.
     void PlaceController(CharacterController& c);
 

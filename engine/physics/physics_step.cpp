@@ -92,7 +92,8 @@ void PhysicsState::WriteBack() {
 namespace {
 Vector3 VelocityOf(const Collider& c, const ColliderRecord* r) {
     if (!r) return Vector3::Zero();
-    if (r->role == ColliderRole::Controller) return static_cast<const CharacterController&>(c).Velocity();
+    if (r->role == ColliderRole::Controller)
+        return static_cast<const CharacterController&>(c).Velocity();
     if (r->owningBody && r->owningBody->inWorld) {
         const BodyRecord& b = *r->owningBody;
         return b.dynamic ? b.preStepVelocity : FromBt(b.rigid->getLinearVelocity());
@@ -120,11 +121,13 @@ void PhysicsState::GatherAndDeliver() {
             const bool swap = c0->InstanceId() > c1->InstanceId();
             Collider* a = swap ? c1 : c0;
             Collider* b = swap ? c0 : c1;
-            const bool trigger = a->m_record->role == ColliderRole::Trigger || b->m_record->role == ColliderRole::Trigger;
+            const bool trigger = a->m_record->role == ColliderRole::Trigger ||
+                                 b->m_record->role == ColliderRole::Trigger;
             points.push_back({{a->InstanceId(), b->InstanceId()}, a, b, m, j, swap, trigger});
         }
     }
-    std::stable_sort(points.begin(), points.end(), [](const PointRef& x, const PointRef& y) { return x.key < y.key; });
+    std::stable_sort(points.begin(), points.end(),
+                     [](const PointRef& x, const PointRef& y) { return x.key < y.key; });
 
     // 2. Pairs: overlapping triggers, and solid pairs that touch (a touching pair stays so
     //    while its manifold keeps points, so resting contacts do not flicker).
@@ -138,11 +141,13 @@ void PhysicsState::GatherAndDeliver() {
         if (head.trigger) {
             bool inside = false;
             for (std::size_t i = first; i < last; ++i) {
-                inside = inside || points[i].manifold->getContactPoint(points[i].index).getDistance() < 0;
+                inside = inside ||
+                         points[i].manifold->getContactPoint(points[i].index).getDistance() < 0;
             }
             if (inside) {
                 auto old = triggerPairs.find(head.key);
-                overlapping[head.key] = TriggerPair{head.a, head.b, old != triggerPairs.end() && old->second.entered};
+                overlapping[head.key] =
+                    TriggerPair{head.a, head.b, old != triggerPairs.end() && old->second.entered};
             }
         } else if (std::binary_search(touching.begin(), touching.end(), head.key)) {
             touchingNow.push_back(head.key);
@@ -203,7 +208,9 @@ void PhysicsState::GatherAndDeliver() {
             impulse += p.normal * p.impulse;
         }
         std::stable_sort(contacts.begin(), contacts.end(),
-                         [](const ContactPoint& x, const ContactPoint& y) { return x.separation < y.separation; });
+                         [](const ContactPoint& x, const ContactPoint& y) {
+                             return x.separation < y.separation;
+                         });
         const Vector3 va = VelocityOf(*a, a->m_record);
         const Vector3 vb = VelocityOf(*b, b->m_record);
         Collision& ca = begin.forA;

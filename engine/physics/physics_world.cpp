@@ -42,15 +42,19 @@ namespace {
 constexpr float kMinShapeSize = 0.0005f;
 constexpr float kDefaultMargin = 0.04f;
 
-Vector3 AbsScale(const Vector3& s) { return Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)); }
+Vector3 AbsScale(const Vector3& s) {
+    return Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
+}
 
 /// Where a collider's own Bullet object sits: its object's pose moved to the shape centre.
 btTransform ColliderWorldTransform(const ColliderRecord& r) {
     const Vector3 center = r.collider->Center();
     if (r.role == ColliderRole::Controller) {
-        return btTransform(btQuaternion::getIdentity(), ToBt(r.pose.position + r.pose.rotation * center));
+        return btTransform(btQuaternion::getIdentity(),
+                           ToBt(r.pose.position + r.pose.rotation * center));
     }
-    return ToBt(r.pose.position + r.pose.rotation * Vector3::Scale(r.pose.scale, center), r.pose.rotation);
+    return ToBt(r.pose.position + r.pose.rotation * Vector3::Scale(r.pose.scale, center),
+                r.pose.rotation);
 }
 
 /// Removes an element from a vector of pointers, keeping the order of the rest.
@@ -62,7 +66,8 @@ void EraseValue(std::vector<T*>& list, T* value) {
 /// Bullet's damping factor for "velocity divided by (1 + drag × step) every step".
 btScalar Damping(float drag, float step) {
     if (drag <= 0 || step <= 0) return 0;
-    return static_cast<btScalar>(1.0 - std::pow(1.0 + static_cast<double>(drag) * step, -1.0 / step));
+    return static_cast<btScalar>(1.0 -
+                                 std::pow(1.0 + static_cast<double>(drag) * step, -1.0 / step));
 }
 
 bool AnyColliderBelow(const Transform& t) {
@@ -76,8 +81,10 @@ bool AnyColliderBelow(const Transform& t) {
 }  // namespace
 
 bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    const auto* oa = PhysicsState::OwnerOf(static_cast<const btCollisionObject*>(a->m_clientObject));
-    const auto* ob = PhysicsState::OwnerOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+    const auto* oa =
+        PhysicsState::OwnerOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+    const auto* ob =
+        PhysicsState::OwnerOf(static_cast<const btCollisionObject*>(b->m_clientObject));
     if (!oa || !ob) return false;
     if (oa->body && oa->body == ob->body) return false;  // a body and its own triggers
     if (oa->trigger || ob->trigger) return oa->moving || ob->moving;
@@ -225,7 +232,8 @@ void PhysicsState::BuildColliderShape(ColliderRecord& r, bool convexOnly) {
     r.shape.reset();
     r.mesh = MeshData{};
     const ColliderShape desc = r.collider->Shape();
-    const Vector3 scale = r.role == ColliderRole::Controller ? Vector3::One() : AbsScale(r.pose.scale);
+    const Vector3 scale =
+        r.role == ColliderRole::Controller ? Vector3::One() : AbsScale(r.pose.scale);
     switch (desc.kind) {
         case ColliderShape::Kind::Box: {
             const Vector3 half = Vector3::Max(Vector3::Scale(desc.halfExtents, scale),
@@ -236,14 +244,16 @@ void PhysicsState::BuildColliderShape(ColliderRecord& r, bool convexOnly) {
             break;
         }
         case ColliderShape::Kind::Sphere: {
-            const float radius = std::max(desc.radius * std::max({scale.x, scale.y, scale.z}), kMinShapeSize);
+            const float radius =
+                std::max(desc.radius * std::max({scale.x, scale.y, scale.z}), kMinShapeSize);
             r.shape = std::make_unique<btSphereShape>(radius);
             break;
         }
         case ColliderShape::Kind::Capsule: {
             const int axis = desc.axis;
-            const float across = axis == 0 ? std::max(scale.y, scale.z)
-                                           : (axis == 2 ? std::max(scale.x, scale.y) : std::max(scale.x, scale.z));
+            const float across =
+                axis == 0 ? std::max(scale.y, scale.z)
+                          : (axis == 2 ? std::max(scale.x, scale.y) : std::max(scale.x, scale.z));
             const float along = axis == 0 ? scale.x : (axis == 2 ? scale.z : scale.y);
             const float radius = std::max(desc.radius * across, kMinShapeSize);
             const float length = std::max(desc.height * along - 2.0f * radius, 0.0f);
@@ -263,7 +273,8 @@ void PhysicsState::BuildColliderShape(ColliderRecord& r, bool convexOnly) {
             const int count = static_cast<int>(verts.size());
             if (convexOnly) {
                 auto hull = std::make_unique<btConvexHullShape>();
-                for (const Vector3& v : verts) hull->addPoint(ToBt(Vector3::Scale(v, scale)), false);
+                for (const Vector3& v : verts)
+                    hull->addPoint(ToBt(Vector3::Scale(v, scale)), false);
                 hull->recalcLocalAabb();
                 if (!verts.empty()) r.shape = std::move(hull);
                 break;
@@ -271,12 +282,15 @@ void PhysicsState::BuildColliderShape(ColliderRecord& r, bool convexOnly) {
             bool reported = false;
             for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
                 bool ok = true;
-                for (std::size_t k = 0; k < 3; ++k) ok = ok && tris[i + k] >= 0 && tris[i + k] < count;
+                for (std::size_t k = 0; k < 3; ++k)
+                    ok = ok && tris[i + k] >= 0 && tris[i + k] < count;
                 if (!ok) {
                     if (!reported) {
-                        Log::Error("[MeshCollider] '{0}' has triangles with vertex indices outside its {1} "
-                                   "vertices; they are left out",
-                                   r.collider->GetGameObject().Name(), count);
+                        Log::Error(
+                            "[MeshCollider] '{0}' has triangles with vertex indices outside its "
+                            "{1} "
+                            "vertices; they are left out",
+                            r.collider->GetGameObject().Name(), count);
                         reported = true;
                     }
                     continue;
@@ -292,8 +306,9 @@ void PhysicsState::BuildColliderShape(ColliderRecord& r, bool convexOnly) {
                 r.mesh.vertices.push_back(p.z);
             }
             r.mesh.array = std::make_unique<btTriangleIndexVertexArray>(
-                static_cast<int>(r.mesh.indices.size() / 3), r.mesh.indices.data(), 3 * static_cast<int>(sizeof(int)),
-                count, r.mesh.vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+                static_cast<int>(r.mesh.indices.size() / 3), r.mesh.indices.data(),
+                3 * static_cast<int>(sizeof(int)), count, r.mesh.vertices.data(),
+                3 * static_cast<int>(sizeof(btScalar)));
             r.shape = std::make_unique<btBvhTriangleMeshShape>(r.mesh.array.get(), true);
             break;
         }
@@ -338,7 +353,8 @@ void PhysicsState::Bind(ColliderRecord& r) {
             RigidBody* rb = up->GetGameObject().GetComponent<RigidBody>();
             if (rb && rb->IsActiveAndEnabled() && rb->m_record) body = rb->m_record;
         }
-        role = c.IsTrigger() ? ColliderRole::Trigger : (body ? ColliderRole::BodyPart : ColliderRole::Static);
+        role = c.IsTrigger() ? ColliderRole::Trigger
+                             : (body ? ColliderRole::BodyPart : ColliderRole::Static);
     }
     r.needsBind = false;
     if (role == r.role && body == r.owningBody && !r.shapeDirty) return;
@@ -355,8 +371,9 @@ void PhysicsState::Bind(ColliderRecord& r) {
     r.body = body;
     if (role == ColliderRole::BodyPart) {
         body->parts.push_back(&r);
-        std::sort(body->parts.begin(), body->parts.end(),
-                  [](const ColliderRecord* a, const ColliderRecord* b) { return a->order < b->order; });
+        std::sort(
+            body->parts.begin(), body->parts.end(),
+            [](const ColliderRecord* a, const ColliderRecord* b) { return a->order < b->order; });
         RemoveBodyFromWorld(*body);
         body->shapeDirty = true;
         return;
@@ -368,13 +385,19 @@ void PhysicsState::Bind(ColliderRecord& r) {
     r.object->setUserPointer(static_cast<Owner*>(&r));
     int flags = 0;
     switch (role) {
-        case ColliderRole::Static: flags = btCollisionObject::CF_STATIC_OBJECT; break;
+        case ColliderRole::Static:
+            flags = btCollisionObject::CF_STATIC_OBJECT;
+            break;
         case ColliderRole::Trigger:
             flags = btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                    (body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
+                    (body ? btCollisionObject::CF_KINEMATIC_OBJECT
+                          : btCollisionObject::CF_STATIC_OBJECT);
             break;
-        case ColliderRole::Controller: flags = btCollisionObject::CF_KINEMATIC_OBJECT; break;
-        default: break;
+        case ColliderRole::Controller:
+            flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+            break;
+        default:
+            break;
     }
     r.object->setCollisionFlags(flags);
     r.object->setFriction(0.6f);
@@ -473,7 +496,8 @@ void PhysicsState::ApplyBodyProps(BodyRecord& b) {
         b.rigid->setActivationState(DISABLE_DEACTIVATION);
         b.rigid->setCcdMotionThreshold(0);
     } else {
-        if (b.rigid->getActivationState() == DISABLE_DEACTIVATION) b.rigid->forceActivationState(ACTIVE_TAG);
+        if (b.rigid->getActivationState() == DISABLE_DEACTIVATION)
+            b.rigid->forceActivationState(ACTIVE_TAG);
         if (hasShape) {
             // Continuous collision for bodies that move more than half their thickness in a
             // step, so thrown items do not pass through thin walls.
@@ -509,7 +533,8 @@ void PhysicsState::RebuildBody(BodyRecord& b) {
         p->childIndex = -1;
         if (p->shape) built.push_back(p);
     }
-    const bool direct = built.size() == 1 && &built[0]->collider->GetTransform() == &bodyTransform &&
+    const bool direct = built.size() == 1 &&
+                        &built[0]->collider->GetTransform() == &bodyTransform &&
                         built[0]->collider->Center() == Vector3::Zero();
     if (direct) {
         shape = built[0]->shape.get();
@@ -518,8 +543,9 @@ void PhysicsState::RebuildBody(BodyRecord& b) {
         b.compound = std::make_unique<btCompoundShape>(built.size() > 8);
         for (ColliderRecord* p : built) {
             const Vector3 center = p->collider->Center();
-            const btTransform partWorld = ToBt(
-                p->pose.position + p->pose.rotation * Vector3::Scale(p->pose.scale, center), p->pose.rotation);
+            const btTransform partWorld =
+                ToBt(p->pose.position + p->pose.rotation * Vector3::Scale(p->pose.scale, center),
+                     p->pose.rotation);
             p->localToBody = toBody * partWorld;
             p->childIndex = b.compound->getNumChildShapes();
             b.compound->addChildShape(p->localToBody, p->shape.get());
@@ -578,12 +604,15 @@ void PhysicsState::Sync() {
             BodyRecord& b = *r.owningBody;
             if (rescaled) {
                 b.shapeDirty = true;
-            } else if (b.compound && r.childIndex >= 0 && &go.GetTransform() != &b.rigidBody->GetTransform()) {
+            } else if (b.compound && r.childIndex >= 0 &&
+                       &go.GetTransform() != &b.rigidBody->GetTransform()) {
                 const Pose bodyPose = ReadPose(b.rigidBody->GetTransform());
                 const Vector3 center = r.collider->Center();
-                const btTransform partWorld = ToBt(
-                    pose.position + pose.rotation * Vector3::Scale(pose.scale, center), pose.rotation);
-                const btTransform local = ToBt(bodyPose.position, bodyPose.rotation).inverse() * partWorld;
+                const btTransform partWorld =
+                    ToBt(pose.position + pose.rotation * Vector3::Scale(pose.scale, center),
+                         pose.rotation);
+                const btTransform local =
+                    ToBt(bodyPose.position, bodyPose.rotation).inverse() * partWorld;
                 r.localToBody = local;
                 b.compound->updateChildTransform(r.childIndex, local, true);
                 if (b.inWorld) dynamics->updateSingleAabb(b.rigid.get());
@@ -632,7 +661,8 @@ void PhysicsState::Sync() {
 }
 
 void PhysicsState::AfterOwnWrite(std::uint64_t changeCountBefore) {
-    if (!structureDirty && changeCountBefore == syncedChangeCount) syncedChangeCount = world.ChangeCount();
+    if (!structureDirty && changeCountBefore == syncedChangeCount)
+        syncedChangeCount = world.ChangeCount();
 }
 
 void PhysicsState::PlaceController(CharacterController& c) {
@@ -649,11 +679,13 @@ void PhysicsState::PlaceController(CharacterController& c) {
 Collider* PhysicsState::ColliderOf(const btCollisionObject* object, int childIndex) const {
     const Owner* owner = OwnerOf(object);
     if (!owner) return nullptr;
-    if (owner->kind == OwnerKind::Collider) return static_cast<const ColliderRecord*>(owner)->collider;
+    if (owner->kind == OwnerKind::Collider)
+        return static_cast<const ColliderRecord*>(owner)->collider;
     const auto* body = static_cast<const BodyRecord*>(owner);
     if (body->compound) {
         if (childIndex < 0 || childIndex >= body->compound->getNumChildShapes()) return nullptr;
-        const auto* rec = static_cast<const ColliderRecord*>(body->compound->getChildShape(childIndex)->getUserPointer());
+        const auto* rec = static_cast<const ColliderRecord*>(
+            body->compound->getChildShape(childIndex)->getUserPointer());
         return rec ? rec->collider : nullptr;
     }
     for (const ColliderRecord* p : body->parts) {
@@ -678,7 +710,8 @@ float PhysicsState::UnlimitedLength(const Vector3& origin) const {
     broadphase->getBroadphaseAabb(lo, hi);
     float far = 1.0f;
     for (int i = 0; i < 8; ++i) {
-        const btVector3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
+        const btVector3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(),
+                               (i & 4) ? hi.z() : lo.z());
         far = std::max(far, (corner - ToBt(origin)).length());
     }
     return std::min(far + 1.0f, 1.0e6f);
@@ -718,10 +751,17 @@ PhysicsStats PhysicsWorld::Stats() const {
     PhysicsStats s;
     for (const auto& r : m_state->colliders) {
         switch (r->role) {
-            case detail::ColliderRole::Static: ++s.staticColliders; break;
-            case detail::ColliderRole::Trigger: ++s.triggers; break;
-            case detail::ColliderRole::Controller: ++s.controllers; break;
-            default: break;
+            case detail::ColliderRole::Static:
+                ++s.staticColliders;
+                break;
+            case detail::ColliderRole::Trigger:
+                ++s.triggers;
+                break;
+            case detail::ColliderRole::Controller:
+                ++s.controllers;
+                break;
+            default:
+                break;
         }
     }
     for (const auto& b : m_state->bodies) {
@@ -738,7 +778,8 @@ class DrawAdapter final : public btIDebugDraw {
 public:
     explicit DrawAdapter(DebugDraw& draw) : m_draw(draw) {}
     void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
-        m_draw.Line(detail::FromBt(from), detail::FromBt(to), Color(color.x(), color.y(), color.z()));
+        m_draw.Line(detail::FromBt(from), detail::FromBt(to),
+                    Color(color.x(), color.y(), color.z()));
     }
     void drawContactPoint(const btVector3& point, const btVector3& normal, btScalar, int,
                           const btVector3& color) override {
@@ -746,7 +787,9 @@ public:
         m_draw.Point(detail::FromBt(point), 0.05f, c);
         m_draw.Line(detail::FromBt(point), detail::FromBt(point + normal * 0.2f), c);
     }
-    void reportErrorWarning(const char* text) override { Log::Error("[PhysicsWorld.DrawDebug] {0}", text); }
+    void reportErrorWarning(const char* text) override {
+        Log::Error("[PhysicsWorld.DrawDebug] {0}", text);
+    }
     void draw3dText(const btVector3&, const char*) override {}
     void setDebugMode(int mode) override { m_mode = mode; }
     int getDebugMode() const override { return m_mode; }

@@ -51,12 +51,12 @@ struct PhysicsState;
 
 /// Counters of the simulation, for tests, benchmarks and the debug overlay.
 struct PhysicsStats {
-    int staticColliders = 0;     ///< Colliders without a body (triggers excluded).
-    int bodies = 0;              ///< Rigid bodies, kinematic and dynamic.
-    int triggers = 0;            ///< Trigger colliders.
-    int controllers = 0;         ///< Character controllers.
-    int awakeBodies = 0;         ///< Dynamic bodies not asleep.
-    std::uint64_t steps = 0;     ///< Physics steps taken.
+    int staticColliders = 0;  ///< Colliders without a body (triggers excluded).
+    int bodies = 0;           ///< Rigid bodies, kinematic and dynamic.
+    int triggers = 0;         ///< Trigger colliders.
+    int controllers = 0;      ///< Character controllers.
+    int awakeBodies = 0;      ///< Dynamic bodies not asleep.
+    std::uint64_t steps = 0;  ///< Physics steps taken.
 };
 
 class PhysicsWorld final : public System {
@@ -114,8 +114,8 @@ public:
     int OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results,
                       const LayerMask& mask, QueryTriggers triggers = QueryTriggers::Include) const;
     /// Colliders overlapping a capsule whose half-sphere centres are `point0` and `point1`.
-    std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
-                                          const LayerMask& mask,
+    std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1,
+                                          float radius, const LayerMask& mask,
                                           QueryTriggers triggers = QueryTriggers::Include) const;
     int OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                        std::span<Collider*> results, const LayerMask& mask,

@@ -18,7 +18,7 @@ class PhysicsWorld;
 namespace detail {
 struct BodyRecord;
 struct PhysicsState;
-}
+}  // namespace detail
 
 /// How AddForce applies its vector.
 enum class ForceMode {

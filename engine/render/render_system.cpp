@@ -188,7 +188,7 @@ void RenderSystem::EndFrame(World& world) {
     ImGui::NewFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, impl.framebuffer);
     impl.blur.BeginFrame(impl.framebuffer, m_width, m_height);
-    m_stats.uiDrawLists = impl.painter.Paint(world, *ImGui::GetBackgroundDrawList(), *io.Fonts, m_width, m_height);
+    m_stats.uiGraphics = impl.painter.Paint(world, *ImGui::GetBackgroundDrawList(), *io.Fonts, m_width, m_height);
     if (m_overlay) m_overlay(world);
     ImGui::Render();
     glBindFramebuffer(GL_FRAMEBUFFER, impl.framebuffer);

@@ -49,12 +49,12 @@ struct FrameImage {
 
 /// What the last frame drew.
 struct RenderStats {
-    int cameras = 0;
-    int drawCalls = 0;
+    int cameras = 0;         ///< cameras drawn
+    int drawCalls = 0;       ///< 3D draw calls (every material of every renderer, lines, debug)
     int triangles = 0;
-    int lights = 0;
-    bool shadowMap = false;
-    int uiDrawLists = 0;
+    int lights = 0;          ///< lights in use (at most kMaxLights)
+    bool shadowMap = false;  ///< whether a shadowed spot light was drawn into its map
+    int uiGraphics = 0;      ///< UI images and labels (immediate ones included)
 };
 
 class RenderSystem final : public System {

@@ -37,11 +37,15 @@ void SetMatrix(GlProgram& p, const char* name, const Matrix4x4& m) {
     glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, m.Data());
 }
 
+/// The upper 3 × 3 of `m` as a mat3 uniform.
+void SetMatrix3(GlProgram& p, const char* name, const Matrix4x4& m) {
+    const float m3[9] = {m(0, 0), m(1, 0), m(2, 0), m(0, 1), m(1, 1), m(2, 1), m(0, 2), m(1, 2), m(2, 2)};
+    glUniformMatrix3fv(p.Uniform(name), 1, GL_FALSE, m3);
+}
+
 /// The inverse transpose of the upper 3 × 3 (normals stay perpendicular under non-uniform scale).
 void SetNormalMatrix(GlProgram& p, const Matrix4x4& model) {
-    const Matrix4x4 n = model.Inverse().Transpose();
-    const float m3[9] = {n(0, 0), n(1, 0), n(2, 0), n(0, 1), n(1, 1), n(2, 1), n(0, 2), n(1, 2), n(2, 2)};
-    glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, m3);
+    SetMatrix3(p, "uNormalMatrix", model.Inverse().Transpose());
 }
 
 void SetColor(GlProgram& p, const char* name, const Color& c) {
@@ -433,6 +437,7 @@ void SceneRenderer::RenderCamera(World& world, Camera& camera, int width, int he
 
     // Outlines and glows over what is drawn.
     SetFrameUniforms(m_outline, viewProjection, eye, lights, contents.settings);
+    SetMatrix3(m_outline, "uViewRotation", camera.WorldToCameraMatrix());
     SetFrameUniforms(m_glow, viewProjection, eye, lights, contents.settings);
     for (const auto& item : over) DrawOverlay(item, width, height, stats);
 
@@ -495,17 +500,19 @@ void SceneRenderer::DrawSurface(const DrawItem& item, RenderStats& stats) {
 void SceneRenderer::DrawOverlay(const DrawItem& item, int width, int height, RenderStats& stats) {
     const Material& m = *item.material;
     if (m.shader == MaterialShader::Outline) {
-        // The grown mesh's back faces: they show only where they stick out past the object.
+        // The grown mesh, pushed just behind the object's own depth: it shows only where it
+        // sticks out past the object, and flat shapes (pictures) get an outline too.
+        const float outlineWidth = m.GetFloat("_OutlineWidth", kDefaultOutlineWidth);
         m_outline.Use();
         SetMatrix(m_outline, "uModel", item.model);
-        const Matrix4x4 r = Matrix4x4::Rotate(item.rotation);
-        const float r3[9] = {r(0, 0), r(1, 0), r(2, 0), r(0, 1), r(1, 1), r(2, 1), r(0, 2), r(1, 2), r(2, 2)};
-        glUniformMatrix3fv(m_outline.Uniform("uRotation"), 1, GL_FALSE, r3);
+        SetMatrix3(m_outline, "uRotation", Matrix4x4::Rotate(item.rotation));
         glUniform2f(m_outline.Uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
-        glUniform1f(m_outline.Uniform("uWidth"), m.GetFloat("_OutlineWidth", kDefaultOutlineWidth));
+        glUniform1f(m_outline.Uniform("uWidth"), outlineWidth);
         SetColor(m_outline, "uColor", Color(m.color.r, m.color.g, m.color.b, 1));
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_FRONT);
+        glDisable(GL_CULL_FACE);
+        // The slope term covers the depth change of a surface shifted by `width` pixels.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(outlineWidth + 1.0f, 4.0f);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     } else {
@@ -530,6 +537,7 @@ void SceneRenderer::DrawOverlay(const DrawItem& item, int width, int height, Ren
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += item.mesh->indexCount / 3;
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glCullFace(GL_BACK);

@@ -122,14 +122,16 @@ void main() {
 }
 )";
 
-// The growth direction is the smoothed normal turned with the object but not scaled: a thin
-// door's corner normals, scaled, would point almost straight out of its big faces and lose their
-// sideways part on the screen.
+// Each corner moves `uWidth` pixels out on the screen: along its smoothed normal turned with the
+// object but not scaled (a thin door's scaled corner normals would point almost straight out of
+// its big faces), or, where that normal faces the camera or away from it and so says nothing about
+// the silhouette (a flat picture), straight away from the object's centre on the screen.
 const char* const kOutlineVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec3 aSmoothNormal;
 uniform mat4 uModel;
 uniform mat3 uRotation;
+uniform mat3 uViewRotation;
 uniform mat4 uViewProjection;
 uniform vec2 uViewport;      // pixels
 uniform float uWidth;        // pixels
@@ -137,10 +139,14 @@ invariant gl_Position;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec4 clip = uViewProjection * world;
-    vec3 n = normalize(uRotation * aSmoothNormal);
-    vec2 screenNormal = (uViewProjection * vec4(n, 0.0)).xy;
-    float l = length(screenNormal);
-    if (l > 0.00001) clip.xy += screenNormal / l * (2.0 * uWidth / uViewport) * clip.w;
+    vec3 n = uViewRotation * normalize(uRotation * aSmoothNormal);
+    vec2 direction = n.xy;
+    if (length(direction) < 0.35) {
+        vec4 centre = uViewProjection * (uModel * vec4(0.0, 0.0, 0.0, 1.0));
+        direction = (clip.xy / clip.w - centre.xy / centre.w) * uViewport;
+    }
+    float l = length(direction);
+    if (l > 0.00001) clip.xy += direction / l * (2.0 * uWidth / uViewport) * clip.w;
     gl_Position = clip;
 }
 )";

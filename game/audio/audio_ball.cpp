@@ -1,6 +1,7 @@
 #include "game/audio/audio_ball.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
 #include "engine/physics/collision.h"
 
 void AudioBallClips::Bind(lantern::TypeBuilder<AudioBallClips>& type) {

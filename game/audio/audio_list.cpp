@@ -1,6 +1,7 @@
 #include "game/audio/audio_list.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
 
 void AudioData::Bind(lantern::TypeBuilder<AudioData>& type) {
     type.Name("AudioData");

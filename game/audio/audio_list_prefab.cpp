@@ -1,6 +1,7 @@
 #include "game/audio/audio_list_prefab.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 

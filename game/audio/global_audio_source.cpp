@@ -1,6 +1,7 @@
 #include "game/audio/global_audio_source.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
 
 namespace Ferrowin::Audio {
 

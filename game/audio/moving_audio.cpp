@@ -1,6 +1,7 @@
 #include "game/audio/moving_audio.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 

@@ -18,6 +18,7 @@ void DebugWatch::Bind(lantern::TypeBuilder<DebugWatch>& type) {
 }
 
 void DebugWatch::OnLateUpdate() {
+    const double now = GetWorld().GetTime().GameTime();
     m_labels.resize(labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
         lantern::TextGraphic* label = labels[i].Get();
@@ -26,14 +27,13 @@ void DebugWatch::OnLateUpdate() {
         const bool shown = label->GetGameObject().ActiveInHierarchy();
         if (state.known && shown == state.shown && (!shown || label->text == state.text)) continue;
         if (shown) {
-            lantern::Log::Info("[DebugWatch] {0}: \"{1}\"", label->GetGameObject().Name(), label->text);
+            lantern::Log::Info("[DebugWatch] {0:.2f} s {1}: \"{2}\"", now, label->GetGameObject().Name(), label->text);
         } else if (state.known) {
-            lantern::Log::Info("[DebugWatch] {0} hidden", label->GetGameObject().Name());
+            lantern::Log::Info("[DebugWatch] {0:.2f} s {1} hidden", now, label->GetGameObject().Name());
         }
         state = {shown, label->text, true};
     }
 
-    const double now = GetWorld().GetTime().GameTime();
     if (sources.empty() || now < m_nextVolumeTime) return;
     m_nextVolumeTime = now + volumeInterval;
     std::string line;
@@ -46,7 +46,7 @@ void DebugWatch::OnLateUpdate() {
     }
     if (line == m_lastVolumes) return;
     m_lastVolumes = line;
-    lantern::Log::Info("[DebugWatch] {0}", line);
+    lantern::Log::Info("[DebugWatch] {0:.2f} s {1}", now, line);
 }
 
 }  // namespace Ferrowin::Language

@@ -15,9 +15,9 @@ class TextGraphic;
 
 namespace Ferrowin::Language {
 
-/// Logs "[DebugWatch] <object>: "<text>"" each time a watched label's text changes or it is
-/// shown, "[DebugWatch] <object> hidden" when it is hidden; and, every `volumeInterval` seconds
-/// of game time, "[DebugWatch] <object> 0.13, <object> 0.20 (stopped)" for the watched sources
+/// Logs "[DebugWatch] <game time> s <object>: "<text>"" each time a watched label's text
+/// changes or it is shown, "... <object> hidden" when it is hidden; and, every `volumeInterval`
+/// seconds of game time, "... <object> 0.13, <object> 0.20 (stopped)" for the watched sources
 /// when any of them changed since the last such line.
 class DebugWatch final : public lantern::Component {
     LANTERN_CLASS(DebugWatch, lantern::Component)

@@ -1,6 +1,7 @@
 #include "game/language/hint_text_animation.h"
 
 #include "engine/anim/animation.h"
+#include "engine/core/game_object.h"
 
 void HintTextAnimation::Bind(lantern::TypeBuilder<HintTextAnimation>& type) {
     type.Name("HintTextAnimation");

@@ -9,6 +9,7 @@
 #include "engine/core/type_info.h"
 #include "engine/ui/text_graphic.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -50,10 +51,10 @@ public:
     }
 
     void Finish(const std::filesystem::path& contentDir, std::vector<std::string>& problems) override {
-        const std::string relative = std::string("resources/") + Localization::kResourcePath + ".txt";
+        const std::string relative = fmt::format("resources/{0}.txt", Localization::kResourcePath);
         std::ifstream in(contentDir / relative, std::ios::binary);
         if (!in) {
-            problems.push_back(relative + ": the phrase table is missing");
+            problems.push_back(fmt::format("{0}: the phrase table is missing", relative));
             return;
         }
         std::stringstream buffer;
@@ -71,7 +72,8 @@ public:
             if (use.text.empty() || IsPlainInt32(use.text)) continue;
             if (known.count(LowerCase(EscapeLineBreaks(use.text)))) continue;
             if (!reported.insert(use.text).second) continue;
-            problems.push_back(relative + ": no row for \"" + EscapeLineBreaks(use.text) + "\" (" + use.where + ")");
+            problems.push_back(
+                fmt::format("{0}: no row for \"{1}\" ({2})", relative, EscapeLineBreaks(use.text), use.where));
         }
     }
 
@@ -160,15 +162,16 @@ std::vector<std::string> CheckPhraseTableRows(std::string_view text, const std::
     const auto rows = Localization::SplitTable(text);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
-        const std::string line = file + " line " + std::to_string(i + 1);
         // An empty line (the one after a final line feed included) matches nothing: harmless.
         if (row.size() == 1 && row[0].empty()) continue;
         if (row.size() < static_cast<std::size_t>(kLanguageCount) + 1) {
             const char* missing = row.size() < 2 ? "Russian and English columns" : "English column";
-            problems.push_back(line + ": \"" + row[0] + "\" has no " + missing + " (its labels go blank)");
+            problems.push_back(fmt::format("{0} line {1}: \"{2}\" has no {3} (its labels go blank)", file, i + 1,
+                                           row[0], missing));
         }
         if (!row.back().empty() && row.back().back() == '\r') {
-            problems.push_back(line + ": ends with a carriage return (it becomes part of the text)");
+            problems.push_back(
+                fmt::format("{0} line {1}: ends with a carriage return (it becomes part of the text)", file, i + 1));
         }
     }
     return problems;

@@ -36,6 +36,7 @@ std::string LowerCase(std::string_view text) {
         std::int32_t n = 0;
         UBool failed = false;
         U8_APPEND(encoded, n, U8_MAX_LENGTH, lower, failed);
+        (void)failed;  // a case mapping is always a valid code point, and four bytes hold any
         out.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(n));
     }
     return out;

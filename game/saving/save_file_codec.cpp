@@ -11,7 +11,6 @@
 #include <climits>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <variant>
 
 namespace Ferrowin::SavingSystem {
@@ -133,7 +132,8 @@ nrbf::TypeRef OurClass(std::string_view name) {
 
 // Builds the graph the platform would see for a freshly filled Dictionary<string, SaveData>.
 // Every non-empty string is its own object; the empty string is one object (the platform has a
-// single empty string), and an array shared by two records is one object.
+// single empty string), and an array shared by two records is one object. Objects are made
+// before the objects that hold them.
 class GraphBuilder {
 public:
     nrbf::Graph Build(const SaveTable& table) {
@@ -141,6 +141,7 @@ public:
         const auto& entries = table.Entries();
         m_graph.AddLibrary(std::string(kSaveLibraryName));
         m_graph.objects.reserve(3 + entries.size() * 5);
+        m_graph.values.reserve(4 + entries.size() * 5);
 
         nrbf::ClassShape map;
         map.name = names.map;
@@ -174,62 +175,39 @@ public:
         m_pairShape = m_graph.AddShape(std::move(pair));
         m_recordShape = m_graph.AddShape(std::move(record));
         m_itemShape = m_graph.AddShape(std::move(item));
+        m_singles = m_graph.AddType(Primitive(PrimitiveType::Single));
+        m_items = m_graph.AddType(OurClass(kItemStateClass));
 
-        const std::uint32_t root = AddClass(mapShape, false);
-        m_graph.root = root;
-        const std::uint32_t comparerObject = AddClass(comparerShape, false);
         // A fresh map has been changed once per insertion.
         const auto count = static_cast<std::int32_t>(entries.size());
+        const std::uint32_t comparerObject = m_graph.AddClass(comparerShape, {});
         std::vector<Value> members = {Value::Of(nrbf::Primitive::Of(count)), Value::Ref(comparerObject),
                                       Value::Of(nrbf::Primitive::Of(HashSize(entries.size())))};
         if (!entries.empty()) {
-            nrbf::Object array;
-            array.kind = ObjectKind::Array;
-            array.length = count;
-            array.elementType = SystemClass(names.pair);
-            const std::uint32_t arrayObject = m_graph.AddObject(std::move(array));
-            members.push_back(Value::Ref(arrayObject));
             std::vector<Value> pairs;
             pairs.reserve(entries.size());
             for (const auto& [guid, data] : entries) pairs.push_back(Value::Ref(AddPair(guid, data)));
-            m_graph.objects[arrayObject].values = std::move(pairs);
+            const std::uint32_t pairType = m_graph.AddType(SystemClass(names.pair));
+            members.push_back(Value::Ref(m_graph.AddArray(pairType, count, pairs)));
         }
-        m_graph.objects[root].values = std::move(members);
+        m_graph.root = m_graph.AddClass(mapShape, members);
         return std::move(m_graph);
     }
 
 private:
-    std::uint32_t AddClass(std::uint32_t shape, bool valueType) {
-        nrbf::Object object;
-        object.shape = shape;
-        object.valueType = valueType;
-        return m_graph.AddObject(std::move(object));
-    }
-
     Value String(const std::string& text) {
-        if (text.empty()) {
-            if (!m_empty) {
-                nrbf::Object object;
-                object.kind = ObjectKind::String;
-                m_empty = m_graph.AddObject(std::move(object));
-            }
-            return Value::Ref(*m_empty);
-        }
-        nrbf::Object object;
-        object.kind = ObjectKind::String;
-        object.text = text;
-        return Value::Ref(m_graph.AddObject(std::move(object)));
+        if (!text.empty()) return Value::Ref(m_graph.AddString(text));
+        if (!m_empty) m_empty = m_graph.AddString({});
+        return Value::Ref(*m_empty);
     }
 
     std::uint32_t AddPair(const std::string& guid, const SaveData& data) {
-        const std::uint32_t pair = AddClass(m_pairShape, true);
-        const std::uint32_t record = AddClass(m_recordShape, false);
-        Value key = String(guid);
-        m_graph.objects[pair].values = {key, Value::Ref(record)};
-        Value fieldName = String(data.FieldName);
-        Value datum = DatumValue(data.Data);
-        m_graph.objects[record].values = {fieldName, datum};
-        return pair;
+        const Value key = String(guid);
+        const Value fieldName = String(data.FieldName);
+        const Value datum = DatumValue(data.Data);
+        const Value record[] = {fieldName, datum};
+        const Value pair[] = {key, Value::Ref(m_graph.AddClass(m_recordShape, record))};
+        return m_graph.AddClass(m_pairShape, pair, true);
     }
 
     Value DatumValue(const Datum& datum) {
@@ -251,45 +229,49 @@ private:
             datum);
     }
 
-    Value FloatArrayValue(const FloatArray& floats) {
-        auto [it, added] = m_arrays.emplace(floats.get(), 0);
-        if (!added) return Value::Ref(it->second);
-        nrbf::Object array;
-        array.kind = ObjectKind::PrimitiveArray;
-        array.length = static_cast<std::int32_t>(floats->size());
-        array.elementType = Primitive(PrimitiveType::Single);
-        array.bits.reserve(floats->size());
-        for (float f : *floats) array.bits.push_back(std::bit_cast<std::uint32_t>(f));
-        it->second = m_graph.AddObject(std::move(array));
-        return Value::Ref(it->second);
+    // The object already made for an array shared with an earlier record, if any.
+    std::optional<std::uint32_t> Shared(const void* array) const {
+        if (m_arrays.empty()) return std::nullopt;
+        auto found = m_arrays.find(array);
+        return found == m_arrays.end() ? std::nullopt : std::optional<std::uint32_t>(found->second);
     }
 
-    Value ItemStateArrayValue(const ItemStateArray& items) {
-        auto [it, added] = m_arrays.emplace(items.get(), 0);
-        if (!added) return Value::Ref(it->second);
-        nrbf::Object array;
-        array.kind = ObjectKind::Array;
-        array.length = static_cast<std::int32_t>(items->size());
-        array.elementType = OurClass(kItemStateClass);
-        const std::uint32_t index = m_graph.AddObject(std::move(array));
-        it->second = index;
-        std::vector<Value> elements;
-        elements.reserve(items->size());
-        for (const InventorySystem::ItemState& state : *items) {
-            const std::uint32_t object = AddClass(m_itemShape, false);
-            Value id = String(state.Id);
-            Value itemGuid = String(state.ItemGuid);
-            m_graph.objects[object].values = {id, itemGuid, Value::Of(nrbf::Primitive::Of(state.UsageCount))};
-            elements.push_back(Value::Ref(object));
-        }
-        m_graph.objects[index].values = std::move(elements);
+    Value FloatArrayValue(const FloatArray& floats) {
+        if (auto index = Shared(floats.get())) return Value::Ref(*index);
+        m_bits.clear();
+        for (float f : *floats) m_bits.push_back(std::bit_cast<std::uint32_t>(f));
+        const std::uint32_t index = m_graph.AddPrimitiveArray(m_singles, m_bits);
+        Remember(floats.get(), index, floats.use_count());
         return Value::Ref(index);
     }
 
+    Value ItemStateArrayValue(const ItemStateArray& items) {
+        if (auto index = Shared(items.get())) return Value::Ref(*index);
+        std::vector<Value> elements;
+        elements.reserve(items->size());
+        for (const InventorySystem::ItemState& state : *items) {
+            const Value id = String(state.Id);
+            const Value itemGuid = String(state.ItemGuid);
+            const Value members[] = {id, itemGuid, Value::Of(nrbf::Primitive::Of(state.UsageCount))};
+            elements.push_back(Value::Ref(m_graph.AddClass(m_itemShape, members)));
+        }
+        const std::uint32_t index =
+            m_graph.AddArray(m_items, static_cast<std::int32_t>(items->size()), elements);
+        Remember(items.get(), index, items.use_count());
+        return Value::Ref(index);
+    }
+
+    // Only an array that something else holds too can come again (the table holds one
+    // reference to each); a fresh array per record needs no remembering.
+    void Remember(const void* array, std::uint32_t index, long holders) {
+        if (holders > 1) m_arrays.emplace(array, index);
+    }
+
     nrbf::Graph m_graph;
-    std::uint32_t m_pairShape = 0, m_recordShape = 0, m_itemShape = 0;
+    std::uint32_t m_pairShape = 0, m_recordShape = 0, m_itemShape = 0, m_singles = 0, m_items = 0;
     std::optional<std::uint32_t> m_empty;
     std::unordered_map<const void*, std::uint32_t> m_arrays;
+    std::vector<std::uint64_t> m_bits;
 };
 
 // ---- Reading ------------------------------------------------------------------------------------
@@ -298,46 +280,94 @@ struct Refusal {
     std::string message;
 };
 
+// The classes the game knows, and where their members are in one stream's metadata.
+enum class Known : std::uint8_t { Other, Map, Comparer, Pair, Record, Item };
+
+struct ShapeInfo {
+    std::string name;  // without assembly qualifiers
+    Known known = Known::Other;
+    int members[4] = {-1, -1, -1, -1};  // by the order of kMembers[known]
+};
+
+constexpr std::array<std::array<std::string_view, 4>, 6> kMembers = {{
+    {},
+    {"Version", "HashSize", "Comparer", "KeyValuePairs"},
+    {},
+    {"key", "value"},
+    {"FieldName", "Data"},
+    {"Id", "ItemGuid", "UsageCount"},
+}};
+
+// A fixed name of an object for messages.
+class Named {
+public:
+    explicit Named(const char* name) : m_name(name) {}
+    std::string operator()() const { return m_name; }
+
+private:
+    const char* m_name;
+};
+
 // Takes the graph as the game's table, refusing anything else.
 class TableReader {
 public:
     explicit TableReader(const nrbf::Graph& graph) : m_graph(graph) {
-        m_classNames.reserve(graph.shapes.size());
+        m_shapes.reserve(graph.shapes.size());
         for (const nrbf::ClassShape& shape : graph.shapes) {
-            m_classNames.push_back(nrbf::StripAssemblyNames(shape.name));
+            ShapeInfo info;
+            info.name = nrbf::StripAssemblyNames(shape.name);
+            if (info.name == kMapClass) info.known = Known::Map;
+            if (info.name == kComparerClass) info.known = Known::Comparer;
+            if (info.name == kPairClass) info.known = Known::Pair;
+            if (info.name == kSaveDataClass) info.known = Known::Record;
+            if (info.name == kItemStateClass) info.known = Known::Item;
+            const auto& names = kMembers[static_cast<std::size_t>(info.known)];
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (!names[i].empty()) info.members[i] = shape.Find(names[i]);
+            }
+            m_shapes.push_back(std::move(info));
         }
     }
 
     void Read(SaveTable& table) {
+        m_referredOften.assign(m_graph.objects.size(), false);
+        std::vector<bool> referred(m_graph.objects.size(), false);
+        for (const Value& value : m_graph.values) {
+            if (value.kind != Value::Kind::Object) continue;
+            if (referred[value.object]) m_referredOften[value.object] = true;
+            referred[value.object] = true;
+        }
+
         const nrbf::Object& root = m_graph.objects[m_graph.root];
         if (root.kind != ObjectKind::Class) Refuse("unexpected root: {0}", Describe(root));
-        if (ClassName(root) != kMapClass) Refuse("unexpected class {0}", ClassName(root));
-        RequireInt32(root, "Version");
-        RequireInt32(root, "HashSize");
-        const Value& comparer = Member(root, "Comparer", "the map");
-        if (comparer.kind != Value::Kind::Object || ClassName(Get(comparer)) != kComparerClass) {
+        if (KnownAs(root) != Known::Map) Refuse("unexpected class {0}", ClassName(root));
+        RequireInt32(root, 0);
+        RequireInt32(root, 1);
+        const Value& comparer = Member(root, 2, Named("the map"));
+        if (comparer.kind != Value::Kind::Object || KnownAs(Get(comparer)) != Known::Comparer) {
             Refuse("unexpected comparer {0}", Describe(comparer));
         }
 
-        const int pairsAt = Shape(root).Find("KeyValuePairs");
-        if (pairsAt < 0 || root.values[static_cast<std::size_t>(pairsAt)].kind == Value::Kind::Null) return;
-        const Value& pairs = root.values[static_cast<std::size_t>(pairsAt)];
+        const int pairsAt = m_shapes[root.shape].members[3];
+        if (pairsAt < 0) return;
+        const Value& pairs = m_graph.Values(root)[static_cast<std::size_t>(pairsAt)];
+        if (pairs.kind == Value::Kind::Null) return;
         if (pairs.kind != Value::Kind::Object || Get(pairs).kind != ObjectKind::Array) {
             Refuse("unexpected map entries: {0}", Describe(pairs));
         }
-        std::unordered_set<std::string_view> keys;
-        for (const Value& element : Get(pairs).values) {
-            if (element.kind != Value::Kind::Object || ClassName(Get(element)) != kPairClass) {
+        for (const Value& element : m_graph.Values(Get(pairs))) {
+            if (element.kind != Value::Kind::Object || KnownAs(Get(element)) != Known::Pair) {
                 Refuse("unexpected map entry: {0}", Describe(element));
             }
             const nrbf::Object& pair = Get(element);
-            const Value& key = Member(pair, "key", "a map entry");
+            const Value& key = Member(pair, 0, Named("a map entry"));
             if (key.kind != Value::Kind::Object || Get(key).kind != ObjectKind::String) {
                 Refuse("unexpected key: {0}", Describe(key));
             }
-            const std::string& guid = Get(key).text;
-            if (!keys.insert(guid).second) Refuse("duplicate key \"{0}\"", guid);
-            table.Set(guid, ReadRecord(Member(pair, "value", "a map entry"), guid));
+            const std::string guid(m_graph.Text(Get(key)));
+            const std::size_t before = table.Size();
+            table.Set(guid, ReadRecord(Member(pair, 1, Named("a map entry")), guid));
+            if (table.Size() == before) Refuse("duplicate key \"{0}\"", guid);
         }
     }
 
@@ -348,10 +378,11 @@ private:
     }
 
     const nrbf::Object& Get(const Value& value) const { return m_graph.objects[value.object]; }
-    const nrbf::ClassShape& Shape(const nrbf::Object& object) const { return m_graph.shapes[object.shape]; }
+    Known KnownAs(const nrbf::Object& object) const {
+        return object.kind == ObjectKind::Class ? m_shapes[object.shape].known : Known::Other;
+    }
     std::string_view ClassName(const nrbf::Object& object) const {
-        return object.kind == ObjectKind::Class ? std::string_view(m_classNames[object.shape])
-                                                : std::string_view();
+        return object.kind == ObjectKind::Class ? std::string_view(m_shapes[object.shape].name) : std::string_view();
     }
 
     // What a value is, for messages: "class X", "a string", "an array of Int32", "none", ...
@@ -371,9 +402,9 @@ private:
             case ObjectKind::Class: return fmt::format("class {0}", ClassName(object));
             case ObjectKind::String: return "a string";
             case ObjectKind::PrimitiveArray:
-                return fmt::format("an array of {0}", nrbf::PrimitiveTypeName(object.elementType.primitive));
+                return fmt::format("an array of {0}", nrbf::PrimitiveTypeName(m_graph.ElementType(object).primitive));
             case ObjectKind::Array: {
-                const nrbf::TypeRef& type = object.elementType;
+                const nrbf::TypeRef& type = m_graph.ElementType(object);
                 if (type.binaryType == BinaryType::Class || type.binaryType == BinaryType::SystemClass) {
                     return fmt::format("an array of {0}", nrbf::StripAssemblyNames(type.className));
                 }
@@ -383,42 +414,49 @@ private:
         return "?";
     }
 
-    const Value& Member(const nrbf::Object& object, std::string_view name, std::string_view owner) const {
-        const int at = Shape(object).Find(name);
-        if (at < 0) Refuse("{0} has no member {1}", owner, name);
-        return object.values[static_cast<std::size_t>(at)];
+    // Member `which` (by kMembers) of a known class. `owner()` names the object in messages
+    // (made only for a message: reading a table makes none).
+    template <typename Owner>
+    const Value& Member(const nrbf::Object& object, std::size_t which, const Owner& owner) const {
+        const ShapeInfo& info = m_shapes[object.shape];
+        const int at = info.members[which];
+        if (at < 0) Refuse("{0} has no member {1}", owner(), kMembers[static_cast<std::size_t>(info.known)][which]);
+        return m_graph.Values(object)[static_cast<std::size_t>(at)];
     }
 
-    void RequireInt32(const nrbf::Object& object, std::string_view name) const {
-        const Value& value = Member(object, name, "the map");
+    void RequireInt32(const nrbf::Object& map, std::size_t which) const {
+        const Value& value = Member(map, which, Named("the map"));
         if (value.kind != Value::Kind::Primitive || value.primitive.type != PrimitiveType::Int32) {
-            Refuse("unexpected map {0}: {1}", name, Describe(value));
+            Refuse("unexpected map {0}: {1}", kMembers[static_cast<std::size_t>(Known::Map)][which], Describe(value));
         }
     }
 
-    // A string member; none reads as empty.
-    std::string Text(const nrbf::Object& object, std::string_view name, std::string_view owner) const {
-        const Value& value = Member(object, name, owner);
+    // A string member; none reads as empty. `owner` names the object for messages.
+    template <typename Owner>
+    std::string Text(const nrbf::Object& object, std::size_t which, const Owner& owner) const {
+        const Value& value = Member(object, which, owner);
         if (value.kind == Value::Kind::Null) return {};
         if (value.kind != Value::Kind::Object || Get(value).kind != ObjectKind::String) {
-            Refuse("unexpected {0} in {1}: {2}", name, owner, Describe(value));
+            Refuse("unexpected {0} in {1}: {2}", kMembers[static_cast<std::size_t>(KnownAs(object))][which], owner(),
+                   Describe(value));
         }
-        return Get(value).text;
+        return std::string(m_graph.Text(Get(value)));
     }
 
     SaveData ReadRecord(const Value& value, const std::string& guid) {
-        if (value.kind != Value::Kind::Object || ClassName(Get(value)) != kSaveDataClass) {
+        if (value.kind != Value::Kind::Object || KnownAs(Get(value)) != Known::Record) {
             Refuse("unexpected record for \"{0}\": {1}", guid, Describe(value));
         }
         const nrbf::Object& record = Get(value);
-        const std::string owner = fmt::format("the record of \"{0}\"", guid);
+        const auto owner = [&] { return fmt::format("the record of \"{0}\"", guid); };
         SaveData data;
-        data.FieldName = Text(record, "FieldName", owner);
-        data.Data = ReadDatum(Member(record, "Data", owner), owner);
+        data.FieldName = Text(record, 0, owner);
+        data.Data = ReadDatum(Member(record, 1, owner), owner);
         return data;
     }
 
-    Datum ReadDatum(const Value& value, const std::string& owner) {
+    template <typename Owner>
+    Datum ReadDatum(const Value& value, const Owner& owner) {
         if (value.kind == Value::Kind::Null) return std::monostate{};
         if (value.kind == Value::Kind::Primitive) {
             const nrbf::Primitive& p = value.primitive;
@@ -434,55 +472,67 @@ private:
                 case PrimitiveType::Char: return p.As<char16_t>();
                 default: break;
             }
-            Refuse("unexpected datum in {0}: {1}", owner, Describe(value));
+            Refuse("unexpected datum in {0}: {1}", owner(), Describe(value));
         }
         const nrbf::Object& object = Get(value);
-        if (object.kind == ObjectKind::String) return object.text;
-        if (object.kind == ObjectKind::PrimitiveArray && object.elementType.primitive == PrimitiveType::Single) {
-            auto [it, added] = m_floatArrays.emplace(value.object, nullptr);
-            if (added) {
-                it->second = std::make_shared<std::vector<float>>();
-                it->second->reserve(object.bits.size());
-                for (std::uint64_t bits : object.bits) {
-                    it->second->push_back(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+        if (object.kind == ObjectKind::String) return std::string(m_graph.Text(object));
+        if (object.kind == ObjectKind::PrimitiveArray &&
+            m_graph.ElementType(object).primitive == PrimitiveType::Single) {
+            return Shared(m_floatArrays, value.object, [&] {
+                const std::span<const std::uint64_t> bits = m_graph.Bits(object);
+                auto floats = std::make_shared<std::vector<float>>(bits.size());
+                for (std::size_t i = 0; i < bits.size(); ++i) {
+                    (*floats)[i] = std::bit_cast<float>(static_cast<std::uint32_t>(bits[i]));
                 }
+                return floats;
+            });
+        }
+        if (object.kind == ObjectKind::Array) {
+            const nrbf::TypeRef& type = m_graph.ElementType(object);
+            if ((type.binaryType == BinaryType::Class || type.binaryType == BinaryType::SystemClass) &&
+                nrbf::StripAssemblyNames(type.className) == kItemStateClass) {
+                return Shared(m_itemArrays, value.object, [&] { return ReadItemStates(object, owner); });
             }
-            return it->second;
         }
-        if (object.kind == ObjectKind::Array &&
-            (object.elementType.binaryType == BinaryType::Class ||
-             object.elementType.binaryType == BinaryType::SystemClass) &&
-            nrbf::StripAssemblyNames(object.elementType.className) == kItemStateClass) {
-            auto [it, added] = m_itemArrays.emplace(value.object, nullptr);
-            if (added) it->second = ReadItemStates(object, owner);
-            return it->second;
-        }
-        Refuse("unexpected datum in {0}: {1}", owner, Describe(value));
+        Refuse("unexpected datum in {0}: {1}", owner(), Describe(value));
     }
 
-    ItemStateArray ReadItemStates(const nrbf::Object& array, const std::string& owner) {
+    // The array datum of object `index`: one shared array for an object that several records
+    // refer to, made once.
+    template <typename Array, typename Make>
+    Array Shared(std::unordered_map<std::uint32_t, Array>& made, std::uint32_t index, const Make& make) {
+        if (!m_referredOften[index]) return make();
+        auto [it, added] = made.emplace(index, nullptr);
+        if (added) it->second = make();
+        return it->second;
+    }
+
+    template <typename Owner>
+    ItemStateArray ReadItemStates(const nrbf::Object& array, const Owner& owner) {
+        const auto item = Named("an ItemState");
         auto items = std::make_shared<std::vector<InventorySystem::ItemState>>();
-        items->reserve(array.values.size());
-        for (const Value& element : array.values) {
-            if (element.kind != Value::Kind::Object || ClassName(Get(element)) != kItemStateClass) {
-                Refuse("unexpected element of the ItemState[] in {0}: {1}", owner, Describe(element));
+        items->reserve(array.count);
+        for (const Value& element : m_graph.Values(array)) {
+            if (element.kind != Value::Kind::Object || KnownAs(Get(element)) != Known::Item) {
+                Refuse("unexpected element of the ItemState[] in {0}: {1}", owner(), Describe(element));
             }
             const nrbf::Object& state = Get(element);
-            InventorySystem::ItemState item;
-            item.Id = Text(state, "Id", "an ItemState");
-            item.ItemGuid = Text(state, "ItemGuid", "an ItemState");
-            const Value& count = Member(state, "UsageCount", "an ItemState");
+            InventorySystem::ItemState slot;
+            slot.Id = Text(state, 0, item);
+            slot.ItemGuid = Text(state, 1, item);
+            const Value& count = Member(state, 2, item);
             if (count.kind != Value::Kind::Primitive || count.primitive.type != PrimitiveType::Int32) {
-                Refuse("unexpected UsageCount in {0}: {1}", owner, Describe(count));
+                Refuse("unexpected UsageCount in {0}: {1}", owner(), Describe(count));
             }
-            item.UsageCount = count.primitive.As<std::int32_t>();
-            items->push_back(std::move(item));
+            slot.UsageCount = count.primitive.As<std::int32_t>();
+            items->push_back(std::move(slot));
         }
         return items;
     }
 
     const nrbf::Graph& m_graph;
-    std::vector<std::string> m_classNames;  // per shape, without assembly qualifiers
+    std::vector<ShapeInfo> m_shapes;  // per shape of the stream
+    std::vector<bool> m_referredOften;  // per object: by more than one value
     std::unordered_map<std::uint32_t, FloatArray> m_floatArrays;
     std::unordered_map<std::uint32_t, ItemStateArray> m_itemArrays;
 };

@@ -1,10 +1,9 @@
 // The same scene and the same inputs give the same poses, run after run.
 
-#include "nav_test_world.h"
-
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
+#include "nav_test_world.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +20,8 @@ public:
     void OnFixedUpdate() override {
         auto* cc = GetComponent<CharacterController>();
         const int leg = (step++ / 60) % 4;
-        const Vector3 dirs[4] = {Vector3::Forward(), Vector3::Right(), Vector3::Back(), Vector3::Left()};
+        const Vector3 dirs[4] = {Vector3::Forward(), Vector3::Right(), Vector3::Back(),
+                                 Vector3::Left()};
         vy = cc->IsGrounded() ? -1.0f : vy - 20.0f * 0.02f;
         cc->Move((dirs[leg] * 4.0f + Vector3(0, vy, 0)) * 0.02f);
     }
@@ -40,7 +40,8 @@ std::uint64_t RunOnce() {
         t.Room();
         for (int i = 0; i < 24; ++i) {
             GameObject& b = t.world.CreateObject("Crate" + std::to_string(i));
-            b.GetTransform().SetPosition(Vector3(-6.0f + (i % 4) * 0.6f, 1.0f + (i / 4) * 0.7f, 4.0f + (i % 3) * 0.2f));
+            b.GetTransform().SetPosition(
+                Vector3(-6.0f + (i % 4) * 0.6f, 1.0f + (i / 4) * 0.7f, 4.0f + (i % 3) * 0.2f));
             b.GetTransform().SetEulerAngles(Vector3(i * 7.0f, i * 13.0f, 0));
             if (i % 2) {
                 b.AddComponent<BoxCollider>()->SetSize(Vector3(0.5f, 0.5f, 0.5f));

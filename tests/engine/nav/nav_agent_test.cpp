@@ -2,7 +2,6 @@
 // meeting unreachable destinations.
 
 #include "nav_test_world.h"
-
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +11,13 @@
 namespace lantern::test {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 int CountContaining(const std::vector<std::string>& lines, const std::string& part) {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return Contains(l, part); }));
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return Contains(l, part); }));
 }
 
 TEST(NavMesh, IsBakedFromTheStaticCollidersWhenTheSceneLoadsAndLogsItsTime) {
@@ -33,7 +35,8 @@ TEST(NavMesh, IsBakedFromTheStaticCollidersWhenTheSceneLoadsAndLogsItsTime) {
     ASSERT_EQ(path.status, NavPathStatus::Complete);
     ASSERT_GE(path.corners.size(), 3u);
     bool throughGap = false;
-    for (const Vector3& c : path.corners) throughGap = throughGap || (c.x > 3.0f && c.x < 5.0f && std::fabs(c.z) < 1.0f);
+    for (const Vector3& c : path.corners)
+        throughGap = throughGap || (c.x > 3.0f && c.x < 5.0f && std::fabs(c.z) < 1.0f);
     EXPECT_TRUE(throughGap);
     EXPECT_GT(path.Length(), 10.5f);
     // The agent's own collider was not baked: its place is walkable.
@@ -50,7 +53,8 @@ TEST(NavMesh, ModifiersAndSettingsChangeWhatIsBaked) {
         // The left wall marked as left out: the wall is open there.
         t.wallLeft->AddComponent<NavMeshModifier>()->mode = NavMeshModifierMode::Exclude;
         // A settings object asking for a wide agent: 1.2 m radius does not fit the 2 m gap.
-        t.world.CreateObject("Settings").AddComponent<NavMeshSettings>()->settings.agentRadius = 1.2f;
+        t.world.CreateObject("Settings").AddComponent<NavMeshSettings>()->settings.agentRadius =
+            1.2f;
     });
     ASSERT_NE(w.nav->Mesh(), nullptr);
     EXPECT_NEAR(w.nav->Mesh()->AgentRadius(), 1.2f, 1e-6f);
@@ -83,7 +87,8 @@ TEST(NavMeshAgent, WalksAroundTheWallThroughTheGapAndStopsWithinItsStoppingDista
             EXPECT_GT(agent->Velocity().Magnitude(), 1.0f);
             EXPECT_GT(agent->RemainingDistance(), 8.0f);
             // It faces where it walks.
-            EXPECT_GT(Vector3::Dot(agent->GetTransform().Forward(), agent->Velocity().Normalized()), 0.9f);
+            EXPECT_GT(Vector3::Dot(agent->GetTransform().Forward(), agent->Velocity().Normalized()),
+                      0.9f);
         }
     }
     EXPECT_FALSE(agent->HasPath());
@@ -160,7 +165,7 @@ TEST(NavMeshAgent, AnUnreachableDestinationLeadsToTheNearestReachablePointWithOn
     });
     log.Clear();
     ASSERT_TRUE(agent->SetDestination(Vector3(-6, 0, 7)));  // inside the pen
-    agent->SetDestination(Vector3(-6, 0.1f, 7.2f));          // about the same: no second line
+    agent->SetDestination(Vector3(-6, 0.1f, 7.2f));         // about the same: no second line
     w.Steps(500);
     EXPECT_EQ(CountContaining(log.Infos(), "cannot reach"), 1);
     EXPECT_FALSE(agent->HasPath());

@@ -31,7 +31,8 @@ TEST(PhysicsBodies, GravityVelocitiesAndTheKinematicSwitch) {
     EXPECT_NEAR(ball.GetTransform().Position().x, 1.0f, 0.01f);
     EXPECT_NEAR(ball.GetTransform().Position().y, 0.0f, 1e-4f);
     EXPECT_TRUE(Vector3::Approximately(body->Velocity(), Vector3(1, 0, 0), 1e-3f));
-    EXPECT_NEAR(body->AngularVelocity().y, 2.0f * std::pow(1.0f / (1.0f + 0.05f * 0.02f), 50.0f), 0.01f);
+    EXPECT_NEAR(body->AngularVelocity().y, 2.0f * std::pow(1.0f / (1.0f + 0.05f * 0.02f), 50.0f),
+                0.01f);
 
     // Kinematic: physics no longer moves it; its object does.
     body->SetKinematic(true);
@@ -81,10 +82,12 @@ TEST(PhysicsBodies, SettingThePoseTeleportsADynamicBody) {
     w.Steps(1);
     ball.GetTransform().SetPosition(Vector3(20, 0, 0));
     w.Steps(1);
-    EXPECT_TRUE(Vector3::Approximately(ball.GetTransform().Position(), Vector3(20, 0, 0.02f), 1e-4f));
+    EXPECT_TRUE(
+        Vector3::Approximately(ball.GetTransform().Position(), Vector3(20, 0, 0.02f), 1e-4f));
     EXPECT_TRUE(Vector3::Approximately(body->Velocity(), Vector3(0, 0, 1), 1e-4f));
     // Moving a collider by hand moves it for the body's neighbours too.
-    auto hit = w.physics->Raycast(Vector3(20, 5, 0.02f), Vector3::Down(), 10, LayerMask::Everything());
+    auto hit =
+        w.physics->Raycast(Vector3(20, 5, 0.02f), Vector3::Down(), 10, LayerMask::Everything());
     ASSERT_TRUE(hit);
     EXPECT_EQ(&hit->GetGameObject(), &ball);
 }

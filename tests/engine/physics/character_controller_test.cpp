@@ -27,7 +27,8 @@ struct Walker : PhysicsTestWorld {
         CollisionFlags flags = CollisionFlags::None;
         for (int i = 0; i < steps; ++i) {
             world.Step(0.02f);
-            flags = controller->Move((direction.Normalized() * speed + Vector3(0, -2.0f, 0)) * 0.02f);
+            flags =
+                controller->Move((direction.Normalized() * speed + Vector3(0, -2.0f, 0)) * 0.02f);
         }
         return flags;
     }
@@ -44,7 +45,8 @@ TEST(CharacterController, WalksUpRampsUnderItsSlopeLimitAndNotSteeperOnes) {
         // A ramp rising towards +Z from z = 2: a long board turned about X.
         const float rad = c.degrees * Mathf::kDeg2Rad;
         const float length = 8;
-        const Vector3 center(0, std::sin(rad) * length * 0.5f - 0.05f, 2 + std::cos(rad) * length * 0.5f);
+        const Vector3 center(0, std::sin(rad) * length * 0.5f - 0.05f,
+                             2 + std::cos(rad) * length * 0.5f);
         w.Box("Ramp", center, Vector3(4, 0.1f, length), Vector3(-c.degrees, 0, 0));
         w.Walk(Vector3::Forward(), 150);
         const Vector3 feet = w.Feet();
@@ -86,7 +88,7 @@ TEST(CharacterController, SlidesAlongAWallItWalksIntoAtAnAngle) {
     EXPECT_TRUE(HasFlag(flags, CollisionFlags::Sides));
     EXPECT_TRUE(HasFlag(flags, CollisionFlags::Below));
     const Vector3 feet = w.Feet();
-    EXPECT_LT(feet.z, 1.5f);   // held off by its radius and skin
+    EXPECT_LT(feet.z, 1.5f);  // held off by its radius and skin
     EXPECT_GT(feet.z, 1.3f);
     EXPECT_GT(feet.x, 1.5f);  // kept the part of the motion along the wall
 }
@@ -100,7 +102,8 @@ TEST(CharacterController, ReportsTheSidesItTouchesAndLands) {
     // Jumping into the ceiling: above only.
     EXPECT_EQ(w.controller->Move(Vector3(0, 1.5f, 0)), CollisionFlags::Above);
     EXPECT_FALSE(w.controller->IsGrounded());
-    EXPECT_NEAR(w.player->GetTransform().Position().y + 1.0f, 2.9f, 0.1f);  // its top under the ceiling
+    EXPECT_NEAR(w.player->GetTransform().Position().y + 1.0f, 2.9f,
+                0.1f);  // its top under the ceiling
     // In the air, falling a little: nothing.
     EXPECT_EQ(w.controller->Move(Vector3(0, -0.2f, 0)), CollisionFlags::None);
     // Falling under gravity until it lands.
@@ -146,11 +149,13 @@ TEST(CharacterController, ReportsEveryContactOfAMoveBeforeItReturns) {
 
 TEST(CharacterController, ADisabledMoverNeitherBlocksNorMovesAndCanBeTeleported) {
     Walker w;
-    auto blocked = w.physics->Raycast(Vector3(0, 1, -5), Vector3::Forward(), 10, LayerMask::Everything());
+    auto blocked =
+        w.physics->Raycast(Vector3(0, 1, -5), Vector3::Forward(), 10, LayerMask::Everything());
     ASSERT_TRUE(blocked);
     EXPECT_EQ(&blocked->GetGameObject(), w.player);
     w.controller->SetEnabled(false);
-    EXPECT_FALSE(w.physics->Raycast(Vector3(0, 1, -5), Vector3::Forward(), 10, LayerMask::Everything()));
+    EXPECT_FALSE(
+        w.physics->Raycast(Vector3(0, 1, -5), Vector3::Forward(), 10, LayerMask::Everything()));
     EXPECT_EQ(w.controller->Move(Vector3(0, 0, 1)), CollisionFlags::None);
     EXPECT_TRUE(Vector3::Approximately(w.Feet(), Vector3::Zero(), 1e-5f));
     // Teleported into a wall's place while disabled, then enabled: it is pushed out when it
@@ -160,7 +165,8 @@ TEST(CharacterController, ADisabledMoverNeitherBlocksNorMovesAndCanBeTeleported)
     w.controller->SetEnabled(true);
     w.controller->Move(Vector3(0, -0.05f, 0));
     EXPECT_LT(w.player->GetTransform().Position().z, 0.31f);
-    auto hit = w.physics->Raycast(Vector3(10, 1, -5), Vector3::Forward(), 10, LayerMask::Everything());
+    auto hit =
+        w.physics->Raycast(Vector3(10, 1, -5), Vector3::Forward(), 10, LayerMask::Everything());
     ASSERT_TRUE(hit);
     EXPECT_EQ(&hit->GetGameObject(), w.player);
 }

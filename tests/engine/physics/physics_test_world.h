@@ -28,9 +28,15 @@ public:
     std::vector<Collision> collisions;
     std::vector<ControllerHit> hits;
 
-    void OnTriggerEnter(Collider& other) override { events.push_back("enter " + other.GetGameObject().Name()); }
-    void OnTriggerStay(Collider& other) override { events.push_back("stay " + other.GetGameObject().Name()); }
-    void OnTriggerExit(Collider& other) override { events.push_back("exit " + other.GetGameObject().Name()); }
+    void OnTriggerEnter(Collider& other) override {
+        events.push_back("enter " + other.GetGameObject().Name());
+    }
+    void OnTriggerStay(Collider& other) override {
+        events.push_back("stay " + other.GetGameObject().Name());
+    }
+    void OnTriggerExit(Collider& other) override {
+        events.push_back("exit " + other.GetGameObject().Name());
+    }
     void OnCollision(const Collision& c) override {
         events.push_back("collision " + c.gameObject->Name());
         collisions.push_back(c);
@@ -75,7 +81,8 @@ struct PhysicsTestWorld {
         return Box("Floor", Vector3(0, y - 0.5f, 0), Vector3(size, 1, size));
     }
     /// A dynamic sphere.
-    GameObject& Ball(const std::string& name, const Vector3& position, float radius = 0.25f, float mass = 1) {
+    GameObject& Ball(const std::string& name, const Vector3& position, float radius = 0.25f,
+                     float mass = 1) {
         GameObject& go = world.CreateObject(name);
         go.GetTransform().SetPosition(position);
         go.AddComponent<SphereCollider>()->SetRadius(radius);

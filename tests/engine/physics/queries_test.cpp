@@ -1,10 +1,9 @@
 // Rays, sphere casts and overlaps: masks, lengths, the triggers flag, nearest-first order.
 
+#include "engine/physics/debug_draw.h"
 #include "physics_test_world.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/physics/debug_draw.h"
 
 #include <algorithm>
 #include <array>
@@ -52,7 +51,8 @@ TEST(PhysicsQueries, RayHitsTheNearestColliderInItsMaskWithinItsLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto hit = w.physics->Raycast(Vector3::Zero(), Vector3(0, 0, 2), c.length, c.mask, c.triggers);
+        auto hit =
+            w.physics->Raycast(Vector3::Zero(), Vector3(0, 0, 2), c.length, c.mask, c.triggers);
         if (!c.expected) {
             EXPECT_FALSE(hit);
             continue;
@@ -67,15 +67,16 @@ TEST(PhysicsQueries, RayHitsTheNearestColliderInItsMaskWithinItsLength) {
 
 TEST(PhysicsQueries, RaycastAllListsEveryColliderOnceNearestFirst) {
     RayRow w;
-    auto hits = w.physics->RaycastAll(Vector3(0, 0, 12), Vector3::Back(), 20, LayerMask::Everything());
+    auto hits =
+        w.physics->RaycastAll(Vector3(0, 0, 12), Vector3::Back(), 20, LayerMask::Everything());
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].GetGameObject().Name(), "Item");
     EXPECT_EQ(hits[1].GetGameObject().Name(), "Water");
     EXPECT_EQ(hits[2].GetGameObject().Name(), "Near");
     EXPECT_NEAR(hits[0].distance, 2.5f, 1e-3);
     EXPECT_NEAR(hits[2].distance, 8.5f, 1e-3);
-    auto solid = w.physics->RaycastAll(Vector3(0, 0, 12), Vector3::Back(), 20, LayerMask::Everything(),
-                                       QueryTriggers::Ignore);
+    auto solid = w.physics->RaycastAll(Vector3(0, 0, 12), Vector3::Back(), 20,
+                                       LayerMask::Everything(), QueryTriggers::Ignore);
     EXPECT_EQ(solid.size(), 2u);
 }
 
@@ -92,25 +93,32 @@ TEST(PhysicsQueries, DefaultRayLayersLeaveOutIgnoreRaycast) {
 TEST(PhysicsQueries, QueriesFollowMovedDisabledAndRelayeredColliders) {
     PhysicsTestWorld w;
     GameObject& box = w.Box("Box", Vector3(0, 0, 3), Vector3::One());
-    ASSERT_TRUE(w.physics->Raycast(Vector3::Zero(), Vector3::Forward(), 10, LayerMask::Everything()));
+    ASSERT_TRUE(
+        w.physics->Raycast(Vector3::Zero(), Vector3::Forward(), 10, LayerMask::Everything()));
     // Moved in the same frame: the ray sees the new place at once.
     box.GetTransform().SetPosition(Vector3(5, 0, 3));
-    EXPECT_FALSE(w.physics->Raycast(Vector3::Zero(), Vector3::Forward(), 10, LayerMask::Everything()));
-    EXPECT_TRUE(w.physics->Raycast(Vector3(5, 0, 0), Vector3::Forward(), 10, LayerMask::Everything()));
+    EXPECT_FALSE(
+        w.physics->Raycast(Vector3::Zero(), Vector3::Forward(), 10, LayerMask::Everything()));
+    EXPECT_TRUE(
+        w.physics->Raycast(Vector3(5, 0, 0), Vector3::Forward(), 10, LayerMask::Everything()));
     // A new layer counts at once.
     box.SetLayer(w.world.NameToLayer("Items"));
     EXPECT_FALSE(w.physics->Raycast(Vector3(5, 0, 0), Vector3::Forward(), 10, LayerMask::Of(0)));
     // Disabled colliders and inactive objects are not there.
     box.GetComponent<BoxCollider>()->SetEnabled(false);
-    EXPECT_FALSE(w.physics->Raycast(Vector3(5, 0, 0), Vector3::Forward(), 10, LayerMask::Everything()));
+    EXPECT_FALSE(
+        w.physics->Raycast(Vector3(5, 0, 0), Vector3::Forward(), 10, LayerMask::Everything()));
     box.GetComponent<BoxCollider>()->SetEnabled(true);
     box.SetActive(false);
-    EXPECT_FALSE(w.physics->Raycast(Vector3(5, 0, 0), Vector3::Forward(), 10, LayerMask::Everything()));
+    EXPECT_FALSE(
+        w.physics->Raycast(Vector3(5, 0, 0), Vector3::Forward(), 10, LayerMask::Everything()));
     box.SetActive(true);
-    EXPECT_TRUE(w.physics->Raycast(Vector3(5, 0, 0), Vector3::Forward(), 10, LayerMask::Everything()));
+    EXPECT_TRUE(
+        w.physics->Raycast(Vector3(5, 0, 0), Vector3::Forward(), 10, LayerMask::Everything()));
     // A scaled object scales its collider.
     box.GetTransform().SetLocalScale(Vector3(1, 1, 4));
-    auto hit = w.physics->Raycast(Vector3(5, 0, 0), Vector3::Forward(), 10, LayerMask::Everything());
+    auto hit =
+        w.physics->Raycast(Vector3(5, 0, 0), Vector3::Forward(), 10, LayerMask::Everything());
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 1.0f, 1e-3);
 }
@@ -125,11 +133,13 @@ TEST(PhysicsQueries, EveryColliderKindIsHitOnItsSurface) {
     capsule.AddComponent<CapsuleCollider>()->SetDirection(CapsuleDirection::Z);  // 2 long along Z
     GameObject& mesh = w.world.CreateObject("Mesh");
     mesh.GetTransform().SetPosition(Vector3(6, 0, 5));
-    mesh.AddComponent<MeshCollider>()->SetMesh({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}}, {0, 1, 2, 0, 2, 3});
+    mesh.AddComponent<MeshCollider>()->SetMesh({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}},
+                                               {0, 1, 2, 0, 2, 3});
     const float expected[] = {4.0f, 4.0f, 5.0f};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        auto hit = w.physics->Raycast(Vector3(3.0f * i, 0, 0), Vector3::Forward(), 20, LayerMask::Everything());
+        auto hit = w.physics->Raycast(Vector3(3.0f * i, 0, 0), Vector3::Forward(), 20,
+                                      LayerMask::Everything());
         ASSERT_TRUE(hit);
         EXPECT_NEAR(hit->distance, expected[i], 0.01f);
         EXPECT_NEAR(hit->normal.z, -1.0f, 0.01f);
@@ -148,7 +158,8 @@ TEST(PhysicsQueries, ARayStartingInsideAColliderPassesOutOfIt) {
     self.AddComponent<CapsuleCollider>();
     self.AddComponent<BoxCollider>()->SetSize(Vector3(0.5f, 0.5f, 0.5f));
     self.AddComponent<SphereCollider>()->SetRadius(0.4f);
-    auto hit = w.physics->Raycast(Vector3(0, 1, 0), Vector3::Down(), Mathf::kInfinity, LayerMask::Everything());
+    auto hit = w.physics->Raycast(Vector3(0, 1, 0), Vector3::Down(), Mathf::kInfinity,
+                                  LayerMask::Everything());
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->GetGameObject().Name(), "Floor");
     EXPECT_NEAR(hit->distance, 1.0f, 1e-3f);
@@ -166,11 +177,13 @@ TEST(PhysicsQueries, RayAgainstABodyReportsTheChildColliderOnItsLayer) {
         part.AddComponent<BoxCollider>();
         if (i == 1) part.SetLayer(w.world.NameToLayer("Items"));
     }
-    auto left = w.physics->Raycast(Vector3(-1, 0, 0), Vector3::Forward(), 10, LayerMask::Everything());
+    auto left =
+        w.physics->Raycast(Vector3(-1, 0, 0), Vector3::Forward(), 10, LayerMask::Everything());
     ASSERT_TRUE(left);
     EXPECT_EQ(left->GetGameObject().Name(), "Left");
     EXPECT_EQ(left->GetRigidBody(), crate.GetComponent<RigidBody>());
-    auto right = w.physics->Raycast(Vector3(1, 0, 0), Vector3::Forward(), 10, LayerMask::Everything());
+    auto right =
+        w.physics->Raycast(Vector3(1, 0, 0), Vector3::Forward(), 10, LayerMask::Everything());
     ASSERT_TRUE(right);
     EXPECT_EQ(right->GetGameObject().Name(), "Right");
     EXPECT_FALSE(w.physics->Raycast(Vector3(1, 0, 0), Vector3::Forward(), 10, LayerMask::Of(0)));
@@ -181,13 +194,15 @@ TEST(PhysicsQueries, SphereCastHitsWhatItMeetsButNotWhatItStartsIn) {
     w.Box("Ceiling", Vector3(0, 3.5f, 0), Vector3(4, 1, 4));
     GameObject& self = w.world.CreateObject("Self");
     self.AddComponent<CapsuleCollider>();  // around the cast's start
-    auto hit = w.physics->SphereCast(Vector3::Zero(), 0.5f, Vector3::Up(), 10, LayerMask::Everything());
+    auto hit =
+        w.physics->SphereCast(Vector3::Zero(), 0.5f, Vector3::Up(), 10, LayerMask::Everything());
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->GetGameObject().Name(), "Ceiling");
     EXPECT_NEAR(hit->distance, 2.5f, 0.01f);
     EXPECT_NEAR(hit->point.y, 3.0f, 0.01f);
     EXPECT_NEAR(hit->normal.y, -1.0f, 0.01f);
-    EXPECT_FALSE(w.physics->SphereCast(Vector3::Zero(), 0.5f, Vector3::Up(), 2.4f, LayerMask::Everything()));
+    EXPECT_FALSE(
+        w.physics->SphereCast(Vector3::Zero(), 0.5f, Vector3::Up(), 2.4f, LayerMask::Everything()));
     EXPECT_FALSE(w.physics->SphereCast(Vector3::Zero(), 0.5f, Vector3::Up(), 10, LayerMask::Of(4)));
 }
 
@@ -203,25 +218,40 @@ TEST(PhysicsQueries, OverlapsRespectMaskAndTriggersAndFillTheBufferInCreationOrd
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(&all[0]->GetGameObject(), &wall);
     EXPECT_EQ(&all[1]->GetGameObject(), &ladder);
-    EXPECT_EQ(w.physics->OverlapSphere(Vector3::Zero(), 0.8f, LayerMask::Everything(), QueryTriggers::Ignore).size(), 1u);
+    EXPECT_EQ(
+        w.physics
+            ->OverlapSphere(Vector3::Zero(), 0.8f, LayerMask::Everything(), QueryTriggers::Ignore)
+            .size(),
+        1u);
     EXPECT_EQ(w.physics->OverlapSphere(Vector3::Zero(), 0.5f, LayerMask::Everything()).size(), 0u);
 
     std::array<Collider*, 1> one{};
     const LayerMask items = LayerMask::FromNames(w.world, {"Items"});
     EXPECT_EQ(w.physics->OverlapCapsule(Vector3(0, -1, 0), Vector3(0, 1, 0), 0.7f, one, items), 1);
     EXPECT_EQ(&one[0]->GetGameObject(), &ladder);
-    EXPECT_EQ(w.physics->OverlapCapsule(Vector3(0, -1, 0), Vector3(0, 1, 0), 0.7f, one, items, QueryTriggers::Ignore), 0);
-    EXPECT_EQ(w.physics->OverlapCapsule(Vector3(0, -1, 0), Vector3(0, 1, 0), 0.7f, one, LayerMask::Everything()), 1);
+    EXPECT_EQ(w.physics->OverlapCapsule(Vector3(0, -1, 0), Vector3(0, 1, 0), 0.7f, one, items,
+                                        QueryTriggers::Ignore),
+              0);
+    EXPECT_EQ(w.physics->OverlapCapsule(Vector3(0, -1, 0), Vector3(0, 1, 0), 0.7f, one,
+                                        LayerMask::Everything()),
+              1);
     EXPECT_EQ(&one[0]->GetGameObject(), &wall);  // the first of the two
     // A capsule lying along X reaches the far box; one standing up does not.
-    EXPECT_EQ(w.physics->OverlapCapsule(Vector3(0, 0, 0), Vector3(4.3f, 0, 0), 0.3f, LayerMask::Everything()).size(), 2u);
+    EXPECT_EQ(
+        w.physics
+            ->OverlapCapsule(Vector3(0, 0, 0), Vector3(4.3f, 0, 0), 0.3f, LayerMask::Everything())
+            .size(),
+        2u);
 }
 
 TEST(PhysicsQueries, MaskFieldsReadLayerNamesFromData) {
     PhysicsTestWorld w;
     struct Ctx final : LoadContext {
         void ResolveLater(std::string, const TypeInfo&, std::function<bool(Object*)>) override {}
-        std::shared_ptr<DataAsset> LoadAsset(const std::string&, const TypeInfo&, std::string&) override { return {}; }
+        std::shared_ptr<DataAsset> LoadAsset(const std::string&, const TypeInfo&,
+                                             std::string&) override {
+            return {};
+        }
         GameObject* LoadTemplate(const std::string&, std::string&) override { return nullptr; }
         void AfterResolve(std::function<void()>) override {}
         std::filesystem::path ContentRoot() const override { return {}; }
@@ -230,7 +260,8 @@ TEST(PhysicsQueries, MaskFieldsReadLayerNamesFromData) {
     } ctx;
     LayerMask mask;
     std::string error;
-    ASSERT_TRUE(FieldTraits<LayerMask>::FromJson(mask, nlohmann::json::parse(R"(["Water", "Items"])"), ctx, error));
+    ASSERT_TRUE(FieldTraits<LayerMask>::FromJson(
+        mask, nlohmann::json::parse(R"(["Water", "Items"])"), ctx, error));
     EXPECT_EQ(mask.Bits(w.world), (1u << 4) | (1u << 8));
     ASSERT_TRUE(FieldTraits<LayerMask>::FromJson(mask, nlohmann::json(5), ctx, error));
     EXPECT_EQ(mask.Bits(w.world), 5u);
@@ -241,7 +272,9 @@ TEST(PhysicsQueries, MaskFieldsReadLayerNamesFromData) {
 TEST(PhysicsDebugDraw, OutlinesEveryColliderWhereItIs) {
     struct Lines final : DebugDraw {
         std::vector<std::pair<Vector3, Vector3>> lines;
-        void Line(const Vector3& a, const Vector3& b, const Color&) override { lines.emplace_back(a, b); }
+        void Line(const Vector3& a, const Vector3& b, const Color&) override {
+            lines.emplace_back(a, b);
+        }
     } draw;
     PhysicsTestWorld w;
     w.Box("Near", Vector3(10, 0, 0), Vector3::One());
@@ -254,7 +287,8 @@ TEST(PhysicsDebugDraw, OutlinesEveryColliderWhereItIs) {
     draw.lines.clear();
     w.Ball("Ball", Vector3(-10, 0, 0));
     w.physics->DrawDebug(draw);
-    EXPECT_TRUE(std::any_of(draw.lines.begin(), draw.lines.end(), [](const auto& l) { return l.first.x < -9.0f; }));
+    EXPECT_TRUE(std::any_of(draw.lines.begin(), draw.lines.end(),
+                            [](const auto& l) { return l.first.x < -9.0f; }));
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST(PhysicsTriggers, ExitComesAtOnceWhenTheOtherSideLeavesTheWorld) {
     const Case cases[] = {
         {"destroyed", [](TriggerScene& s) { s.world.Destroy(s.mover); }},
         {"deactivated", [](TriggerScene& s) { s.mover->SetActive(false); }},
-        {"collider disabled", [](TriggerScene& s) { s.mover->GetComponent<SphereCollider>()->SetEnabled(false); }},
+        {"collider disabled",
+         [](TriggerScene& s) { s.mover->GetComponent<SphereCollider>()->SetEnabled(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -50,6 +50,7 @@ protected:
 struct OverlayCase {
     const char* name;
     MaterialShader shader;
+    PrimitiveType shape;  // a solid or a flat one (pictures are flat)
     /// Where the change must show: around the silhouette (outline) or on the object (glow).
     bool onTheObject;
 };
@@ -60,7 +61,7 @@ class HoverMaterialTest : public PictureTest, public ::testing::WithParamInterfa
 TEST_P(HoverMaterialTest, AppendingChangesTheObjectAndRemovingRestoresThePicture) {
     const OverlayCase c = GetParam();
     auto grey = Material::Create(MaterialShader::Standard, Color(0.5f, 0.5f, 0.5f, 1));
-    MeshRenderer& box = AddShape("Box", PrimitiveType::Box, {0, 0, 5}, grey);
+    MeshRenderer& box = AddShape("Box", c.shape, {0, 0, 5}, grey);
     AddShape("Other", PrimitiveType::Sphere, {-2.2f, 0, 6}, grey);
     const FrameImage before = Frame();
 
@@ -114,8 +115,9 @@ TEST_P(HoverMaterialTest, AppendingChangesTheObjectAndRemovingRestoresThePicture
 }
 
 INSTANTIATE_TEST_SUITE_P(Shaders, HoverMaterialTest,
-                         ::testing::Values(OverlayCase{"Outline", MaterialShader::Outline, false},
-                                           OverlayCase{"Glow", MaterialShader::Glow, true}),
+                         ::testing::Values(OverlayCase{"Outline", MaterialShader::Outline, PrimitiveType::Box, false},
+                                           OverlayCase{"FlatOutline", MaterialShader::Outline, PrimitiveType::Quad, false},
+                                           OverlayCase{"Glow", MaterialShader::Glow, PrimitiveType::Box, true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PictureTest, EachObjectShowsItsColourWhereTheCameraProjectsIt) {

@@ -116,10 +116,10 @@ TEST(SaveCommand, WriteReplacesTheFileWholeOrNotAtAll) {
     EXPECT_EQ(nowhere.status, 1);
 
     // A shorter table over a longer file: the new file is exactly the new stream.
-    WriteText(folder / "good.json", SaveTableToJson(KindsGraph()));
+    WriteText(folder / "good.json", SaveTableToJson(StringsGraph()));
     const ProcessOutcome good = Save({"write", (folder / "good.json").string(), target.string()});
     EXPECT_EQ(good.status, 0) << good.output;
-    EXPECT_TRUE(ReadBytes(target) == WriteSaveFile(KindsGraph()));
+    EXPECT_TRUE(ReadBytes(target) == WriteSaveFile(StringsGraph()));
     EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"bad.json", "d.snap", "good.json"}));
 }
 

@@ -84,9 +84,9 @@ private:
 };
 
 const Value& MemberOf(const Graph& graph, const Object& object, std::string_view name) {
-    const int at = graph.shapes[object.shape].Find(name);
+    const int at = graph.Shape(object).Find(name);
     EXPECT_GE(at, 0) << name;
-    return object.values.at(static_cast<std::size_t>(at < 0 ? 0 : at));
+    return graph.Values(object)[static_cast<std::size_t>(at < 0 ? 0 : at)];
 }
 
 TEST(NrbfReader, TakesForwardReferencesLateLibrariesAnyOrderAndStaleBytes) {
@@ -109,13 +109,13 @@ TEST(NrbfReader, TakesForwardReferencesLateLibrariesAnyOrderAndStaleBytes) {
     EXPECT_EQ(g.ClassName(root), "System.Root");
     const Value& text = MemberOf(g, root, "s");
     ASSERT_EQ(text.kind, Value::Kind::Object);
-    EXPECT_EQ(g.objects[text.object].text, "late");
+    EXPECT_EQ(g.Text(g.objects[text.object]), "late");
     const Value& thing = MemberOf(g, root, "o");
     ASSERT_EQ(thing.kind, Value::Kind::Object);
     const Object& object = g.objects[thing.object];
     EXPECT_EQ(g.ClassName(object), "Game.Thing");
-    ASSERT_GE(g.shapes[object.shape].library, 0);
-    EXPECT_EQ(g.libraries[static_cast<std::size_t>(g.shapes[object.shape].library)], "Game, Version=1.0.0.0");
+    ASSERT_GE(g.Shape(object).library, 0);
+    EXPECT_EQ(g.libraries[static_cast<std::size_t>(g.Shape(object).library)], "Game, Version=1.0.0.0");
     EXPECT_EQ(MemberOf(g, object, "v").primitive.As<std::int32_t>(), 7);
     EXPECT_EQ(MemberOf(g, root, "n").kind, Value::Kind::Null);
 }
@@ -133,9 +133,9 @@ TEST(NrbfReader, ValueTypesComeInlineAndShareTheirMetadata) {
     const Graph& g = read.graph;
     const Object& array = g.objects[g.root];
     ASSERT_EQ(array.kind, ObjectKind::Array);
-    ASSERT_EQ(array.values.size(), 2u);
-    const Object& first = g.objects[array.values[0].object];
-    const Object& second = g.objects[array.values[1].object];
+    ASSERT_EQ(g.Values(array).size(), 2u);
+    const Object& first = g.objects[g.Values(array)[0].object];
+    const Object& second = g.objects[g.Values(array)[1].object];
     EXPECT_TRUE(first.valueType);
     EXPECT_TRUE(second.valueType);
     EXPECT_EQ(first.shape, second.shape);
@@ -153,10 +153,11 @@ TEST(NrbfReader, RunsOfNullsCostNoMemory) {
     ASSERT_TRUE(read.ok) << read.error;
     const Object& array = read.graph.objects[read.graph.root];
     EXPECT_EQ(array.length, 2'000'000'001);
-    ASSERT_EQ(array.values.size(), 3u);
-    EXPECT_EQ(array.values[0].nulls, 2);
-    EXPECT_EQ(array.values[1].primitive.As<std::int32_t>(), 5);
-    EXPECT_EQ(array.values[2].nulls, 1'999'999'998);
+    const std::span<const Value> elements = read.graph.Values(array);
+    ASSERT_EQ(elements.size(), 3u);
+    EXPECT_EQ(elements[0].nulls, 2);
+    EXPECT_EQ(elements[1].primitive.As<std::int32_t>(), 5);
+    EXPECT_EQ(elements[2].nulls, 1'999'999'998);
 }
 
 TEST(NrbfReader, PrimitivesKeepTheirExactBits) {
@@ -171,8 +172,12 @@ TEST(NrbfReader, PrimitivesKeepTheirExactBits) {
     ASSERT_TRUE(read.ok) << read.error;
     const Graph& g = read.graph;
     const Object& root = g.objects[g.root];
-    EXPECT_EQ(g.objects[MemberOf(g, root, "chars").object].bits, (std::vector<std::uint64_t>{'x', 0x416, 0x20AC}));
-    EXPECT_EQ(g.objects[MemberOf(g, root, "doubles").object].bits, (std::vector<std::uint64_t>{0xFFF8000000000005ull}));
+    const auto bits = [&](const char* member) {
+        const std::span<const std::uint64_t> all = g.Bits(g.objects[MemberOf(g, root, member).object]);
+        return std::vector<std::uint64_t>(all.begin(), all.end());
+    };
+    EXPECT_EQ(bits("chars"), (std::vector<std::uint64_t>{'x', 0x416, 0x20AC}));
+    EXPECT_EQ(bits("doubles"), (std::vector<std::uint64_t>{0xFFF8000000000005ull}));
     const Value& decimal = MemberOf(g, root, "decimal");
     ASSERT_EQ(decimal.primitive.type, PrimitiveType::Decimal);
     EXPECT_EQ(g.decimals.at(decimal.primitive.bits), "-1.5");

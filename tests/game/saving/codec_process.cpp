@@ -91,9 +91,7 @@ ProcessOutcome RunPeer(const std::vector<std::string>& args) {
     return RunProcess(argv);
 }
 
-std::string StillhouseBinary() {
-    return std::string(std::getenv("STILLHOUSE_BINARY_DIR")) + "/apps/stillhouse/stillhouse";
-}
+std::string StillhouseBinary() { return STILLHOUSE_PROGRAM; }
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -53,13 +53,15 @@ TEST(SaveFileCodec, EveryTruncationIsACleanError) {
 struct TwoRecords {
     nrbf::Graph graph;
     const nrbf::Object& Root() const { return graph.objects[graph.root]; }
-    // The i-th map entry (a key/value pair object).
-    nrbf::Object& Pair(std::size_t i) {
+    std::span<nrbf::Value> Values(const nrbf::Object& object) { return graph.Values(object); }
+    // The i-th map entry's members: key, value.
+    std::span<nrbf::Value> Pair(std::size_t i) {
         const nrbf::Object& root = Root();
-        const nrbf::Value& pairs = root.values[static_cast<std::size_t>(graph.shapes[root.shape].Find("KeyValuePairs"))];
-        return graph.objects[graph.objects[pairs.object].values.at(i).object];
+        const nrbf::Value& pairs = Values(root)[static_cast<std::size_t>(graph.Shape(root).Find("KeyValuePairs"))];
+        return Values(graph.objects[Values(graph.objects[pairs.object])[i].object]);
     }
-    nrbf::Object& Record(std::size_t i) { return graph.objects[Pair(i).values[1].object]; }
+    // The i-th record's members: FieldName, Data.
+    std::span<nrbf::Value> Record(std::size_t i) { return Values(graph.objects[Pair(i)[1].object]); }
 };
 
 TwoRecords ReadTwoRecords() {
@@ -78,28 +80,26 @@ TEST(SaveFileCodec, MapsThatAreNotTheGamesAreRefusedWithTheReason) {
         const char* error;
     };
     const Case cases[] = {
-        {"duplicate key", [](TwoRecords& t) { t.Pair(1).values[0] = t.Pair(0).values[0]; }, "duplicate key \"a\""},
-        {"no record", [](TwoRecords& t) { t.Pair(1).values[1] = nrbf::Value::Null(); },
-         "unexpected record for \"b\": none"},
-        {"key not a string", [](TwoRecords& t) { t.Pair(0).values[0] = nrbf::Value::Of(nrbf::Primitive::Of(std::int32_t{1})); },
+        {"duplicate key", [](TwoRecords& t) { t.Pair(1)[0] = t.Pair(0)[0]; }, "duplicate key \"a\""},
+        {"no record", [](TwoRecords& t) { t.Pair(1)[1] = nrbf::Value::Null(); }, "unexpected record for \"b\": none"},
+        {"key not a string", [](TwoRecords& t) { t.Pair(0)[0] = nrbf::Value::Of(nrbf::Primitive::Of(std::int32_t{1})); },
          "unexpected key: an Int32"},
         {"datum of another primitive kind",
-         [](TwoRecords& t) { t.Record(1).values[1] = nrbf::Value::Of(nrbf::Primitive::Of(std::uint16_t{2})); },
+         [](TwoRecords& t) { t.Record(1)[1] = nrbf::Value::Of(nrbf::Primitive::Of(std::uint16_t{2})); },
          "unexpected datum in the record of \"b\": a UInt16"},
         {"usage count of another kind",
          [](TwoRecords& t) {
-             const nrbf::Object& items = t.graph.objects[t.Record(0).values[1].object];
-             nrbf::Object& item = t.graph.objects[items.values[0].object];
+             const nrbf::Object& items = t.graph.objects[t.Record(0)[1].object];
+             const nrbf::Object& item = t.graph.objects[t.Values(items)[0].object];
              t.graph.shapes[item.shape].memberTypes[2].binaryType = nrbf::BinaryType::Object;
-             item.values[2] = nrbf::Value::Of(nrbf::Primitive::Of(std::int64_t{1}));
+             t.Values(item)[2] = nrbf::Value::Of(nrbf::Primitive::Of(std::int64_t{1}));
          },
          "unexpected UsageCount in the record of \"a\": an Int64"},
         {"map member missing", [](TwoRecords& t) { t.graph.shapes[t.Root().shape].memberNames[0] = "Revision"; },
          "the map has no member Version"},
         {"root of another class", [](TwoRecords& t) { t.graph.shapes[t.Root().shape].name = "Game.Table"; },
          "unexpected class Game.Table"},
-        {"a string for a root",
-         [](TwoRecords& t) { t.graph.root = t.Pair(0).values[0].object; }, "unexpected root: a string"},
+        {"a string for a root", [](TwoRecords& t) { t.graph.root = t.Pair(0)[0].object; }, "unexpected root: a string"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

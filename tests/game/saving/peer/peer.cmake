@@ -18,7 +18,8 @@ if(STILLHOUSE_MCS AND STILLHOUSE_MONO)
 else()
   message(WARNING "mcs or mono is missing: the save file peer tests will fail (run scripts/setup)")
 endif()
-target_compile_definitions(test_game_saving PRIVATE
-  STILLHOUSE_SAVE_PEER="${save_peer_exe}" STILLHOUSE_MONO="${STILLHOUSE_MONO}")
 # The command-line tests run the game program itself.
+target_compile_definitions(test_game_saving PRIVATE
+  STILLHOUSE_SAVE_PEER="${save_peer_exe}" STILLHOUSE_MONO="${STILLHOUSE_MONO}"
+  STILLHOUSE_PROGRAM="$<TARGET_FILE:stillhouse>")
 add_dependencies(test_game_saving stillhouse)

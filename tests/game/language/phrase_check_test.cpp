@@ -1,0 +1,116 @@
+// The phrase checks of `stillhouse content check`, and the language demo scene of content/.
+
+#include "content_fixture.h"
+
+#include "game/language/phrase_check.h"
+
+#include "engine/app/content_check.h"
+
+#include <algorithm>
+
+namespace stillhouse::test {
+namespace {
+
+TEST(PhraseTableRows, RowsWithoutALanguageColumnOrWithACarriageReturnAreReported) {
+    const auto problems = Ferrowin::Language::CheckPhraseTableRows(
+        "Open|Открыть|Open\nLonely|Одинокий\nKeyOnly\n\nWindows|Окна|Windows\r\nEmpty||\n", "table.txt");
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "table.txt line 2: \"Lonely\" has no English column (its labels go blank)",
+                            "table.txt line 3: \"KeyOnly\" has no Russian and English columns (its labels go blank)",
+                            "table.txt line 5: ends with a carriage return (it becomes part of the text)",
+                        }));
+}
+
+class PhraseCheckTest : public ContentFixture {
+protected:
+    PhraseCheckTest() { Ferrowin::Language::RegisterLanguageContentChecks(); }
+
+    std::vector<std::string> Check() {
+        lantern::test::LogCapture log;
+        lantern::CheckContent(content.Path());
+        return log.Errors();
+    }
+};
+
+TEST_F(PhraseCheckTest, ReportsTextsThatScenesTemplatesAndCodeShowButNoRowHolds) {
+    WritePhrases("Start|Начать|Start\nAI_Detect_1|Я тебя вижу!|I see you!\nFind the key|Найди ключ|Find the key\n"
+                 "Line\\ntwo|Строка\\nдва|Line\\ntwo\n");
+    WriteClip("audio/line", 1.0f);
+    WriteFile("scenes/Test.json", R"({"objects": [
+      {"name": "Menu", "components": [{"type": "Translator"}], "children": [
+         {"name": "Play", "components": [{"type": "Lantern.RectTransform"}, {"type": "Lantern.StyledText", "text": "START"}]},
+         {"name": "Quit", "components": [{"type": "Lantern.RectTransform"}, {"type": "Lantern.Text", "text": "Quit"}]},
+         {"name": "Two", "components": [{"type": "Lantern.RectTransform"}, {"type": "Lantern.Text", "text": "Line\ntwo"}]},
+         {"name": "Count", "components": [{"type": "Lantern.RectTransform"}, {"type": "Lantern.Text", "text": "42"}]},
+         {"name": "Blank", "components": [{"type": "Lantern.RectTransform"}, {"type": "Lantern.Text", "text": ""}]}]},
+      {"name": "Debug", "components": [{"type": "Lantern.RectTransform"}, {"type": "Lantern.Text", "text": "fps 60"}]},
+      {"name": "Dialogue", "components": [{"type": "DialogueManager", "phraseArray": [
+         {"character": "Pursuer", "subtitle": "AI_Detect_1", "phrase": [{"phraseClip": "audio/line"}]},
+         {"character": "Pursuer", "subtitle": "AI_Detect_9", "phrase": [{"phraseClip": "audio/line"}]}]}]},
+      {"name": "Hints", "components": [{"type": "HintManager", "Variations": [
+         {"name": "A", "steps": [{"hintMessage": "Find the key"}, {"hintMessage": "Open the safe"}]}]}]}]})");
+    WriteFile("templates/AdPanel.json", R"({"template": {"name": "Ad Panel", "tag": "Ads", "children": [
+         {"name": "Label", "components": [{"type": "Lantern.RectTransform"}, {"type": "Lantern.Text", "text": "Watch"}]}]}})");
+
+    const std::string table = "resources/Localization/Localization.txt: no row for ";
+    EXPECT_EQ(Check(), (std::vector<std::string>{
+                           table + "\"Quit\" (scenes/Test.json: label on 'Quit')",
+                           table + "\"AI_Detect_9\" (scenes/Test.json: 'Dialogue' DialogueManagerArray.subtitle)",
+                           table + "\"Open the safe\" (scenes/Test.json: 'Hints' StepsData.hintMessage)",
+                           table + "\"Watch\" (templates/AdPanel.json: label on 'Label')",
+                           table + "\"Not enough place in the inventory\" (code)",
+                       }));
+}
+
+TEST_F(PhraseCheckTest, AMissingTableIsAProblem) {
+    WriteFile("scenes/Test.json", R"({"objects": []})");
+    EXPECT_EQ(Check(), std::vector<std::string>{"resources/Localization/Localization.txt: the phrase table is missing"});
+}
+
+TEST_F(PhraseCheckTest, TheGamesContentHasEveryPhraseItShows) {
+    lantern::test::LogCapture log;
+    EXPECT_EQ(lantern::CheckContent(GameContentDir()), 0);
+    for (const auto& e : log.Errors()) ADD_FAILURE() << e;
+}
+
+// ---- the language demo scene ----
+
+TEST(LanguageDemo, PlaysTheLineInRussianThenEnglishWhileTheMusicGoesToSuspenseAndBack) {
+    lantern::RegisterEngineTypes();
+    Ferrowin::RegisterLanguageTypes();
+    Ferrowin::RegisterAudioTypes();
+    Localization::Unload();
+    Localization::OnLangaugeSet.RemoveAll();
+    lantern::test::TempDir data;
+    lantern::Application app;
+    app.SetPersistentDataPath(data.Path());
+    lantern::test::LogCapture log;
+    {
+        lantern::World world;
+        ASSERT_TRUE(lantern::InstallEngineSystems(world, app, {GameContentDir(), true}));
+        ASSERT_TRUE(world.LoadSceneNow("LanguageDemo"));
+        for (int i = 0; i < 15 * 60; ++i) world.Step(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    const auto infos = log.Infos();
+    auto at = [&](const std::string& fragment) {
+        auto it = std::find_if(infos.begin(), infos.end(),
+                               [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+        return it == infos.end() ? -1 : static_cast<int>(it - infos.begin());
+    };
+    const int russian = at("Subtitle: \"Я тебя вижу!\"");
+    const int english = at("Subtitle: \"I see you!\"");
+    const int chase = at("Ambient Music 0.10, Suspense Music 0.20");
+    const int silentAmbient = at("Ambient Music 0.00, Suspense Music 0.20");
+    const int crossing = at("Ambient Music 0.10, Suspense Music 0.10");
+    const int calm = at("Ambient Music 0.20, Suspense Music 0.00 (stopped)");
+    EXPECT_GE(russian, 0);
+    EXPECT_GT(english, russian);
+    EXPECT_GT(chase, english);
+    EXPECT_GT(silentAmbient, chase);
+    EXPECT_GT(crossing, silentAmbient);
+    EXPECT_GT(calm, crossing);
+}
+
+}  // namespace
+}  // namespace stillhouse::test
