@@ -79,6 +79,16 @@ TEST(Headless, PreferencesSurviveTheNextRun) {
     EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 2"));
 }
 
+TEST(Headless, ScriptedInputClicksSlidesAndDragsInTheUiDemo) {
+    lantern::test::TempDir data;
+    Outcome run = Stillhouse({"run", "--headless", "--scene", "UiDemo", "--seconds", "1.5", "--input",
+                              SourceDir() + "/content/input/ui_demo.txt", "--data-dir", data.Path().string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("Reporter: button clicked"));
+    EXPECT_THAT(run.output, HasSubstr("Reporter: slider moved"));
+    EXPECT_THAT(run.output, HasSubstr("[PointerEventLog] Slot2: Drop id -1 at (1060, 240)"));
+}
+
 TEST(Headless, ContentCheckPassesOnTheShippedContent) {
     Outcome run = Stillhouse({"content", "check"});
     EXPECT_EQ(run.status, 0) << run.output;
