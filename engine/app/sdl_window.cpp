@@ -9,12 +9,23 @@
 
 namespace lantern {
 
+namespace {
+/// Once a window has opened, SDL video and the GL library stay loaded for the rest of the
+/// process (one reference more than the windows hold): Mesa's drivers leave memory behind each
+/// time they are unloaded, and test programs open many windows one after another.
+void KeepVideoLoaded() {
+    static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)kept;
+}
+}  // namespace
+
 SdlWindow::SdlWindow(const WindowSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         m_error = std::string("SDL video cannot start: ") + SDL_GetError();
         return;
     }
     m_ownsVideo = true;
+    KeepVideoLoaded();
     // Game pads are optional: a machine without them (or without udev) still plays.
     m_ownsPads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
