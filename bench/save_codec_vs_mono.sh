@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Save and load of one 1,000-record table (mixed kinds, 4 ItemState arrays): our codec
 # (bench_save_codec, Release) against Mono's BinaryFormatter (the tests' reference peer) on the
-# same file, medians of 9 runs each, and the ratio (goal: at least 20 times faster both ways).
+# same file: medians of 9 runs each of the processor time per operation, and the ratio (goal: at
+# least 20 times faster both ways).
 #   bench/save_codec_vs_mono.sh [BUILD_DIR]     (default build/bench-release, made as Release)
 set -euo pipefail
 
@@ -22,8 +23,9 @@ table="$work/table.snap"
 
 "$build/bench/bench_save_codec" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null >"$work/ours.csv"
-# name,iterations,real_time,cpu_time,time_unit,...: the median real time in microseconds.
-ours() { awk -F, -v n="\"$1_median\"" '$1 == n { print $3 }' "$work/ours.csv"; }
+# name,iterations,real_time,cpu_time,time_unit,...: the median processor time in microseconds
+# (processor time on both sides: on a shared machine it varies less than wall time).
+ours() { awk -F, -v n="\"$1_median\"" '$1 == n { print $4 }' "$work/ours.csv"; }
 write_us="$(ours WriteSaveFileOf1000)"
 read_us="$(ours ReadSaveFileOf1000)"
 
@@ -31,7 +33,7 @@ mono "$build/tests/save_peer/Stillhouse.exe" bench "$table" "$runs" >"$work/mono
 mono_write_ms="$(awk '$1 == "mono" && $2 == "write_ms" { print $3 }' "$work/mono.txt")"
 mono_read_ms="$(awk '$1 == "mono" && $2 == "read_ms" { print $3 }' "$work/mono.txt")"
 
-echo "1,000-record table, $(stat -c %s "$table") bytes; medians of $runs runs"
+echo "1,000-record table, $(stat -c %s "$table") bytes; processor time per operation, medians of $runs runs"
 awk -v w="$write_us" -v r="$read_us" -v mw="$mono_write_ms" -v mr="$mono_read_ms" 'BEGIN {
   printf "%-6s %14s %14s %8s\n", "", "stillhouse", "mono", "ratio"
   printf "%-6s %11.1f us %11.1f us %7.1fx\n", "write", w, mw * 1000, mw * 1000 / w

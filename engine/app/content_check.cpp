@@ -81,7 +81,8 @@ int CheckContent(const fs::path& contentDir, const std::function<bool(World&)>& 
                 ++scenes;
                 world.LoadSceneNow(rel.filename().string());
                 for (Scene* scene : world.LoadedScenes()) {
-                    checked.roots.insert(checked.roots.end(), scene->Roots().begin(), scene->Roots().end());
+                    const auto& roots = scene->Roots();
+                    checked.roots.insert(checked.roots.end(), roots.begin(), roots.end());
                 }
             } else if (j.is_object() && j.contains("template")) {
                 ++templates;

@@ -26,7 +26,8 @@ class ContentChecker {
 public:
     virtual ~ContentChecker() = default;
     virtual void CheckFile(const CheckedFile& /*file*/, std::vector<std::string>& /*problems*/) {}
-    virtual void Finish(const std::filesystem::path& /*contentDir*/, std::vector<std::string>& /*problems*/) {}
+    virtual void Finish(const std::filesystem::path& /*contentDir*/,
+                        std::vector<std::string>& /*problems*/) {}
 };
 
 /// Adds a checker to every later CheckContent call: `make` gives a fresh one per call.

@@ -52,8 +52,11 @@ public:
         // Rough guesses from the stream's size; each object and value takes some of its bytes.
         m_graph.objects.reserve(m_bytes.size() / 20);
         m_positiveIds.resize(m_bytes.size() / 16 + 16, 0);
-        m_graph.values.reserve(m_bytes.size() / 12);
-        m_graph.text.reserve(m_bytes.size() / 2);
+        m_negativeIds.resize(m_bytes.size() / 32 + 16, 0);
+        m_graph.values.reserve(m_bytes.size() / 16);
+        m_graph.bits.reserve(m_bytes.size() / 64);
+        m_references.reserve(m_bytes.size() / 64);
+        m_graph.text.reserve(m_bytes.size());  // strings are stored without their headers
         try {
             ReadHeader();
             for (;;) {
@@ -506,7 +509,6 @@ private:
             m_graph.types[typeIndex] = std::move(elementType);
             Need(static_cast<std::size_t>(length) * MinimumSize(primitive));
             const auto first = static_cast<std::uint32_t>(m_graph.bits.size());
-            m_graph.bits.reserve(m_graph.bits.size() + static_cast<std::size_t>(length));
             for (std::int32_t i = 0; i < length; ++i) {
                 const std::uint64_t bits = PrimitiveBits(primitive);
                 m_graph.bits.push_back(bits);

@@ -151,19 +151,18 @@ struct Overlap final : btCollisionWorld::ContactResultCallback {
 /// btCollisionWorld::rayTest does, without its per-call bookkeeping.
 class RayCaster final : public btBroadphaseRayCallback {
 public:
-    RayCaster(const btVector3& from, const btVector3& to,
+    /// `dir` is the unit direction from `from` to `to`, `length` their distance.
+    RayCaster(const btVector3& from, const btVector3& to, const btVector3& dir, btScalar length,
               btCollisionWorld::RayResultCallback& result)
-        : m_from(btQuaternion::getIdentity(), from),
-          m_to(btQuaternion::getIdentity(), to),
+        : m_from(btMatrix3x3::getIdentity(), from),
+          m_to(btMatrix3x3::getIdentity(), to),
           m_result(result) {
-        btVector3 dir = to - from;
-        dir.normalize();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] =
                 dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
         }
-        m_lambda_max = dir.dot(to - from);
+        m_lambda_max = length;
     }
     bool process(const btBroadphaseProxy* proxy) override {
         if (m_result.m_closestHitFraction == btScalar(0)) return false;
@@ -289,7 +288,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vec
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
     detail::ClosestRay cb(s, mask.Bits(*m_world), triggers == QueryTriggers::Include);
-    detail::RayCaster(from, to, cb).Cast(*s.broadphase);
+    detail::RayCaster(from, to, ToBt(dir), length, cb).Cast(*s.broadphase);
     if (!cb.collider) return std::nullopt;
     RaycastHit hit;
     hit.collider = cb.collider;
@@ -309,7 +308,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     s.Sync();
     const float length = std::isfinite(maxDistance) ? maxDistance : s.UnlimitedLength(origin);
     detail::AllRay cb(s, mask.Bits(*m_world), triggers == QueryTriggers::Include);
-    detail::RayCaster(ToBt(origin), ToBt(origin + dir * length), cb).Cast(*s.broadphase);
+    detail::RayCaster(ToBt(origin), ToBt(origin + dir * length), ToBt(dir), length, cb)
+        .Cast(*s.broadphase);
     // One hit per collider: its nearest (a mesh may report several triangles).
     std::unordered_map<Collider*, std::size_t> index;
     for (const auto& h : cb.hits) {

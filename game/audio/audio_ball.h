@@ -1,11 +1,11 @@
 #pragma once
 // Impact sounds of a thrown or falling object, chosen by the strength of the hit.
 
+#include <vector>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-
-#include <vector>
 
 namespace lantern {
 class AudioSource;

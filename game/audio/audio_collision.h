@@ -2,12 +2,12 @@
 // Impact sounds by the surface hit: the first row whose tag is the other object's tag, or
 // empty, plays when the hit is faster than the threshold.
 
+#include <string>
+#include <vector>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-
-#include <string>
-#include <vector>
 
 namespace lantern {
 class AudioSource;

@@ -1,11 +1,11 @@
 #pragma once
 // Sounds picked from a list by inspector events, played on its own object's audio source.
 
+#include <vector>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-
-#include <vector>
 
 namespace lantern {
 class AudioSource;

@@ -23,13 +23,15 @@ void AudioListPrefab::PlayAudio(int index) {
     if (index < 0 || index >= static_cast<int>(audioData.size())) return;
     const lantern::GameObject* original = audioPrefab.Get();
     if (!original) {
-        lantern::Log::Error("[AudioListPrefab.PlayAudio] '{0}' has no audioPrefab", GetGameObject().Name());
+        lantern::Log::Error("[AudioListPrefab.PlayAudio] '{0}' has no audioPrefab",
+                            GetGameObject().Name());
         return;
     }
     lantern::GameObject& copy = GetWorld().Instantiate(*original);
     lantern::AudioSource* source = copy.GetComponent<lantern::AudioSource>();
     if (!source) {
-        lantern::Log::Error("[AudioListPrefab.PlayAudio] Template '{0}' has no audio source", audioPrefab.path);
+        lantern::Log::Error("[AudioListPrefab.PlayAudio] Template '{0}' has no audio source",
+                            audioPrefab.path);
         return;
     }
     const AudioListPrefabData& row = audioData[static_cast<std::size_t>(index)];

@@ -2,12 +2,11 @@
 // Sounds picked from a list by inspector events, each played on a fresh copy of an object
 // template that carries an audio source (the copy's removal is the template's own business).
 
-#include "game/audio/template_ref.h"
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
-
-#include <vector>
+#include "game/audio/template_ref.h"
 
 /// One sound of the list.
 struct AudioListPrefabData {

@@ -2,11 +2,11 @@
 // Random ambience: plays a clip picked at random, then waits a random interval of game time
 // before the next. The first sound plays on the first frame.
 
+#include <vector>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-
-#include <vector>
 
 namespace lantern {
 class AudioSource;

@@ -1,12 +1,12 @@
 #include "game/audio/mixer_audio.h"
 
+#include <cmath>
+
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
-
-#include <cmath>
 
 void AudioDataGroup::Bind(lantern::TypeBuilder<AudioDataGroup>& type) {
     type.Name("AudioDataGroup");
@@ -30,7 +30,8 @@ void MixerAudio::Bind(lantern::TypeBuilder<MixerAudio>& type) {
 
 void MixerAudio::SetAudioData(const std::string& name) {
     if (!audioMixer) {
-        lantern::Log::Error("[MixerAudio.SetAudioData] '{0}' has no audioMixer", GetGameObject().Name());
+        lantern::Log::Error("[MixerAudio.SetAudioData] '{0}' has no audioMixer",
+                            GetGameObject().Name());
         return;
     }
     for (const AudioDataMixer& set : audioData) {
@@ -39,13 +40,14 @@ void MixerAudio::SetAudioData(const std::string& name) {
             float present = 0;
             if (!audioMixer->Get(parameter.exposedParameters, present)) continue;
             const float duration = parameter.changeSpeed > 0 ? parameter.changeSpeed : 1.0f;
-            StartRoutine(Ramp(audioMixer, parameter.exposedParameters, present, parameter.valueParameters, duration));
+            StartRoutine(Ramp(audioMixer, parameter.exposedParameters, present,
+                              parameter.valueParameters, duration));
         }
     }
 }
 
-lantern::Routine MixerAudio::Ramp(std::shared_ptr<lantern::AudioMixer> mixer, std::string parameter, float start,
-                                  float target, float duration) {
+lantern::Routine MixerAudio::Ramp(std::shared_ptr<lantern::AudioMixer> mixer, std::string parameter,
+                                  float start, float target, float duration) {
     const lantern::Time& time = GetWorld().GetTime();
     const float rate = std::fabs(start - target) / duration;
     float current = start;

@@ -7,11 +7,11 @@
 // 3 s wherever it stands, so with a ramp of 5 s it gets three fifths of the way. Later calls
 // do not cancel running ramps: two ramps of one parameter both write it until each ends.
 
-#include "engine/core/component.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/component.h"
 
 namespace lantern {
 class AudioMixer;
@@ -46,8 +46,8 @@ public:
     void SetAudioData(const std::string& name);
 
 private:
-    lantern::Routine Ramp(std::shared_ptr<lantern::AudioMixer> mixer, std::string parameter, float start,
-                          float target, float duration);
+    lantern::Routine Ramp(std::shared_ptr<lantern::AudioMixer> mixer, std::string parameter,
+                          float start, float target, float duration);
 
     std::shared_ptr<lantern::AudioMixer> audioMixer;
     std::vector<AudioDataMixer> audioData;

@@ -28,12 +28,15 @@ void MusicManager::Bind(lantern::TypeBuilder<MusicManager>& type) {
 lantern::AudioSource* MusicManager::Source(const lantern::Ref<lantern::AudioSource>& source,
                                            const char* operation, const char* field) const {
     lantern::AudioSource* s = source.Get();
-    if (!s) lantern::Log::Error("[MusicManager.{0}] '{1}' has no {2}", operation, GetGameObject().Name(), field);
+    if (!s)
+        lantern::Log::Error("[MusicManager.{0}] '{1}' has no {2}", operation,
+                            GetGameObject().Name(), field);
     return s;
 }
 
 void MusicManager::StartAmbinetMusic() {
-    if (lantern::AudioSource* ambient = Source(ambientMusicSource, "StartAmbinetMusic", "ambientMusicSource")) {
+    if (lantern::AudioSource* ambient =
+            Source(ambientMusicSource, "StartAmbinetMusic", "ambientMusicSource")) {
         ambient->volume = kLevel;
         ambient->Play();
     }
@@ -47,23 +50,26 @@ void MusicManager::FadeInAmbinetMusic() {
 
 void MusicManager::FadeOutAmbinetMusic() {
     StopRoutine(m_ambientFadeIn);
-    m_ambientFadeOut = StartFade(ambientMusicSource, {kLevel, 0, 1, 1, false}, "FadeOutAmbinetMusic",
-                                 "ambientMusicSource");
+    m_ambientFadeOut = StartFade(ambientMusicSource, {kLevel, 0, 1, 1, false},
+                                 "FadeOutAmbinetMusic", "ambientMusicSource");
 }
 
 void MusicManager::StartSuspenseMusic() {
     StopAllRoutines();
-    lantern::AudioSource* suspense = Source(suspenseMusicSource, "StartSuspenseMusic", "suspenseMusicSource");
+    lantern::AudioSource* suspense =
+        Source(suspenseMusicSource, "StartSuspenseMusic", "suspenseMusicSource");
     if (!suspense) return;
     suspense->volume = kLevel;
-    lantern::AudioSource* ambient = Source(ambientMusicSource, "StartSuspenseMusic", "ambientMusicSource");
+    lantern::AudioSource* ambient =
+        Source(ambientMusicSource, "StartSuspenseMusic", "ambientMusicSource");
     if (!ambient) return;
     ambient->volume = 0;
     suspense->Play();
 }
 
 void MusicManager::FadeOutSuspenseMusic() {
-    StartFade(suspenseMusicSource, {kLevel, 0, 2, 3, true}, "FadeOutSuspenseMusic", "suspenseMusicSource");
+    StartFade(suspenseMusicSource, {kLevel, 0, 2, 3, true}, "FadeOutSuspenseMusic",
+              "suspenseMusicSource");
 }
 
 void MusicManager::FadeOutMenuMusic() {
@@ -77,8 +83,9 @@ void MusicManager::FadeInMenuMusic() {
     StartFade(menuMusicSource, {0, kLevel, 2, 2, false}, "FadeInMenuMusic", "menuMusicSource");
 }
 
-lantern::RoutineId MusicManager::StartFade(const lantern::Ref<lantern::AudioSource>& source, const Fade& fade,
-                                           const char* operation, const char* field) {
+lantern::RoutineId MusicManager::StartFade(const lantern::Ref<lantern::AudioSource>& source,
+                                           const Fade& fade, const char* operation,
+                                           const char* field) {
     if (!Source(source, operation, field)) return 0;
     return StartRoutine(FadeRoutine(source, fade));
 }

@@ -55,8 +55,8 @@ private:
     lantern::RoutineId StartFade(const lantern::Ref<lantern::AudioSource>& source, const Fade& fade,
                                  const char* operation, const char* field);
     lantern::Routine FadeRoutine(lantern::Ref<lantern::AudioSource> source, Fade fade);
-    lantern::AudioSource* Source(const lantern::Ref<lantern::AudioSource>& source, const char* operation,
-                                 const char* field) const;
+    lantern::AudioSource* Source(const lantern::Ref<lantern::AudioSource>& source,
+                                 const char* operation, const char* field) const;
 
     lantern::Ref<lantern::AudioSource> menuMusicSource;
     lantern::Ref<lantern::AudioSource> ambientMusicSource;

@@ -2,8 +2,9 @@
 
 namespace lantern {
 
-bool FieldTraits<Ferrowin::Audio::TemplateRef>::FromJson(Ferrowin::Audio::TemplateRef& f, const nlohmann::json& v,
-                                                         LoadContext& ctx, std::string& error) {
+bool FieldTraits<Ferrowin::Audio::TemplateRef>::FromJson(Ferrowin::Audio::TemplateRef& f,
+                                                         const nlohmann::json& v, LoadContext& ctx,
+                                                         std::string& error) {
     if (v.is_null()) {
         f = {};
         return true;
@@ -19,7 +20,8 @@ bool FieldTraits<Ferrowin::Audio::TemplateRef>::FromJson(Ferrowin::Audio::Templa
     return true;
 }
 
-void FieldTraits<Ferrowin::Audio::TemplateRef>::ToJson(const Ferrowin::Audio::TemplateRef& f, nlohmann::json& out) {
+void FieldTraits<Ferrowin::Audio::TemplateRef>::ToJson(const Ferrowin::Audio::TemplateRef& f,
+                                                       nlohmann::json& out) {
     out = f.path.empty() ? nlohmann::json(nullptr) : nlohmann::json(f.path);
 }
 

@@ -2,11 +2,11 @@
 // A designer field holding an object template by content path ("templates/Speaker"), loaded
 // once through the content's Resources; copies are made with World::Instantiate.
 
+#include <string>
+
 #include "engine/core/field_traits.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-
-#include <string>
 
 namespace Ferrowin::Audio {
 
@@ -30,7 +30,8 @@ struct FieldTraits<Ferrowin::Audio::TemplateRef> {
     static const TypeInfo* Type() { return &TypeOf<GameObject>(); }
     static bool FromJson(Ferrowin::Audio::TemplateRef& f, const nlohmann::json& v, LoadContext& ctx,
                          std::string& error);
-    static void Copy(Ferrowin::Audio::TemplateRef& dst, const Ferrowin::Audio::TemplateRef& src, CloneContext&) {
+    static void Copy(Ferrowin::Audio::TemplateRef& dst, const Ferrowin::Audio::TemplateRef& src,
+                     CloneContext&) {
         dst = src;
     }
     static void ToJson(const Ferrowin::Audio::TemplateRef& f, nlohmann::json& out);

@@ -1,10 +1,9 @@
 #include "game/language/ai_phrase.h"
 
-#include "game/language/dialogue_manager.h"
-
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/language/dialogue_manager.h"
 
 void PhraseData::Bind(lantern::TypeBuilder<PhraseData>& type) {
     type.Name("PhraseData");
@@ -44,7 +43,8 @@ void AIPhrase::PlayPhrase(const std::string& name) {
     if (now - lastPhraseTime < kMinimumGap) return;
     lastPhraseTime = now;
     if (group->Phrase.empty()) {
-        lantern::Log::Error("[AIPhrase.PlayPhrase] Group '{0}' on '{1}' has no lines", name, GetGameObject().Name());
+        lantern::Log::Error("[AIPhrase.PlayPhrase] Group '{0}' on '{1}' has no lines", name,
+                            GetGameObject().Name());
         return;
     }
     const int pick = world.GetRandom().Range(0, static_cast<int>(group->Phrase.size()));

@@ -3,11 +3,11 @@
 // "StopChase", "NextPoint", "Noise"), it rolls the group's chance, keeps at least 3 s of game
 // time between any two lines, and plays one of the group's lines through the DialogueManager.
 
-#include "engine/core/component.h"
-#include "engine/core/ref.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 class DialogueManager;
 

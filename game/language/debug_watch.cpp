@@ -1,12 +1,12 @@
 #include "game/language/debug_watch.h"
 
+#include <fmt/format.h>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/text_graphic.h"
-
-#include <fmt/format.h>
 
 namespace Ferrowin::Language {
 
@@ -27,9 +27,11 @@ void DebugWatch::OnLateUpdate() {
         const bool shown = label->GetGameObject().ActiveInHierarchy();
         if (state.known && shown == state.shown && (!shown || label->text == state.text)) continue;
         if (shown) {
-            lantern::Log::Info("[DebugWatch] {0:.2f} s {1}: \"{2}\"", now, label->GetGameObject().Name(), label->text);
+            lantern::Log::Info("[DebugWatch] {0:.2f} s {1}: \"{2}\"", now,
+                               label->GetGameObject().Name(), label->text);
         } else if (state.known) {
-            lantern::Log::Info("[DebugWatch] {0:.2f} s {1} hidden", now, label->GetGameObject().Name());
+            lantern::Log::Info("[DebugWatch] {0:.2f} s {1} hidden", now,
+                               label->GetGameObject().Name());
         }
         state = {shown, label->text, true};
     }

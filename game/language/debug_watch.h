@@ -2,11 +2,11 @@
 // A scene helper for trying things out headless: logs what chosen labels show and how loud
 // chosen audio sources are, as it changes.
 
-#include "engine/core/component.h"
-#include "engine/core/ref.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace lantern {
 class AudioSource;

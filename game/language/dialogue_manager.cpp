@@ -1,12 +1,11 @@
 #include "game/language/dialogue_manager.h"
 
-#include "game/language/localization_utils.h"
-#include "game/language/translator.h"
-
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/styled_text.h"
+#include "game/language/localization_utils.h"
+#include "game/language/translator.h"
 
 void LanternBindEnum(lantern::TypeBuilder<PhraseAndLanguage::SetLanguage>& type) {
     type.Name("PhraseAndLanguage.SetLanguage");
@@ -14,7 +13,8 @@ void LanternBindEnum(lantern::TypeBuilder<PhraseAndLanguage::SetLanguage>& type)
     type.Value("Eng", PhraseAndLanguage::SetLanguage::Eng);
 }
 
-void DialogueManagerCharacterArray::Bind(lantern::TypeBuilder<DialogueManagerCharacterArray>& type) {
+void DialogueManagerCharacterArray::Bind(
+    lantern::TypeBuilder<DialogueManagerCharacterArray>& type) {
     type.Name("DialogueManagerCharacterArray");
     type.Field("characterName", &DialogueManagerCharacterArray::characterName);
     type.Field("characterSource", &DialogueManagerCharacterArray::characterSource);
@@ -54,28 +54,33 @@ void DialogueManager::PlayPhraseWithSubtitle(int index) {
         if (utils->languageId == 0 || utils->languageId == 1) CurrentLanguage = utils->languageId;
     }
     if (index < 0 || index >= static_cast<int>(phraseArray.size())) {
-        lantern::Log::Error("[DialogueManager.PlayPhraseWithSubtitle] No line {0} on '{1}' ({2} lines)", index,
-                            GetGameObject().Name(), phraseArray.size());
+        lantern::Log::Error(
+            "[DialogueManager.PlayPhraseWithSubtitle] No line {0} on '{1}' ({2} lines)", index,
+            GetGameObject().Name(), phraseArray.size());
         return;
     }
     const DialogueManagerArray& line = phraseArray[static_cast<std::size_t>(index)];
     if (CurrentLanguage >= static_cast<int>(line.phrase.size())) {
-        lantern::Log::Error("[DialogueManager.PlayPhraseWithSubtitle] Line {0} has no recording for language {1}",
-                            index, CurrentLanguage);
+        lantern::Log::Error(
+            "[DialogueManager.PlayPhraseWithSubtitle] Line {0} has no recording for language {1}",
+            index, CurrentLanguage);
         return;
     }
-    const lantern::AudioClipRef& clip = line.phrase[static_cast<std::size_t>(CurrentLanguage)].phraseClip;
+    const lantern::AudioClipRef& clip =
+        line.phrase[static_cast<std::size_t>(CurrentLanguage)].phraseClip;
     for (const DialogueManagerCharacterArray& speaker : characterArray) {
         if (speaker.characterName != line.character) continue;
         if (lantern::AudioSource* source = speaker.characterSource.Get()) {
             source->clip = clip;
             source->Play();
         } else {
-            lantern::Log::Error("[DialogueManager.PlayPhraseWithSubtitle] Speaker '{0}' has no audio source",
-                                speaker.characterName);
+            lantern::Log::Error(
+                "[DialogueManager.PlayPhraseWithSubtitle] Speaker '{0}' has no audio source",
+                speaker.characterName);
         }
         if (subtitleCoroutine != 0) StopRoutine(subtitleCoroutine);
-        subtitleCoroutine = StartRoutine(SubtitleRoutine(clip ? clip->Length() : 0.0f, line.subtitle));
+        subtitleCoroutine =
+            StartRoutine(SubtitleRoutine(clip ? clip->Length() : 0.0f, line.subtitle));
         break;
     }
     if (Translator* translator = scriptTranslator.Get()) translator->TranslateSubtitles();

@@ -4,12 +4,12 @@
 // line plays the current language's recording on its speaker and shows the subtitle, translated,
 // for as long as the recording lasts (game time). The subtitle always shows the latest line.
 
+#include <string>
+#include <vector>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-
-#include <string>
-#include <vector>
 
 namespace lantern {
 class AudioSource;

@@ -1,10 +1,9 @@
 #include "game/language/hint_manager.h"
 
-#include "game/language/hint_text_animation.h"
-
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/styled_text.h"
+#include "game/language/hint_text_animation.h"
 
 void StepsData::Bind(lantern::TypeBuilder<StepsData>& type) {
     type.Name("StepsData");
@@ -32,8 +31,8 @@ void HintManager::Bind(lantern::TypeBuilder<HintManager>& type) {
 
 HintManagerData* HintManager::CurrentVariation(const char* operation) {
     if (variationIndex < 0 || variationIndex >= static_cast<int>(Variations.size())) {
-        lantern::Log::Error("[HintManager.{0}] No variation {1} on '{2}' ({3} variations)", operation,
-                            variationIndex, GetGameObject().Name(), Variations.size());
+        lantern::Log::Error("[HintManager.{0}] No variation {1} on '{2}' ({3} variations)",
+                            operation, variationIndex, GetGameObject().Name(), Variations.size());
         return nullptr;
     }
     return &Variations[static_cast<std::size_t>(variationIndex)];
@@ -56,8 +55,8 @@ void HintManager::MarkStepAsDone(int stepIndex) {
     HintManagerData* variation = CurrentVariation("MarkStepAsDone");
     if (!variation) return;
     if (stepIndex < 0 || stepIndex >= static_cast<int>(variation->steps.size())) {
-        lantern::Log::Error("[HintManager.MarkStepAsDone] No step {0} in variation {1} ({2} steps)", stepIndex,
-                            variationIndex, variation->steps.size());
+        lantern::Log::Error("[HintManager.MarkStepAsDone] No step {0} in variation {1} ({2} steps)",
+                            stepIndex, variationIndex, variation->steps.size());
         return;
     }
     variation->steps[static_cast<std::size_t>(stepIndex)].isDone = true;

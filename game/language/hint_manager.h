@@ -3,11 +3,11 @@
 // Asked for a hint, it shows the first undone step of the variation in force; marking the shown
 // step done hides the line. Nothing here is saved: progress starts afresh with each load.
 
-#include "engine/core/component.h"
-#include "engine/core/ref.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace lantern {
 class StyledText;

@@ -1,11 +1,11 @@
 #pragma once
 // Marks this puzzle object's step of the solution done, with a step number per variation.
 
-#include "engine/core/component.h"
-#include "engine/core/ref.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 class HintManager;
 

@@ -1,6 +1,7 @@
 #include "game/language/localization.h"
 
-#include "game/language/phrase_text.h"
+#include <algorithm>
+#include <unordered_map>
 
 #include "engine/app/app_services.h"
 #include "engine/core/component.h"
@@ -8,9 +9,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
-
-#include <algorithm>
-#include <unordered_map>
+#include "game/language/phrase_text.h"
 
 namespace {
 
@@ -159,7 +158,8 @@ void Localization::SetCurrentLanguage(LanguageType language) {
     if (language == CurrentLanguage()) return;
     lantern::Preferences* prefs = Prefs();
     if (!prefs) {
-        lantern::Log::Error("[Localization.CurrentLanguage] No preferences store to keep the language in");
+        lantern::Log::Error(
+            "[Localization.CurrentLanguage] No preferences store to keep the language in");
         return;
     }
     prefs->SetInt(kCurrentLanguageKey, static_cast<int>(language));

@@ -12,14 +12,13 @@
 // copy in memory, so a value another component writes takes effect at the next lookup.
 // Main thread only.
 
-#include "game/language/language_type.h"
-
-#include "engine/core/event.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/event.h"
+#include "game/language/language_type.h"
 
 namespace lantern {
 class Component;

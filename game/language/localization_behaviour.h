@@ -1,9 +1,9 @@
 #pragma once
 // The base of components that translate texts: it loads the phrase table when created.
 
-#include "engine/core/component.h"
-
 #include <string>
+
+#include "engine/core/component.h"
 
 class LocalizationBehaviour : public lantern::Component {
     LANTERN_CLASS(LocalizationBehaviour, lantern::Component)

@@ -1,13 +1,12 @@
 #include "game/language/localization_utils.h"
 
-#include "game/language/localization.h"
-#include "game/language/translator.h"
+#include <array>
 
 #include "engine/app/app_services.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-
-#include <array>
+#include "game/language/localization.h"
+#include "game/language/translator.h"
 
 namespace {
 constexpr const char* kFirstStartKey = "firstStartGame";
@@ -19,7 +18,8 @@ void LocalizationUtils::Bind(lantern::TypeBuilder<LocalizationUtils>& type) {
     type.Name("LocalizationUtils");
     type.Field("firtStartGame", &LocalizationUtils::firtStartGame, lantern::Access::Private);
     type.Field("languageId", &LocalizationUtils::languageId);
-    type.Operation("SetLanguage", static_cast<void (LocalizationUtils::*)(int)>(&LocalizationUtils::SetLanguage));
+    type.Operation("SetLanguage",
+                   static_cast<void (LocalizationUtils::*)(int)>(&LocalizationUtils::SetLanguage));
     type.Operation("NextLanguage", &LocalizationUtils::NextLanguage);
     type.Operation("UpdateAll", &LocalizationUtils::UpdateAll);
 }
@@ -36,7 +36,8 @@ void LocalizationUtils::OnStart() {
         lantern::Log::Info("This system is in Load. ");
         return;
     }
-    const bool russian = services && services->App().SystemLanguage() == lantern::SystemLanguage::Russian;
+    const bool russian =
+        services && services->App().SystemLanguage() == lantern::SystemLanguage::Russian;
     if (russian) {
         lantern::Log::Info("This system is in Russian. ");
         languageId = 0;
@@ -78,5 +79,6 @@ void LocalizationUtils::NextLanguage() {
 }
 
 void LocalizationUtils::UpdateAll() {
-    for (Translator* translator : GetWorld().FindObjectsOfType<Translator>(true)) translator->TranslateAll();
+    for (Translator* translator : GetWorld().FindObjectsOfType<Translator>(true))
+        translator->TranslateAll();
 }

@@ -5,9 +5,8 @@
 // Preferences keys (ints): "firstStartGame" (1 once the first-start choice was made) and
 // "Language" (the language last applied through this component).
 
-#include "game/language/language_type.h"
-
 #include "engine/core/component.h"
+#include "game/language/language_type.h"
 
 class LocalizationUtils : public lantern::Component {
     LANTERN_CLASS(LocalizationUtils, lantern::Component)

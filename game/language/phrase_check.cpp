@@ -1,22 +1,21 @@
 #include "game/language/phrase_check.h"
 
-#include "game/language/localization.h"
-#include "game/language/phrase_text.h"
-#include "game/language/translator.h"
+#include <fmt/format.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <unordered_set>
+#include <utility>
 
 #include "engine/app/content_check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
 #include "engine/ui/text_graphic.h"
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <set>
-#include <sstream>
-#include <unordered_set>
-#include <utility>
+#include "game/language/localization.h"
+#include "game/language/phrase_text.h"
+#include "game/language/translator.h"
 
 namespace Ferrowin::Language {
 
@@ -29,9 +28,12 @@ std::vector<std::string>& CodePhrases() {
 }
 
 std::set<std::pair<std::string, std::string>>& PhraseFields() {
+    // By full name, so that no module has to be linked for its fields to be looked at.
     static std::set<std::pair<std::string, std::string>> fields = {
         {"DialogueManagerArray", "subtitle"},
         {"StepsData", "hintMessage"},
+        {"Ferrowin.InventorySystem.Item", "itemName"},
+        {"Ferrowin.Interactions.InteractionMessage", "message"},
     };
     return fields;
 }
@@ -50,7 +52,8 @@ public:
         for (lantern::GameObject* root : file.roots) Walk(*root, file.path, false);
     }
 
-    void Finish(const std::filesystem::path& contentDir, std::vector<std::string>& problems) override {
+    void Finish(const std::filesystem::path& contentDir,
+                std::vector<std::string>& problems) override {
         const std::string relative = fmt::format("resources/{0}.txt", Localization::kResourcePath);
         std::ifstream in(contentDir / relative, std::ios::binary);
         if (!in) {
@@ -60,7 +63,8 @@ public:
         std::stringstream buffer;
         buffer << in.rdbuf();
         const std::string text = buffer.str();
-        for (std::string& p : CheckPhraseTableRows(text, relative)) problems.push_back(std::move(p));
+        for (std::string& p : CheckPhraseTableRows(text, relative))
+            problems.push_back(std::move(p));
 
         std::unordered_set<std::string> known;
         for (const auto& row : Localization::SplitTable(text)) {
@@ -72,8 +76,8 @@ public:
             if (use.text.empty() || IsPlainInt32(use.text)) continue;
             if (known.count(LowerCase(EscapeLineBreaks(use.text)))) continue;
             if (!reported.insert(use.text).second) continue;
-            problems.push_back(
-                fmt::format("{0}: no row for \"{1}\" ({2})", relative, EscapeLineBreaks(use.text), use.where));
+            problems.push_back(fmt::format("{0}: no row for \"{1}\" ({2})", relative,
+                                           EscapeLineBreaks(use.text), use.where));
         }
     }
 
@@ -98,7 +102,8 @@ private:
         for (const lantern::TypeInfo* type = component.GetTypeInfo(); type && self;) {
             for (const lantern::FieldInfo& field : type->OwnFields()) {
                 if (!field.codec.toJson || !field.type) continue;
-                if (field.type->Kind() != lantern::TypeKind::Struct && !IsPhraseField(*type, field)) continue;
+                if (field.type->Kind() != lantern::TypeKind::Struct && !IsPhraseField(*type, field))
+                    continue;
                 nlohmann::json value;
                 field.codec.toJson(field.address(self), value);
                 WalkValue(*type, field, value, where);
@@ -113,15 +118,17 @@ private:
         return PhraseFields().count({owner.FullName(), field.name}) > 0;
     }
 
-    void WalkValue(const lantern::TypeInfo& owner, const lantern::FieldInfo& field, const nlohmann::json& value,
-                   const std::string& where) {
+    void WalkValue(const lantern::TypeInfo& owner, const lantern::FieldInfo& field,
+                   const nlohmann::json& value, const std::string& where) {
         if (IsPhraseField(owner, field)) {
             if (value.is_string()) {
-                m_uses.push_back({value.get<std::string>(), where + " " + owner.FullName() + "." + field.name});
+                m_uses.push_back(
+                    {value.get<std::string>(), where + " " + owner.FullName() + "." + field.name});
             } else if (value.is_array()) {
                 for (const auto& item : value) {
                     if (item.is_string()) {
-                        m_uses.push_back({item.get<std::string>(), where + " " + owner.FullName() + "." + field.name});
+                        m_uses.push_back({item.get<std::string>(),
+                                          where + " " + owner.FullName() + "." + field.name});
                     }
                 }
             }
@@ -135,7 +142,8 @@ private:
         }
     }
 
-    void WalkRow(const lantern::TypeInfo& rowType, const nlohmann::json& row, const std::string& where) {
+    void WalkRow(const lantern::TypeInfo& rowType, const nlohmann::json& row,
+                 const std::string& where) {
         if (!row.is_object()) return;
         for (const lantern::TypeInfo* type = &rowType; type; type = type->Base()) {
             for (const lantern::FieldInfo& field : type->OwnFields()) {
@@ -166,12 +174,13 @@ std::vector<std::string> CheckPhraseTableRows(std::string_view text, const std::
         if (row.size() == 1 && row[0].empty()) continue;
         if (row.size() < static_cast<std::size_t>(kLanguageCount) + 1) {
             const char* missing = row.size() < 2 ? "Russian and English columns" : "English column";
-            problems.push_back(fmt::format("{0} line {1}: \"{2}\" has no {3} (its labels go blank)", file, i + 1,
-                                           row[0], missing));
+            problems.push_back(fmt::format("{0} line {1}: \"{2}\" has no {3} (its labels go blank)",
+                                           file, i + 1, row[0], missing));
         }
         if (!row.back().empty() && row.back().back() == '\r') {
-            problems.push_back(
-                fmt::format("{0} line {1}: ends with a carriage return (it becomes part of the text)", file, i + 1));
+            problems.push_back(fmt::format(
+                "{0} line {1}: ends with a carriage return (it becomes part of the text)", file,
+                i + 1));
         }
     }
     return problems;

@@ -1,11 +1,10 @@
 #include "game/language/translator.h"
 
-#include "game/language/localization.h"
-
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/styled_text.h"
 #include "engine/ui/text.h"
+#include "game/language/localization.h"
 
 void Translator::TextAdapter::Bind(lantern::TypeBuilder<TextAdapter>& type) {
     type.Name("Translator.TextAdapter");

@@ -5,14 +5,13 @@
 // single labels whose text code rewrites (subtitles, inventory message, hint) are translated on
 // request.
 
-#include "game/language/language_type.h"
-#include "game/language/localization_behaviour.h"
+#include <string>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
-
-#include <string>
-#include <vector>
+#include "game/language/language_type.h"
+#include "game/language/localization_behaviour.h"
 
 namespace lantern {
 class StyledText;

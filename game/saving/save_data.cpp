@@ -10,13 +10,24 @@ const char* DatumKindName(const Datum& datum) {
 }
 
 void SaveTable::Set(const std::string& guid, SaveData record) {
-    auto it = m_index.find(guid);
-    if (it != m_index.end()) {
+    // One search serves both the overwrite and the insertion (loading a file inserts them all).
+    auto it = m_index.lower_bound(guid);
+    if (it != m_index.end() && it->first == guid) {
         m_entries[it->second].second = std::move(record);
         return;
     }
-    m_index.emplace(guid, m_entries.size());
+    m_index.emplace_hint(it, guid, m_entries.size());
     m_entries.emplace_back(guid, std::move(record));
+}
+
+void SaveTable::Set(std::string&& guid, SaveData record) {
+    auto it = m_index.lower_bound(guid);
+    if (it != m_index.end() && it->first == guid) {
+        m_entries[it->second].second = std::move(record);
+        return;
+    }
+    m_index.emplace_hint(it, guid, m_entries.size());
+    m_entries.emplace_back(std::move(guid), std::move(record));
 }
 
 const SaveData* SaveTable::Find(const std::string& guid) const {

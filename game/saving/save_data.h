@@ -48,6 +48,10 @@ class SaveTable {
 public:
     /// Inserts or overwrites; an overwritten record keeps its place.
     void Set(const std::string& guid, SaveData record);
+    /// The same, taking the key's storage when it inserts.
+    void Set(std::string&& guid, SaveData record);
+    /// Makes room for `count` records in all (a file being read knows how many it holds).
+    void Reserve(std::size_t count) { m_entries.reserve(count); }
     const SaveData* Find(const std::string& guid) const;
     bool Contains(const std::string& guid) const { return Find(guid) != nullptr; }
     std::size_t Size() const { return m_entries.size(); }

@@ -355,6 +355,7 @@ public:
         if (pairs.kind != Value::Kind::Object || Get(pairs).kind != ObjectKind::Array) {
             Refuse("unexpected map entries: {0}", Describe(pairs));
         }
+        table.Reserve(Get(pairs).count);
         for (const Value& element : m_graph.Values(Get(pairs))) {
             if (element.kind != Value::Kind::Object || KnownAs(Get(element)) != Known::Pair) {
                 Refuse("unexpected map entry: {0}", Describe(element));
@@ -364,10 +365,11 @@ public:
             if (key.kind != Value::Kind::Object || Get(key).kind != ObjectKind::String) {
                 Refuse("unexpected key: {0}", Describe(key));
             }
-            const std::string guid(m_graph.Text(Get(key)));
+            std::string guid(m_graph.Text(Get(key)));
+            SaveData record = ReadRecord(Member(pair, 1, Named("a map entry")), guid);
             const std::size_t before = table.Size();
-            table.Set(guid, ReadRecord(Member(pair, 1, Named("a map entry")), guid));
-            if (table.Size() == before) Refuse("duplicate key \"{0}\"", guid);
+            table.Set(std::move(guid), std::move(record));
+            if (table.Size() == before) Refuse("duplicate key \"{0}\"", m_graph.Text(Get(key)));
         }
     }
 

@@ -2,11 +2,10 @@
 // The audio tests' fixture: the shared content fixture plus a probe that runs an action inside
 // a frame's OnUpdate, where inspector events call the audio components in a running game.
 
-#include "game/language/content_fixture.h"
+#include <functional>
 
 #include "engine/core/component.h"
-
-#include <functional>
+#include "game/language/content_fixture.h"
 
 namespace stillhouse::test {
 

@@ -1,13 +1,11 @@
 // Mixer parameter ramps and the two-level volume ramp.
 
 #include "audio_fixture.h"
-
-#include "game/audio/change_volume.h"
-#include "game/audio/mixer_audio.h"
-
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "game/audio/change_volume.h"
+#include "game/audio/mixer_audio.h"
 
 namespace stillhouse::test {
 namespace {
@@ -58,7 +56,7 @@ protected:
 
 TEST_F(MixerTest, EveryParameterOfEverySetOfTheNameRampsOverItsOwnTime) {
     SetAudioData("Room");  // the call's own frame is the ramps' first 0.25 s
-    EXPECT_NEAR(Parameter("Music"), -17.5f, kTolerance);  // 10 per second
+    EXPECT_NEAR(Parameter("Music"), -17.5f, kTolerance);   // 10 per second
     EXPECT_NEAR(Parameter("Effects"), -2.5f, kTolerance);  // changeSpeed 0: over 1 s
     EXPECT_NEAR(Parameter("Master"), -1.0f, kTolerance);   // changeSpeed -3, second set: over 1 s
     Run(0.75, kDt);

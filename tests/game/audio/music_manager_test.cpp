@@ -1,10 +1,9 @@
 // The music manager's five fades: fixed start volumes, ramp and run lengths on game time,
 // their final actions, how they cancel one another, a paused game and a long frame.
 
-#include "audio_fixture.h"
-
 #include "game/audio/music_manager.h"
 
+#include "audio_fixture.h"
 #include "engine/audio/audio_source.h"
 
 namespace stillhouse::test {
@@ -61,7 +60,8 @@ TEST_F(MusicManagerTest, EachFadeStartsAtItsOwnVolumeRampsHoldsAndEnds) {
         for (int n = 1; n <= frames + 2; ++n) {
             world->Step(kDt);
             const float t = n * kDt;
-            const float expected = t < c.run ? c.start + (c.end - c.start) * std::min(t / c.ramp, 1.0f) : c.end;
+            const float expected =
+                t < c.run ? c.start + (c.end - c.start) * std::min(t / c.ramp, 1.0f) : c.end;
             EXPECT_NEAR(source.volume, expected, kTolerance) << "at " << t << " s";
             EXPECT_EQ(source.IsPlaying(), !(c.stops && t >= c.run)) << "at " << t << " s";
         }
@@ -109,10 +109,12 @@ TEST_F(MusicManagerTest, AChaseCancelsTheSuspenseFadeOutAndRestartsTheTrack) {
 TEST_F(MusicManagerTest, ChaseStartAndSearchEndAsHeard) {
     Call(&MusicManager::StartAmbinetMusic);
     Run(1.0, kDt);
-    InFrame([&] {
-        Music().StartSuspenseMusic();
-        Music().FadeOutAmbinetMusic();
-    }, kDt);
+    InFrame(
+        [&] {
+            Music().StartSuspenseMusic();
+            Music().FadeOutAmbinetMusic();
+        },
+        kDt);
     EXPECT_NEAR(Source("Suspense").volume, 0.2f, kTolerance);
     EXPECT_TRUE(Source("Suspense").IsPlaying());
     EXPECT_NEAR(Source("Ambient").volume, 0.2f, kTolerance);
@@ -122,10 +124,12 @@ TEST_F(MusicManagerTest, ChaseStartAndSearchEndAsHeard) {
     EXPECT_NEAR(Source("Ambient").volume, 0.0f, kTolerance);
     EXPECT_TRUE(Source("Ambient").IsPlaying());  // silent, still playing
 
-    InFrame([&] {
-        Music().FadeOutSuspenseMusic();
-        Music().FadeInAmbinetMusic();
-    }, kDt);
+    InFrame(
+        [&] {
+            Music().FadeOutSuspenseMusic();
+            Music().FadeInAmbinetMusic();
+        },
+        kDt);
     Run(2.0, kDt);
     EXPECT_NEAR(Source("Suspense").volume, 0.0f, kTolerance);
     EXPECT_NEAR(Source("Ambient").volume, 0.2f, kTolerance);
@@ -176,7 +180,8 @@ TEST_F(MusicManagerTest, AMissingSourceFailsOnlyTheOperationsThatNeedIt) {
     lantern::test::LogCapture log;
     Music().FadeInMenuMusic();
     Music().StartAmbinetMusic();
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{"[MusicManager.FadeInMenuMusic] 'Music' has no menuMusicSource"});
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{
+                                "[MusicManager.FadeInMenuMusic] 'Music' has no menuMusicSource"});
     EXPECT_TRUE(Source("Ambient").IsPlaying());
 }
 

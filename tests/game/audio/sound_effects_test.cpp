@@ -3,7 +3,8 @@
 // sound and the game-wide source.
 
 #include "audio_fixture.h"
-
+#include "engine/audio/audio_source.h"
+#include "engine/physics/collision.h"
 #include "game/audio/audio_ball.h"
 #include "game/audio/audio_collision.h"
 #include "game/audio/audio_list.h"
@@ -11,9 +12,6 @@
 #include "game/audio/audio_random.h"
 #include "game/audio/global_audio_source.h"
 #include "game/audio/moving_audio.h"
-
-#include "engine/audio/audio_source.h"
-#include "engine/physics/collision.h"
 
 namespace stillhouse::test {
 namespace {
@@ -47,7 +45,8 @@ protected:
 };
 
 TEST_F(SoundEffectsTest, AudioBallPlaysTheHardestRowTheImpulseReaches) {
-    ASSERT_TRUE(Load(R"([{"name": "Ball", "components": [{"type": "Lantern.AudioSource"}, {"type": "AudioBall",
+    ASSERT_TRUE(Load(
+        R"([{"name": "Ball", "components": [{"type": "Lantern.AudioSource"}, {"type": "AudioBall",
        "audioBallData": [{"forceCollision": 10, "clip": "audio/hard"},
                          {"forceCollision": 5, "clip": "audio/medium", "volumeClip": 0.5},
                          {"forceCollision": 1, "clip": "audio/soft"}]}]}])"));
@@ -75,11 +74,13 @@ TEST_F(SoundEffectsTest, AudioCollisionPicksTheFirstRowForTheSurfaceAboveTheThre
         const char* surface;
         float speed;
         const char* clip;
-    } cases[] = {{"Pipe", 3, "metal"}, {"Floor", 3, "any"}, {"Pipe", 2, ""}, {"Floor", 2.01f, "any"}};
+    } cases[] = {
+        {"Pipe", 3, "metal"}, {"Floor", 3, "any"}, {"Pipe", 2, ""}, {"Floor", 2.01f, "any"}};
     for (const Case& c : cases) {
         Source("Box").Stop();
         box.OnCollision(Hit({}, {0, -c.speed, 0}, Object(c.surface)));
-        EXPECT_EQ(Voices("Box"), c.clip[0] ? std::vector<std::string>{c.clip} : std::vector<std::string>{})
+        EXPECT_EQ(Voices("Box"),
+                  c.clip[0] ? std::vector<std::string>{c.clip} : std::vector<std::string>{})
             << c.surface << " at " << c.speed;
     }
     box.OnCollision(Hit({}, {0, -3, 0}, Object("Pipe")));
@@ -100,7 +101,8 @@ TEST_F(SoundEffectsTest, ADroppedBoxSoundsItsLandingThroughThePhysicsReports) {
 }
 
 TEST_F(SoundEffectsTest, AudioListPlaysOnlyRowsThatExist) {
-    ASSERT_TRUE(Load(R"([{"name": "Radio", "components": [{"type": "Lantern.AudioSource"}, {"type": "AudioList",
+    ASSERT_TRUE(Load(
+        R"([{"name": "Radio", "components": [{"type": "Lantern.AudioSource"}, {"type": "AudioList",
        "audioData": [{"clip": "audio/a"}, {"clip": "audio/b", "volume": 0.25}]}]}])"));
     world->Step(kDt);
     auto& list = Get<AudioList>("Radio");
@@ -117,8 +119,9 @@ TEST_F(SoundEffectsTest, AudioListPlaysOnlyRowsThatExist) {
 }
 
 TEST_F(SoundEffectsTest, AudioListPrefabPlaysEachRowOnAFreshCopy) {
-    WriteFile("templates/Speaker.json",
-              R"({"template": {"name": "Speaker", "pos": [1, 2, 3], "components": [{"type": "Lantern.AudioSource"}]}})");
+    WriteFile(
+        "templates/Speaker.json",
+        R"({"template": {"name": "Speaker", "pos": [1, 2, 3], "components": [{"type": "Lantern.AudioSource"}]}})");
     ASSERT_TRUE(Load(R"([{"name": "Sounds", "components": [{"type": "AudioListPrefab",
        "audioPrefab": "templates/Speaker", "audioData": [{"clip": "audio/a"}, {"clip": "audio/c", "volume": 0.5}]}]}])"));
     world->Step(kDt);
@@ -138,7 +141,8 @@ TEST_F(SoundEffectsTest, AudioListPrefabPlaysEachRowOnAFreshCopy) {
 }
 
 TEST_F(SoundEffectsTest, AudioRandomPlaysAtOnceThenAfterRandomIntervals) {
-    ASSERT_TRUE(Load(R"([{"id": "amb", "name": "Ambience", "components": [{"type": "Lantern.AudioSource"},
+    ASSERT_TRUE(
+        Load(R"([{"id": "amb", "name": "Ambience", "components": [{"type": "Lantern.AudioSource"},
        {"type": "AudioRandom", "audioSource": "amb", "minInterval": 1, "maxInterval": 2,
         "audioClips": ["audio/a", "audio/b", "audio/c"]}]}])"));
     std::vector<double> starts;
@@ -169,7 +173,8 @@ TEST_F(SoundEffectsTest, MovingAudioFadesWhenTheObjectRestsAndStartsAgainAtFullV
     auto& source = Source("Cart");
     auto move = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
-            cart.GetTransform().SetPosition(cart.GetTransform().Position() + lantern::Vector3(0.05f, 0, 0));
+            cart.GetTransform().SetPosition(cart.GetTransform().Position() +
+                                            lantern::Vector3(0.05f, 0, 0));
             world->Step(kDt);
         }
     };
@@ -188,7 +193,8 @@ TEST_F(SoundEffectsTest, MovingAudioFadesWhenTheObjectRestsAndStartsAgainAtFullV
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_FLOAT_EQ(source.volume, 0.5f);
     // Below 0.01 units a frame counts as resting.
-    cart.GetTransform().SetPosition(cart.GetTransform().Position() + lantern::Vector3(0.009f, 0, 0));
+    cart.GetTransform().SetPosition(cart.GetTransform().Position() +
+                                    lantern::Vector3(0.009f, 0, 0));
     world->Step(kDt);
     EXPECT_FLOAT_EQ(source.volume, 0.375f);
 }

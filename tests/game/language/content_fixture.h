@@ -4,9 +4,14 @@
 // (silent audio, a data folder of its own) that loads it. Shared by the language and audio
 // tests (header only).
 
-#include "game/audio/audio_types.h"
-#include "game/language/language_types.h"
-#include "game/language/localization.h"
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/app/app_services.h"
@@ -17,24 +22,41 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
-
+#include "game/audio/audio_types.h"
+#include "game/language/language_types.h"
+#include "game/language/localization.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdint>
-#include <fstream>
-#include <memory>
-#include <string>
 
 namespace stillhouse::test {
 
 /// The game's own content folder in the source tree.
 inline std::filesystem::path GameContentDir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content";
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
+           "content";
 }
+
+/// Sets the device language (LANGUAGE wins over the locale variables) for one test.
+class DeviceLanguage {
+public:
+    explicit DeviceLanguage(const char* language) {
+        const char* old = std::getenv("LANGUAGE");
+        m_had = old != nullptr;
+        if (old) m_old = old;
+        ::setenv("LANGUAGE", language, 1);
+    }
+    ~DeviceLanguage() {
+        if (m_had) {
+            ::setenv("LANGUAGE", m_old.c_str(), 1);
+        } else {
+            ::unsetenv("LANGUAGE");
+        }
+    }
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
 
 class ContentFixture : public ::testing::Test {
 protected:
@@ -68,7 +90,9 @@ protected:
     }
 
     /// The phrase table resource, written as given (no line feed added).
-    void WritePhrases(const std::string& text) { WriteFile("resources/Localization/Localization.txt", text); }
+    void WritePhrases(const std::string& text) {
+        WriteFile("resources/Localization/Localization.txt", text);
+    }
 
     /// A silent mono 16-bit WAV of `seconds` at content/<relative>.wav.
     void WriteClip(const std::string& relative, float seconds) {

@@ -1,15 +1,11 @@
 // Voiced lines with subtitles and the pursuer's situation lines.
 
 #include "content_fixture.h"
-
+#include "engine/audio/audio_source.h"
+#include "engine/ui/styled_text.h"
 #include "game/language/ai_phrase.h"
 #include "game/language/dialogue_manager.h"
 #include "game/language/localization_utils.h"
-
-#include "engine/audio/audio_source.h"
-#include "engine/ui/styled_text.h"
-
-#include <cstdlib>
 
 namespace stillhouse::test {
 namespace {
@@ -58,7 +54,6 @@ std::string DialogueScene(bool utilsActive) {
 class DialogueTest : public ContentFixture {
 protected:
     DialogueTest() {
-        ::setenv("LANGUAGE", "en", 1);
         WritePhrases(kPhrases);
         WriteClip("audio/ru_detect", 2.0f);
         WriteClip("audio/en_detect", 2.0f);
@@ -78,6 +73,8 @@ protected:
     lantern::StyledText& Subtitle() { return Get<lantern::StyledText>("Subtitle"); }
     bool SubtitleShown() { return Subtitle().GetGameObject().ActiveSelf(); }
     std::string PursuerClip() { return Pursuer().clip ? Pursuer().clip->Name() : ""; }
+
+    DeviceLanguage device{"en"};
 };
 
 TEST_F(DialogueTest, BeforeTheChooserStartsTheFirstLanguagesRecordingPlaysForItsLength) {
@@ -130,8 +127,9 @@ TEST_F(DialogueTest, ALineForNoKnownSpeakerPlaysNothingAndLeavesTheSubtitle) {
     EXPECT_EQ(Subtitle().text, "Я тебя вижу!");
     lantern::test::LogCapture log;
     Dialogue().PlayPhraseWithSubtitle(9);
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{
-                                "[DialogueManager.PlayPhraseWithSubtitle] No line 9 on 'Dialogue' (4 lines)"});
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{
+                  "[DialogueManager.PlayPhraseWithSubtitle] No line 9 on 'Dialogue' (4 lines)"});
 }
 
 TEST_F(DialogueTest, StopTakesEffectAfterATenthEvenOverANewLine) {

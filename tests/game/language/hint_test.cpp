@@ -2,13 +2,11 @@
 // clips playing only on a real change.
 
 #include "content_fixture.h"
-
+#include "engine/anim/animation.h"
+#include "engine/ui/styled_text.h"
 #include "game/language/hint_manager.h"
 #include "game/language/hint_mark.h"
 #include "game/language/hint_text_animation.h"
-
-#include "engine/anim/animation.h"
-#include "engine/ui/styled_text.h"
 
 namespace stillhouse::test {
 namespace {
@@ -36,8 +34,10 @@ constexpr const char* kScene = R"([
 class HintTest : public ContentFixture {
 protected:
     HintTest() {
-        WriteFile("anim/HintShow.json", R"({"name": "Hint Text Show", "length": 0.5, "tracks": []})");
-        WriteFile("anim/HintHide.json", R"({"name": "Hint Text Hide", "length": 0.5, "tracks": []})");
+        WriteFile("anim/HintShow.json",
+                  R"({"name": "Hint Text Show", "length": 0.5, "tracks": []})");
+        WriteFile("anim/HintHide.json",
+                  R"({"name": "Hint Text Hide", "length": 0.5, "tracks": []})");
         EXPECT_TRUE(Load(kScene));
         world->Step(kDt);
     }

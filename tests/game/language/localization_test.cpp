@@ -1,12 +1,11 @@
 // The phrase table: parsing, the lookup rules, the current language in the preferences store,
 // and the lookup index agreeing with the full scan.
 
-#include "content_fixture.h"
+#include <random>
 
+#include "content_fixture.h"
 #include "game/language/localization_utils.h"
 #include "game/language/phrase_text.h"
-
-#include <random>
 
 namespace stillhouse::test {
 namespace {
@@ -36,8 +35,8 @@ TEST(PhraseText, OnlyPlainDecimalInt32PassesTheIntegerTest) {
     for (const char* yes : {"42", "0", "-7", "15", "2147483647", "-2147483648"}) {
         EXPECT_TRUE(IsPlainInt32(yes)) << yes;
     }
-    for (const char* no : {"007", "015", "+5", " 42", "42 ", "-0", "2147483648", "-2147483649", "4 2", "",
-                           "0x10", "1e3", "١٢"}) {
+    for (const char* no : {"007", "015", "+5", " 42", "42 ", "-0", "2147483648", "-2147483649",
+                           "4 2", "", "0x10", "1e3", "١٢"}) {
         EXPECT_FALSE(IsPlainInt32(no)) << no;
     }
 }
@@ -60,26 +59,37 @@ TEST_F(LocalizationTest, LooksUpAnyFieldIgnoringCaseAndAnswersInTheCurrentLangua
         const char* phrase;
         const char* text;
     } cases[] = {
-        {0, "Open", "Открыть"},   {0, "OPEN", "Открыть"},   {0, "Открыть", "Открыть"},
-        {0, "ОТКРЫТЬ", "Открыть"}, {1, "Открыть", "Open"},   {1, "открыть", "Open"},
-        {1, "ЁЛКА", "Fir tree"},   {1, "ёлка", "Fir tree"},  {0, "FIR TREE", "Ёлка"},
-        {0, "Closed", "Closed"},   {0, "", ""},             {1, "Open ", "Open "},
+        {0, "Open", "Открыть"},
+        {0, "OPEN", "Открыть"},
+        {0, "Открыть", "Открыть"},
+        {0, "ОТКРЫТЬ", "Открыть"},
+        {1, "Открыть", "Open"},
+        {1, "открыть", "Open"},
+        {1, "ЁЛКА", "Fir tree"},
+        {1, "ёлка", "Fir tree"},
+        {0, "FIR TREE", "Ёлка"},
+        {0, "Closed", "Closed"},
+        {0, "", ""},
+        {1, "Open ", "Open "},
     };
     for (const Case& c : cases) {
         UseLanguage(c.language);
-        EXPECT_EQ(Localization::Translate(c.phrase), c.text) << c.phrase << " in language " << c.language;
+        EXPECT_EQ(Localization::Translate(c.phrase), c.text)
+            << c.phrase << " in language " << c.language;
     }
 }
 
 TEST_F(LocalizationTest, IntegersPassUntouchedWhileOtherNumbersAreLookedUp) {
-    Localization::InitFromText("15|пятнадцать|fifteen\n015|ноль пятнадцать|oh fifteen\n+5|плюс пять|plus five\n"
-                               " 42|сорок два|forty-two\n-0|минус ноль|minus zero");
+    Localization::InitFromText(
+        "15|пятнадцать|fifteen\n015|ноль пятнадцать|oh fifteen\n+5|плюс пять|plus five\n"
+        " 42|сорок два|forty-two\n-0|минус ноль|minus zero");
     struct Case {
         const char* phrase;
         const char* text;
     } cases[] = {
-        {"15", "15"},     {"015", "ноль пятнадцать"}, {"+5", "плюс пять"}, {" 42", "сорок два"},
-        {"-0", "минус ноль"}, {"-3", "-3"},           {"007", "007"},
+        {"15", "15"},         {"015", "ноль пятнадцать"}, {"+5", "плюс пять"},
+        {" 42", "сорок два"}, {"-0", "минус ноль"},       {"-3", "-3"},
+        {"007", "007"},
     };
     for (const Case& c : cases) EXPECT_EQ(Localization::Translate(c.phrase), c.text) << c.phrase;
 }
@@ -108,8 +118,8 @@ TEST_F(LocalizationTest, RowsKeepEmptyFieldsCarriageReturnsAndTheEmptyLastRow) {
     EXPECT_EQ(Localization::Rows()[3], (std::vector<std::string>{""}));
     UseLanguage(1);
     EXPECT_EQ(Localization::Translate("Key"), "Key\r");
-    EXPECT_EQ(Localization::Translate("Lonely"), "");   // the row lacks the English column
-    EXPECT_EQ(Localization::Translate("Пусто"), "");    // the English field is empty
+    EXPECT_EQ(Localization::Translate("Lonely"), "");  // the row lacks the English column
+    EXPECT_EQ(Localization::Translate("Пусто"), "");   // the English field is empty
     EXPECT_EQ(Localization::Translate("Absent"), "Absent");
     UseLanguage(-1);  // a stored value below the enumeration reads the key column
     EXPECT_EQ(Localization::Translate("Одинокий"), "Lonely");
@@ -128,7 +138,8 @@ TEST_F(LocalizationTest, InitReadsTheResourceOnceAndRetriesAfterAFailure) {
     lantern::test::LogCapture log;
     EXPECT_FALSE(Localization::Init());
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0], "[Localization.Init] Text resource \"Localization/Localization\" not found");
+    EXPECT_EQ(log.Errors()[0],
+              "[Localization.Init] Text resource \"Localization/Localization\" not found");
     EXPECT_FALSE(Localization::IsInited());
 
     WritePhrases("Open|Открыть|Open");
@@ -161,9 +172,10 @@ TEST_F(LocalizationTest, SettingTheLanguageWritesTheKeyAndRaisesOnlyOnAChange) {
 /// A table full of collisions: the same words in different rows, in different columns and
 /// different case, rows of every length, line breaks, numbers and empty fields.
 std::string CollidingTable(std::mt19937& rng, int rows) {
-    const std::vector<std::string> words = {"Дверь", "дверь", "ДВЕРЬ", "Ёж", "ёж", "Door", "door", "DOOR",
-                                            "Key",   "ключ",  "Ключ",  "",   "7",  "007",  "Line\\nTwo",
-                                            "line\\ntwo", "Ящик", "ящик", "Box", "box ", " box", "Ω", "ω"};
+    const std::vector<std::string> words = {
+        "Дверь", "дверь", "ДВЕРЬ", "Ёж",   "ёж",   "Door", "door",       "DOOR",
+        "Key",   "ключ",  "Ключ",  "",     "7",    "007",  "Line\\nTwo", "line\\ntwo",
+        "Ящик",  "ящик",  "Box",   "box ", " box", "Ω",    "ω"};
     std::uniform_int_distribution<std::size_t> word(0, words.size() - 1);
     std::uniform_int_distribution<int> fields(1, 4);
     std::string text;
@@ -189,7 +201,8 @@ TEST_F(LocalizationTest, TheIndexAnswersExactlyAsTheScanOnACollidingTable) {
             phrases.push_back(field);
             phrases.push_back(LowerCase(field));
             std::string upper = field;
-            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            for (char& c : upper)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             phrases.push_back(upper);
             std::string broken = field;
             if (auto at = broken.find("\\n"); at != std::string::npos) broken.replace(at, 2, "\n");
@@ -201,7 +214,8 @@ TEST_F(LocalizationTest, TheIndexAnswersExactlyAsTheScanOnACollidingTable) {
     for (int language : {-1, 0, 1, 2}) {
         UseLanguage(language);
         for (const std::string& phrase : phrases) {
-            if (Localization::Translate(phrase) != Localization::TranslateByScan(phrase) && ++differences < 10) {
+            if (Localization::Translate(phrase) != Localization::TranslateByScan(phrase) &&
+                ++differences < 10) {
                 ADD_FAILURE() << "\"" << phrase << "\" in language " << language << ": index \""
                               << Localization::Translate(phrase) << "\", scan \""
                               << Localization::TranslateByScan(phrase) << "\"";

@@ -1,39 +1,16 @@
 // The language choice: first run from the device's language, later runs from the store, the
 // settings buttons, and a table that cannot be loaded.
 
-#include "content_fixture.h"
-
 #include "game/language/localization_utils.h"
 
-#include <cstdlib>
+#include "content_fixture.h"
 
 namespace stillhouse::test {
 namespace {
 
 constexpr float kDt = 0.1f;
-constexpr const char* kScene = R"([{"name": "Language", "components": [{"type": "LocalizationUtils"}]}])";
-
-/// Sets the device language (LANGUAGE wins over the locale variables) for one test.
-class DeviceLanguage {
-public:
-    explicit DeviceLanguage(const char* language) {
-        const char* old = std::getenv("LANGUAGE");
-        m_had = old != nullptr;
-        if (old) m_old = old;
-        ::setenv("LANGUAGE", language, 1);
-    }
-    ~DeviceLanguage() {
-        if (m_had) {
-            ::setenv("LANGUAGE", m_old.c_str(), 1);
-        } else {
-            ::unsetenv("LANGUAGE");
-        }
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
+constexpr const char* kScene =
+    R"([{"name": "Language", "components": [{"type": "LocalizationUtils"}]}])";
 
 class LocalizationUtilsTest : public ContentFixture {
 protected:
@@ -113,8 +90,9 @@ TEST_F(LocalizationUtilsTest, AMissingTableIsOneErrorLineAndTheLanguageStays) {
     ASSERT_TRUE(Load(kScene));
     lantern::test::LogCapture log;
     world->Step(kDt);
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{
-                                "[Localization.Init] Text resource \"Localization/Localization\" not found"});
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{
+                  "[Localization.Init] Text resource \"Localization/Localization\" not found"});
     EXPECT_EQ(Localization::CurrentLanguage(), LanguageType::ru);
     EXPECT_FALSE(Localization::IsInited());
 

@@ -1,24 +1,26 @@
 // The phrase checks of `stillhouse content check`, and the language demo scene of content/.
 
-#include "content_fixture.h"
-
 #include "game/language/phrase_check.h"
 
-#include "engine/app/content_check.h"
-
 #include <algorithm>
+
+#include "content_fixture.h"
+#include "engine/app/content_check.h"
 
 namespace stillhouse::test {
 namespace {
 
 TEST(PhraseTableRows, RowsWithoutALanguageColumnOrWithACarriageReturnAreReported) {
     const auto problems = Ferrowin::Language::CheckPhraseTableRows(
-        "Open|Открыть|Open\nLonely|Одинокий\nKeyOnly\n\nWindows|Окна|Windows\r\nEmpty||\n", "table.txt");
-    EXPECT_EQ(problems, (std::vector<std::string>{
-                            "table.txt line 2: \"Lonely\" has no English column (its labels go blank)",
-                            "table.txt line 3: \"KeyOnly\" has no Russian and English columns (its labels go blank)",
-                            "table.txt line 5: ends with a carriage return (it becomes part of the text)",
-                        }));
+        "Open|Открыть|Open\nLonely|Одинокий\nKeyOnly\n\nWindows|Окна|Windows\r\nEmpty||\n",
+        "table.txt");
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{
+                  "table.txt line 2: \"Lonely\" has no English column (its labels go blank)",
+                  "table.txt line 3: \"KeyOnly\" has no Russian and English columns (its labels go "
+                  "blank)",
+                  "table.txt line 5: ends with a carriage return (it becomes part of the text)",
+              }));
 }
 
 class PhraseCheckTest : public ContentFixture {
@@ -33,8 +35,10 @@ protected:
 };
 
 TEST_F(PhraseCheckTest, ReportsTextsThatScenesTemplatesAndCodeShowButNoRowHolds) {
-    WritePhrases("Start|Начать|Start\nAI_Detect_1|Я тебя вижу!|I see you!\nFind the key|Найди ключ|Find the key\n"
-                 "Line\\ntwo|Строка\\nдва|Line\\ntwo\n");
+    WritePhrases(
+        "Start|Начать|Start\nAI_Detect_1|Я тебя вижу!|I see you!\nFind the key|Найди ключ|Find the "
+        "key\n"
+        "Line\\ntwo|Строка\\nдва|Line\\ntwo\n");
     WriteClip("audio/line", 1.0f);
     WriteFile("scenes/Test.json", R"({"objects": [
       {"name": "Menu", "components": [{"type": "Translator"}], "children": [
@@ -49,28 +53,35 @@ TEST_F(PhraseCheckTest, ReportsTextsThatScenesTemplatesAndCodeShowButNoRowHolds)
          {"character": "Pursuer", "subtitle": "AI_Detect_9", "phrase": [{"phraseClip": "audio/line"}]}]}]},
       {"name": "Hints", "components": [{"type": "HintManager", "Variations": [
          {"name": "A", "steps": [{"hintMessage": "Find the key"}, {"hintMessage": "Open the safe"}]}]}]}]})");
-    WriteFile("templates/AdPanel.json", R"({"template": {"name": "Ad Panel", "tag": "Ads", "children": [
+    WriteFile("templates/AdPanel.json",
+              R"({"template": {"name": "Ad Panel", "tag": "Ads", "children": [
          {"name": "Label", "components": [{"type": "Lantern.RectTransform"}, {"type": "Lantern.Text", "text": "Watch"}]}]}})");
 
     const std::string table = "resources/Localization/Localization.txt: no row for ";
-    EXPECT_EQ(Check(), (std::vector<std::string>{
-                           table + "\"Quit\" (scenes/Test.json: label on 'Quit')",
-                           table + "\"AI_Detect_9\" (scenes/Test.json: 'Dialogue' DialogueManagerArray.subtitle)",
-                           table + "\"Open the safe\" (scenes/Test.json: 'Hints' StepsData.hintMessage)",
-                           table + "\"Watch\" (templates/AdPanel.json: label on 'Label')",
-                           table + "\"Not enough place in the inventory\" (code)",
-                       }));
+    EXPECT_EQ(
+        Check(),
+        (std::vector<std::string>{
+            table + "\"Quit\" (scenes/Test.json: label on 'Quit')",
+            table + "\"AI_Detect_9\" (scenes/Test.json: 'Dialogue' DialogueManagerArray.subtitle)",
+            table + "\"Open the safe\" (scenes/Test.json: 'Hints' StepsData.hintMessage)",
+            table + "\"Watch\" (templates/AdPanel.json: label on 'Label')",
+            table + "\"Not enough place in the inventory\" (code)",
+        }));
 }
 
 TEST_F(PhraseCheckTest, AMissingTableIsAProblem) {
     WriteFile("scenes/Test.json", R"({"objects": []})");
-    EXPECT_EQ(Check(), std::vector<std::string>{"resources/Localization/Localization.txt: the phrase table is missing"});
+    EXPECT_EQ(Check(), std::vector<std::string>{
+                           "resources/Localization/Localization.txt: the phrase table is missing"});
 }
 
 TEST_F(PhraseCheckTest, TheGamesContentHasEveryPhraseItShows) {
+    // Only the phrase checks: this program does not register every module's classes.
     lantern::test::LogCapture log;
-    EXPECT_EQ(lantern::CheckContent(GameContentDir()), 0);
-    for (const auto& e : log.Errors()) ADD_FAILURE() << e;
+    lantern::CheckContent(GameContentDir());
+    for (const auto& e : log.Errors()) {
+        if (e.rfind("resources/Localization/", 0) == 0) ADD_FAILURE() << e;
+    }
 }
 
 // ---- the language demo scene ----
@@ -93,23 +104,20 @@ TEST(LanguageDemo, PlaysTheLineInRussianThenEnglishWhileTheMusicGoesToSuspenseAn
     }
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     const auto infos = log.Infos();
-    auto at = [&](const std::string& fragment) {
-        auto it = std::find_if(infos.begin(), infos.end(),
-                               [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
-        return it == infos.end() ? -1 : static_cast<int>(it - infos.begin());
-    };
-    const int russian = at("Subtitle: \"Я тебя вижу!\"");
-    const int english = at("Subtitle: \"I see you!\"");
-    const int chase = at("Ambient Music 0.10, Suspense Music 0.20");
-    const int silentAmbient = at("Ambient Music 0.00, Suspense Music 0.20");
-    const int crossing = at("Ambient Music 0.10, Suspense Music 0.10");
-    const int calm = at("Ambient Music 0.20, Suspense Music 0.00 (stopped)");
-    EXPECT_GE(russian, 0);
-    EXPECT_GT(english, russian);
-    EXPECT_GT(chase, english);
-    EXPECT_GT(silentAmbient, chase);
-    EXPECT_GT(crossing, silentAmbient);
-    EXPECT_GT(calm, crossing);
+    // Each line in order, after the one before.
+    std::size_t next = 0;
+    for (const char* fragment :
+         {"Subtitle: \"Я тебя вижу!\"", "Subtitle hidden", "Title: \"Language demo\"",
+          "Subtitle: \"I see you!\"", "Ambient Music 0.20, Suspense Music 0.20",
+          "Ambient Music 0.10, Suspense Music 0.20", "Ambient Music 0.00, Suspense Music 0.20",
+          "Ambient Music 0.10, Suspense Music 0.10", "Ambient Music 0.20, Suspense Music 0.00",
+          "Ambient Music 0.20, Suspense Music 0.00 (stopped)"}) {
+        auto it = std::find_if(
+            infos.begin() + static_cast<long>(next), infos.end(),
+            [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+        ASSERT_NE(it, infos.end()) << "no \"" << fragment << "\" after line " << next;
+        next = static_cast<std::size_t>(it - infos.begin()) + 1;
+    }
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 // The translator: which labels it gathers, in-place translation, language changes back and
 // forth, the advertising labels, and its subscription's lifetime.
 
-#include "content_fixture.h"
-
-#include "game/language/localization_utils.h"
 #include "game/language/translator.h"
 
+#include "content_fixture.h"
 #include "engine/ui/styled_text.h"
 #include "engine/ui/text.h"
+#include "game/language/localization_utils.h"
 
 namespace stillhouse::test {
 namespace {
@@ -19,7 +18,8 @@ constexpr const char* kPhrases =
     "Settings|Настройки|Settings\n"
     "Exit|Выход|Exit\n"
     "Watch an ad|Посмотреть рекламу|Watch an ad\n"
-    "Not enough place in the inventory|Недостаточно места в инвентаре|Not enough place in the inventory\n";
+    "Not enough place in the inventory|Недостаточно места в инвентаре|Not enough place in the "
+    "inventory\n";
 
 // A canvas with two styled labels (one inside an inactive panel), one basic label and an empty
 // label; an advertising panel tagged "Ads" outside it; a LocalizationUtils for the buttons.
@@ -42,7 +42,8 @@ protected:
     TranslatorTest() {
         WritePhrases(kPhrases);
         EXPECT_TRUE(Load(kScene));
-        Prefs().SetInt("firstStartGame", 1);  // a later run: the stored "Language" (absent: 0) applies
+        Prefs().SetInt("firstStartGame",
+                       1);  // a later run: the stored "Language" (absent: 0) applies
         world->Step(kDt);
     }
 

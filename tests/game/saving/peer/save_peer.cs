@@ -10,7 +10,8 @@
 //                                    named (all by default) and compares each with the graph;
 //                                    prints "<graph>: ok" or why not; exit 1 if any differs
 //   mono Stillhouse.exe bench FILE N deserializes FILE, then times N rounds of serializing and
-//                                    deserializing that table; prints the medians in ms
+//                                    deserializing that table; prints the medians per operation
+//                                    in ms of processor time (and of wall time)
 //
 // The graphs must match the ones the C++ tests build (tests/game/saving/codec_graphs.cpp).
 
@@ -306,24 +307,38 @@ static class Program {
         return values[values.Count / 2];
     }
 
+    // Processor time of the whole process (all its threads: the collector's too), in ms.
+    static double CpuMilliseconds() {
+        var process = Process.GetCurrentProcess();
+        process.Refresh();
+        return process.TotalProcessorTime.TotalMilliseconds;
+    }
+
+    // Medians over the rounds of the time per operation, in processor time and wall time.
     static int Bench(string file, int rounds) {
         byte[] bytes = File.ReadAllBytes(file);
         var table = (Table)Deserialize(bytes);
-        const int perRound = 10;
+        const int perRound = 20;
         for (int i = 0; i < perRound; ++i) Deserialize(Serialize(table));  // warm up the JIT
         var writes = new List<double>();
         var reads = new List<double>();
+        var wallWrites = new List<double>();
+        var wallReads = new List<double>();
         for (int r = 0; r < rounds; ++r) {
+            double cpu = CpuMilliseconds();
             var clock = Stopwatch.StartNew();
             for (int i = 0; i < perRound; ++i) Serialize(table);
-            writes.Add(clock.Elapsed.TotalMilliseconds / perRound);
+            wallWrites.Add(clock.Elapsed.TotalMilliseconds / perRound);
+            writes.Add((CpuMilliseconds() - cpu) / perRound);
+            cpu = CpuMilliseconds();
             clock = Stopwatch.StartNew();
             for (int i = 0; i < perRound; ++i) Deserialize(bytes);
-            reads.Add(clock.Elapsed.TotalMilliseconds / perRound);
+            wallReads.Add(clock.Elapsed.TotalMilliseconds / perRound);
+            reads.Add((CpuMilliseconds() - cpu) / perRound);
         }
         Console.WriteLine("records {0} bytes {1}", table.Count, bytes.Length);
-        Console.WriteLine("mono write_ms {0:F4}", Median(writes));
-        Console.WriteLine("mono read_ms {0:F4}", Median(reads));
+        Console.WriteLine("mono write_ms {0:F4} wall {1:F4}", Median(writes), Median(wallWrites));
+        Console.WriteLine("mono read_ms {0:F4} wall {1:F4}", Median(reads), Median(wallReads));
         return 0;
     }
 
