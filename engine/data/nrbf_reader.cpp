@@ -375,18 +375,24 @@ private:
         m_graph.objects[index].valueType = id < 0;
         RegisterObject(id, index, at);
 
-        const std::size_t count = m_graph.shapes[shapeIndex].memberTypes.size();
-        std::vector<Value>& values = Scratch(depth);
-        for (std::size_t i = 0; i < count; ++i) {
+        // The members' slots are taken in the pool first; records nested inline put their own
+        // values after them.
+        const auto count = static_cast<std::uint32_t>(m_graph.shapes[shapeIndex].memberTypes.size());
+        const auto first = static_cast<std::uint32_t>(m_graph.values.size());
+        m_graph.values.resize(first + count);
+        m_graph.objects[index].first = first;
+        m_graph.objects[index].count = count;
+        for (std::uint32_t i = 0; i < count; ++i) {
             const TypeRef& type = m_graph.shapes[shapeIndex].memberTypes[i];
+            Value value;
             if (type.binaryType == BinaryType::Primitive) {
                 const PrimitiveType primitive = type.primitive;
-                values.push_back(Value::Of({primitive, PrimitiveBits(primitive)}));
+                value = Value::Of({primitive, PrimitiveBits(primitive)});
             } else {
-                ReadValue(values, depth, index, 0);
+                value = ReadOneValue(depth, index, i, 0);
             }
+            m_graph.values[first + i] = value;
         }
-        Store(index, values);
         return index;
     }
 
@@ -420,11 +426,7 @@ private:
     // A value of a member or element whose declared type is not a primitive: one record (after
     // any library records). `remaining` > 0 inside an array: the elements left, which a run of
     // nulls may cover.
-    // The value is appended to `values`, the values of object `owner` read so far.
-    void ReadValue(std::vector<Value>& values, int depth, std::uint32_t owner, std::int32_t remaining) {
-        values.push_back(ReadOneValue(depth, owner, static_cast<std::uint32_t>(values.size()), remaining));
-    }
-
+    // `slot`: the value's place among the values of object `owner`.
     Value ReadOneValue(int depth, std::uint32_t owner, std::uint32_t slot, std::int32_t remaining) {
         for (;;) {
             const std::size_t at = m_pos;
@@ -523,7 +525,7 @@ private:
         m_graph.types[typeIndex] = std::move(elementType);
         std::vector<Value>& values = Scratch(depth);
         for (std::int32_t filled = 0; filled < length;) {
-            ReadValue(values, depth, index, length - filled);
+            values.push_back(ReadOneValue(depth, index, static_cast<std::uint32_t>(values.size()), length - filled));
             filled += values.back().kind == Value::Kind::Null ? values.back().nulls : 1;
         }
         Store(index, values);

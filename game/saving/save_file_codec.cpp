@@ -330,12 +330,9 @@ public:
     }
 
     void Read(SaveTable& table) {
-        m_referredOften.assign(m_graph.objects.size(), false);
-        std::vector<bool> referred(m_graph.objects.size(), false);
+        m_referrals.assign(m_graph.objects.size(), 0);
         for (const Value& value : m_graph.values) {
-            if (value.kind != Value::Kind::Object) continue;
-            if (referred[value.object]) m_referredOften[value.object] = true;
-            referred[value.object] = true;
+            if (value.kind == Value::Kind::Object && m_referrals[value.object] < 2) ++m_referrals[value.object];
         }
 
         const nrbf::Object& root = m_graph.objects[m_graph.root];
@@ -503,7 +500,7 @@ private:
     // refer to, made once.
     template <typename Array, typename Make>
     Array Shared(std::unordered_map<std::uint32_t, Array>& made, std::uint32_t index, const Make& make) {
-        if (!m_referredOften[index]) return make();
+        if (m_referrals[index] < 2) return make();
         auto [it, added] = made.emplace(index, nullptr);
         if (added) it->second = make();
         return it->second;
@@ -534,7 +531,7 @@ private:
 
     const nrbf::Graph& m_graph;
     std::vector<ShapeInfo> m_shapes;  // per shape of the stream
-    std::vector<bool> m_referredOften;  // per object: by more than one value
+    std::vector<std::uint8_t> m_referrals;  // per object: how many values refer to it (0, 1, 2+)
     std::unordered_map<std::uint32_t, FloatArray> m_floatArrays;
     std::unordered_map<std::uint32_t, ItemStateArray> m_itemArrays;
 };

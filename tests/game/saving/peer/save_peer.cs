@@ -318,7 +318,7 @@ static class Program {
     static int Bench(string file, int rounds) {
         byte[] bytes = File.ReadAllBytes(file);
         var table = (Table)Deserialize(bytes);
-        const int perRound = 20;
+        const int perRound = 10;
         for (int i = 0; i < perRound; ++i) Deserialize(Serialize(table));  // warm up the JIT
         var writes = new List<double>();
         var reads = new List<double>();
