@@ -4,14 +4,14 @@
 // bench/save_codec_vs_mono.sh runs these and Mono's BinaryFormatter on the same table (goal: at
 // least 20 times faster both ways). `bench_save_codec --write-table FILE` writes the table's file.
 
-#include "game/saving/save_file_codec.h"
-
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string_view>
+
+#include "game/saving/save_file_codec.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ using Ferrowin::InventorySystem::ItemState;
 SaveTable BenchTable() {
     SaveTable t;
     for (int i = 0; i < 1000; ++i) {
-        const std::string guid = fmt::format("{:08x}-0000-4000-8000-{:012x}", i, static_cast<std::int64_t>(i) * 7919);
+        const std::string guid =
+            fmt::format("{:08x}-0000-4000-8000-{:012x}", i, static_cast<std::int64_t>(i) * 7919);
         Datum data;
         const auto f = static_cast<float>(i);
         if (i % 250 == 100) {
@@ -30,16 +31,37 @@ SaveTable BenchTable() {
                 std::vector<ItemState>{{fmt::format("item{}", i), guid, i % 5}, {}, {}, {}});
         } else {
             switch (i % 10) {
-                case 0: data = i % 3 == 0; break;
-                case 1: data = std::int32_t{i * 37 - 5000}; break;
-                case 2: data = f * 0.25f; break;
-                case 3: data = std::make_shared<std::vector<float>>(std::vector<float>{f, f + 0.5f, -f}); break;
-                case 4: data = fmt::format("value {}", i); break;
-                case 5: data = i / 3.0; break;
-                case 6: data = std::int64_t{i} * 1000000007; break;
-                case 7: data = std::make_shared<std::vector<float>>(std::vector<float>{0, 0, 0, 1}); break;
-                case 8: data = std::monostate{}; break;
-                default: data = static_cast<std::int16_t>(i - 500); break;
+                case 0:
+                    data = i % 3 == 0;
+                    break;
+                case 1:
+                    data = std::int32_t{i * 37 - 5000};
+                    break;
+                case 2:
+                    data = f * 0.25f;
+                    break;
+                case 3:
+                    data =
+                        std::make_shared<std::vector<float>>(std::vector<float>{f, f + 0.5f, -f});
+                    break;
+                case 4:
+                    data = fmt::format("value {}", i);
+                    break;
+                case 5:
+                    data = i / 3.0;
+                    break;
+                case 6:
+                    data = std::int64_t{i} * 1000000007;
+                    break;
+                case 7:
+                    data = std::make_shared<std::vector<float>>(std::vector<float>{0, 0, 0, 1});
+                    break;
+                case 8:
+                    data = std::monostate{};
+                    break;
+                default:
+                    data = static_cast<std::int16_t>(i - 500);
+                    break;
             }
         }
         t.Set(guid, {fmt::format("Object{}.Member{}", i, i % 7), data});
@@ -75,7 +97,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--write-table") {
         const std::vector<std::uint8_t> file = WriteSaveFile(BenchTable());
         std::ofstream out(argv[2], std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        out.write(reinterpret_cast<const char*>(file.data()),
+                  static_cast<std::streamsize>(file.size()));
         return out ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);

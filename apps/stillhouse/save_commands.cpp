@@ -1,9 +1,5 @@
 #include "save_commands.h"
 
-#include "engine/data/json_file.h"
-#include "game/saving/save_file_codec.h"
-#include "game/saving/save_table_json.h"
-
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -16,6 +12,10 @@
 #include <span>
 #include <string>
 
+#include "engine/data/json_file.h"
+#include "game/saving/save_file_codec.h"
+#include "game/saving/save_table_json.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,9 +27,9 @@ constexpr const char* kSaveUsage =
     "  stillhouse save write JSON FILE    write a save file from that JSON\n";
 
 int Error(std::string_view command, std::string_view file, std::string_view why) {
-    std::fprintf(stderr, "error: [stillhouse save %.*s] %.*s: %.*s\n", static_cast<int>(command.size()),
-                 command.data(), static_cast<int>(file.size()), file.data(), static_cast<int>(why.size()),
-                 why.data());
+    std::fprintf(stderr, "error: [stillhouse save %.*s] %.*s: %.*s\n",
+                 static_cast<int>(command.size()), command.data(), static_cast<int>(file.size()),
+                 file.data(), static_cast<int>(why.size()), why.data());
     return 1;
 }
 
@@ -48,7 +48,8 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 // Replaces `path` with `bytes` so that a crash leaves the old file or the new one, never a mix: a
 // temporary file in the same folder, flushed to disk, renamed over the file, then the folder
 // flushed so that the rename itself lasts.
-bool WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes, std::string& problem) {
+bool WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes,
+                         std::string& problem) {
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
@@ -92,8 +93,8 @@ bool WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
 int Dump(const std::string& file) {
     std::string bytes;
     if (!lantern::ReadWholeFile(file, bytes)) return Error("dump", file, "cannot be read");
-    const SaveReadResult result = ReadSaveFile(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    const SaveReadResult result =
+        ReadSaveFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     if (result.status != SaveReadStatus::Ok) return Error("dump", file, result.error);
     const std::string json = SaveTableToJson(result.table);
     std::fwrite(json.data(), 1, json.size(), stdout);
@@ -115,7 +116,8 @@ int Write(const std::string& jsonFile, const std::string& file) {
 
 int RunSaveCommand(const std::vector<std::string_view>& args) {
     if (args.size() == 3 && args[1] == "dump") return Dump(std::string(args[2]));
-    if (args.size() == 4 && args[1] == "write") return Write(std::string(args[2]), std::string(args[3]));
+    if (args.size() == 4 && args[1] == "write")
+        return Write(std::string(args[2]), std::string(args[3]));
     std::fputs(kSaveUsage, stderr);
     return 2;
 }

@@ -4,21 +4,36 @@ namespace lantern::nrbf {
 
 const char* PrimitiveTypeName(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Boolean: return "Boolean";
-        case PrimitiveType::Byte: return "Byte";
-        case PrimitiveType::Char: return "Char";
-        case PrimitiveType::Decimal: return "Decimal";
-        case PrimitiveType::Double: return "Double";
-        case PrimitiveType::Int16: return "Int16";
-        case PrimitiveType::Int32: return "Int32";
-        case PrimitiveType::Int64: return "Int64";
-        case PrimitiveType::SByte: return "SByte";
-        case PrimitiveType::Single: return "Single";
-        case PrimitiveType::TimeSpan: return "TimeSpan";
-        case PrimitiveType::DateTime: return "DateTime";
-        case PrimitiveType::UInt16: return "UInt16";
-        case PrimitiveType::UInt32: return "UInt32";
-        case PrimitiveType::UInt64: return "UInt64";
+        case PrimitiveType::Boolean:
+            return "Boolean";
+        case PrimitiveType::Byte:
+            return "Byte";
+        case PrimitiveType::Char:
+            return "Char";
+        case PrimitiveType::Decimal:
+            return "Decimal";
+        case PrimitiveType::Double:
+            return "Double";
+        case PrimitiveType::Int16:
+            return "Int16";
+        case PrimitiveType::Int32:
+            return "Int32";
+        case PrimitiveType::Int64:
+            return "Int64";
+        case PrimitiveType::SByte:
+            return "SByte";
+        case PrimitiveType::Single:
+            return "Single";
+        case PrimitiveType::TimeSpan:
+            return "TimeSpan";
+        case PrimitiveType::DateTime:
+            return "DateTime";
+        case PrimitiveType::UInt16:
+            return "UInt16";
+        case PrimitiveType::UInt32:
+            return "UInt32";
+        case PrimitiveType::UInt64:
+            return "UInt64";
     }
     return "?";
 }
@@ -59,7 +74,8 @@ std::uint32_t Graph::AddClass(std::uint32_t shape, std::span<const Value> member
     return static_cast<std::uint32_t>(objects.size() - 1);
 }
 
-std::uint32_t Graph::AddArray(std::uint32_t elementType, std::int32_t length, std::span<const Value> elements) {
+std::uint32_t Graph::AddArray(std::uint32_t elementType, std::int32_t length,
+                              std::span<const Value> elements) {
     Object object;
     object.kind = ObjectKind::Array;
     object.elementType = elementType;
@@ -71,7 +87,8 @@ std::uint32_t Graph::AddArray(std::uint32_t elementType, std::int32_t length, st
     return static_cast<std::uint32_t>(objects.size() - 1);
 }
 
-std::uint32_t Graph::AddPrimitiveArray(std::uint32_t elementType, std::span<const std::uint64_t> elements) {
+std::uint32_t Graph::AddPrimitiveArray(std::uint32_t elementType,
+                                       std::span<const std::uint64_t> elements) {
     Object object;
     object.kind = ObjectKind::PrimitiveArray;
     object.elementType = elementType;

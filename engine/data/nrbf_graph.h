@@ -19,7 +19,7 @@ namespace lantern::nrbf {
 enum class PrimitiveType : std::uint8_t {
     Boolean = 1,
     Byte = 2,
-    Char = 3,  ///< one UTF-16 code unit, stored as its UTF-8 bytes
+    Char = 3,     ///< one UTF-16 code unit, stored as its UTF-8 bytes
     Decimal = 5,  ///< stored as its text
     Double = 6,
     Int16 = 7,
@@ -39,11 +39,11 @@ const char* PrimitiveTypeName(PrimitiveType type);
 
 /// Wire codes of declared member types (BinaryTypeEnumeration).
 enum class BinaryType : std::uint8_t {
-    Primitive = 0,       ///< a primitive of `TypeRef::primitive`, stored without a record
+    Primitive = 0,  ///< a primitive of `TypeRef::primitive`, stored without a record
     String = 1,
-    Object = 2,          ///< any value
-    SystemClass = 3,     ///< a class of the platform's core library, by `TypeRef::className`
-    Class = 4,           ///< a class of `TypeRef::library`, by `TypeRef::className`
+    Object = 2,       ///< any value
+    SystemClass = 3,  ///< a class of the platform's core library, by `TypeRef::className`
+    Class = 4,        ///< a class of `TypeRef::library`, by `TypeRef::className`
     ObjectArray = 5,
     StringArray = 6,
     PrimitiveArray = 7,  ///< an array of `TypeRef::primitive`
@@ -101,14 +101,14 @@ struct Value {
 struct TypeRef {
     BinaryType binaryType = BinaryType::Object;
     PrimitiveType primitive = PrimitiveType::Int32;  ///< Primitive and PrimitiveArray
-    std::string className;                            ///< SystemClass and Class
-    std::int32_t library = -1;                        ///< Class: index in `Graph::libraries`
+    std::string className;                           ///< SystemClass and Class
+    std::int32_t library = -1;                       ///< Class: index in `Graph::libraries`
 };
 
 /// A class's metadata, shared by every instance of the class in one stream.
 struct ClassShape {
-    std::string name;            ///< full type name as written (generic arguments included)
-    std::int32_t library = -1;   ///< index in `Graph::libraries`; -1: the platform's core library
+    std::string name;           ///< full type name as written (generic arguments included)
+    std::int32_t library = -1;  ///< index in `Graph::libraries`; -1: the platform's core library
     std::vector<std::string> memberNames;
     std::vector<TypeRef> memberTypes;  ///< one per member name
 
@@ -142,24 +142,29 @@ struct Object {
 /// A whole stream's graph. Objects refer to each other by index; cycles are possible.
 struct Graph {
     std::vector<Object> objects;
-    std::vector<Value> values;          ///< pool of class members and array elements
-    std::vector<std::uint64_t> bits;    ///< pool of primitive array elements
-    std::string text;                   ///< pool of string bytes
+    std::vector<Value> values;        ///< pool of class members and array elements
+    std::vector<std::uint64_t> bits;  ///< pool of primitive array elements
+    std::string text;                 ///< pool of string bytes
     std::vector<ClassShape> shapes;
-    std::vector<TypeRef> types;         ///< arrays' element types
-    std::vector<std::string> libraries; ///< library (assembly) names, as written
-    std::vector<std::string> decimals;  ///< texts of Decimal values
-    std::uint32_t root = 0;             ///< index of the root object
+    std::vector<TypeRef> types;          ///< arrays' element types
+    std::vector<std::string> libraries;  ///< library (assembly) names, as written
+    std::vector<std::string> decimals;   ///< texts of Decimal values
+    std::uint32_t root = 0;              ///< index of the root object
 
-    std::span<const Value> Values(const Object& o) const { return {values.data() + o.first, o.count}; }
+    std::span<const Value> Values(const Object& o) const {
+        return {values.data() + o.first, o.count};
+    }
     std::span<Value> Values(const Object& o) { return {values.data() + o.first, o.count}; }
     std::string_view Text(const Object& o) const { return {text.data() + o.first, o.count}; }
-    std::span<const std::uint64_t> Bits(const Object& o) const { return {bits.data() + o.first, o.count}; }
+    std::span<const std::uint64_t> Bits(const Object& o) const {
+        return {bits.data() + o.first, o.count};
+    }
     const TypeRef& ElementType(const Object& o) const { return types[o.elementType]; }
     const ClassShape& Shape(const Object& o) const { return shapes[o.shape]; }
     /// The class name of `object` if it is a class instance, else empty.
     std::string_view ClassName(const Object& o) const {
-        return o.kind == ObjectKind::Class ? std::string_view(shapes[o.shape].name) : std::string_view();
+        return o.kind == ObjectKind::Class ? std::string_view(shapes[o.shape].name)
+                                           : std::string_view();
     }
 
     // Building. Each returns the new item's index.
@@ -168,11 +173,14 @@ struct Graph {
     std::int32_t AddLibrary(std::string name);
     std::uint32_t AddString(std::string_view bytes);
     /// An instance of `shape` with these member values (one per member).
-    std::uint32_t AddClass(std::uint32_t shape, std::span<const Value> members, bool valueType = false);
+    std::uint32_t AddClass(std::uint32_t shape, std::span<const Value> members,
+                           bool valueType = false);
     /// An array of `elementType` (String, Object or a class) with these elements.
-    std::uint32_t AddArray(std::uint32_t elementType, std::int32_t length, std::span<const Value> elements);
+    std::uint32_t AddArray(std::uint32_t elementType, std::int32_t length,
+                           std::span<const Value> elements);
     /// An array of primitives of `elementType` (a Primitive type).
-    std::uint32_t AddPrimitiveArray(std::uint32_t elementType, std::span<const std::uint64_t> elements);
+    std::uint32_t AddPrimitiveArray(std::uint32_t elementType,
+                                    std::span<const std::uint64_t> elements);
 };
 
 /// `name` without its assembly qualifiers, in its generic arguments too:
@@ -186,18 +194,54 @@ std::string StripAssemblyNames(std::string_view name);
 namespace detail {
 template <typename T>
 constexpr PrimitiveType PrimitiveTypeOf();
-template <> constexpr PrimitiveType PrimitiveTypeOf<bool>() { return PrimitiveType::Boolean; }
-template <> constexpr PrimitiveType PrimitiveTypeOf<std::uint8_t>() { return PrimitiveType::Byte; }
-template <> constexpr PrimitiveType PrimitiveTypeOf<std::int8_t>() { return PrimitiveType::SByte; }
-template <> constexpr PrimitiveType PrimitiveTypeOf<char16_t>() { return PrimitiveType::Char; }
-template <> constexpr PrimitiveType PrimitiveTypeOf<std::int16_t>() { return PrimitiveType::Int16; }
-template <> constexpr PrimitiveType PrimitiveTypeOf<std::uint16_t>() { return PrimitiveType::UInt16; }
-template <> constexpr PrimitiveType PrimitiveTypeOf<std::int32_t>() { return PrimitiveType::Int32; }
-template <> constexpr PrimitiveType PrimitiveTypeOf<std::uint32_t>() { return PrimitiveType::UInt32; }
-template <> constexpr PrimitiveType PrimitiveTypeOf<std::int64_t>() { return PrimitiveType::Int64; }
-template <> constexpr PrimitiveType PrimitiveTypeOf<std::uint64_t>() { return PrimitiveType::UInt64; }
-template <> constexpr PrimitiveType PrimitiveTypeOf<float>() { return PrimitiveType::Single; }
-template <> constexpr PrimitiveType PrimitiveTypeOf<double>() { return PrimitiveType::Double; }
+template <>
+constexpr PrimitiveType PrimitiveTypeOf<bool>() {
+    return PrimitiveType::Boolean;
+}
+template <>
+constexpr PrimitiveType PrimitiveTypeOf<std::uint8_t>() {
+    return PrimitiveType::Byte;
+}
+template <>
+constexpr PrimitiveType PrimitiveTypeOf<std::int8_t>() {
+    return PrimitiveType::SByte;
+}
+template <>
+constexpr PrimitiveType PrimitiveTypeOf<char16_t>() {
+    return PrimitiveType::Char;
+}
+template <>
+constexpr PrimitiveType PrimitiveTypeOf<std::int16_t>() {
+    return PrimitiveType::Int16;
+}
+template <>
+constexpr PrimitiveType PrimitiveTypeOf<std::uint16_t>() {
+    return PrimitiveType::UInt16;
+}
+template <>
+constexpr PrimitiveType PrimitiveTypeOf<std::int32_t>() {
+    return PrimitiveType::Int32;
+}
+template <>
+constexpr PrimitiveType PrimitiveTypeOf<std::uint32_t>() {
+    return PrimitiveType::UInt32;
+}
+template <>
+constexpr PrimitiveType PrimitiveTypeOf<std::int64_t>() {
+    return PrimitiveType::Int64;
+}
+template <>
+constexpr PrimitiveType PrimitiveTypeOf<std::uint64_t>() {
+    return PrimitiveType::UInt64;
+}
+template <>
+constexpr PrimitiveType PrimitiveTypeOf<float>() {
+    return PrimitiveType::Single;
+}
+template <>
+constexpr PrimitiveType PrimitiveTypeOf<double>() {
+    return PrimitiveType::Double;
+}
 }  // namespace detail
 
 template <typename T>
@@ -223,6 +267,7 @@ T Primitive::As() const {
     }
 }
 
-static_assert(std::endian::native == std::endian::little, "the stream and the host are little-endian");
+static_assert(std::endian::native == std::endian::little,
+              "the stream and the host are little-endian");
 
 }  // namespace lantern::nrbf

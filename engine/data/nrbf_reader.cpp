@@ -1,7 +1,5 @@
 #include "engine/data/nrbf_reader.h"
 
-#include "engine/data/nrbf_records.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/data/nrbf_records.h"
 
 namespace lantern::nrbf {
 namespace {
@@ -22,22 +22,24 @@ struct StreamError {
 std::size_t MinimumSize(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Int16:
-        case PrimitiveType::UInt16: return 2;
+        case PrimitiveType::UInt16:
+            return 2;
         case PrimitiveType::Int32:
         case PrimitiveType::UInt32:
-        case PrimitiveType::Single: return 4;
+        case PrimitiveType::Single:
+            return 4;
         case PrimitiveType::Double:
         case PrimitiveType::Int64:
         case PrimitiveType::UInt64:
         case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime: return 8;
-        default: return 1;  // Boolean, Byte, SByte, Char (UTF-8), Decimal (a text)
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 1;  // Boolean, Byte, SByte, Char (UTF-8), Decimal (a text)
     }
 }
 
-bool IsPrimitiveCode(std::uint8_t code) {
-    return code >= 1 && code <= 16 && code != 4;
-}
+bool IsPrimitiveCode(std::uint8_t code) { return code >= 1 && code <= 16 && code != 4; }
 
 class Reader {
 public:
@@ -52,7 +54,7 @@ public:
         // Rough guesses from the stream's size; each object and value takes some of its bytes.
         m_graph.objects.reserve(m_bytes.size() / 20);
         m_positiveIds.resize(m_bytes.size() / 16 + 16, 0);
-        m_negativeIds.resize(m_bytes.size() / 32 + 16, 0);
+        m_negativeIds.resize(m_bytes.size() / 16 + 16, 0);
         m_graph.values.reserve(m_bytes.size() / 16);
         m_graph.bits.reserve(m_bytes.size() / 64);
         m_references.reserve(m_bytes.size() / 64);
@@ -185,19 +187,25 @@ private:
     // One primitive's bits, stored without a record header.
     std::uint64_t PrimitiveBits(PrimitiveType type) {
         switch (type) {
-            case PrimitiveType::Boolean: return U8() != 0 ? 1 : 0;
+            case PrimitiveType::Boolean:
+                return U8() != 0 ? 1 : 0;
             case PrimitiveType::Byte:
-            case PrimitiveType::SByte: return U8();
-            case PrimitiveType::Char: return ReadChar();
+            case PrimitiveType::SByte:
+                return U8();
+            case PrimitiveType::Char:
+                return ReadChar();
             case PrimitiveType::Decimal:
                 m_graph.decimals.push_back(LengthPrefixedString());
                 return m_graph.decimals.size() - 1;
             case PrimitiveType::Int16:
-            case PrimitiveType::UInt16: return Raw(2);
+            case PrimitiveType::UInt16:
+                return Raw(2);
             case PrimitiveType::Int32:
             case PrimitiveType::UInt32:
-            case PrimitiveType::Single: return Raw(4);
-            default: return Raw(8);  // Double, Int64, UInt64, TimeSpan, DateTime
+            case PrimitiveType::Single:
+                return Raw(4);
+            default:
+                return Raw(8);  // Double, Int64, UInt64, TimeSpan, DateTime
         }
     }
 
@@ -271,21 +279,31 @@ private:
         const std::size_t at = m_pos;
         const std::int32_t major = I32();
         const std::int32_t minor = I32();
-        if (major != 1 || minor != 0) Fail("unsupported format version {0}.{1} at byte {2}", major, minor, at);
+        if (major != 1 || minor != 0)
+            Fail("unsupported format version {0}.{1} at byte {2}", major, minor, at);
     }
 
     void ReadTopLevelRecord(std::uint8_t code, std::size_t at) {
         switch (static_cast<RecordType>(code)) {
-            case RecordType::BinaryLibrary: ReadLibrary(at); return;
+            case RecordType::BinaryLibrary:
+                ReadLibrary(at);
+                return;
             case RecordType::ClassWithId:
             case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes: ReadClass(static_cast<RecordType>(code), 0, at); return;
-            case RecordType::BinaryObjectString: ReadString(at); return;
+            case RecordType::ClassWithMembersAndTypes:
+                ReadClass(static_cast<RecordType>(code), 0, at);
+                return;
+            case RecordType::BinaryObjectString:
+                ReadString(at);
+                return;
             case RecordType::BinaryArray:
             case RecordType::ArraySinglePrimitive:
             case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString: ReadArray(static_cast<RecordType>(code), 0, at); return;
-            default: RefuseRecord(code, at);
+            case RecordType::ArraySingleString:
+                ReadArray(static_cast<RecordType>(code), 0, at);
+                return;
+            default:
+                RefuseRecord(code, at);
         }
     }
 
@@ -294,7 +312,8 @@ private:
             case RecordType::SystemClassWithMembers:
             case RecordType::ClassWithMembers:
             case RecordType::MethodCall:
-            case RecordType::MethodReturn: Fail("unsupported record type {0} at byte {1}", code, at);
+            case RecordType::MethodReturn:
+                Fail("unsupported record type {0} at byte {1}", code, at);
             case RecordType::SerializedStreamHeader:
             case RecordType::ClassWithId:
             case RecordType::SystemClassWithMembersAndTypes:
@@ -310,7 +329,8 @@ private:
             case RecordType::ObjectNullMultiple:
             case RecordType::ArraySinglePrimitive:
             case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString: Fail("unexpected record type {0} at byte {1}", code, at);
+            case RecordType::ArraySingleString:
+                Fail("unexpected record type {0} at byte {1}", code, at);
         }
         Fail("unknown record type {0} at byte {1}", code, at);
     }
@@ -318,7 +338,8 @@ private:
     void ReadLibrary(std::size_t at) {
         const std::int32_t id = I32();
         const std::int32_t index = m_graph.AddLibrary(LengthPrefixedString());
-        if (!m_libraryById.emplace(id, index).second) Fail("library id {0} defined twice at byte {1}", id, at);
+        if (!m_libraryById.emplace(id, index).second)
+            Fail("library id {0} defined twice at byte {1}", id, at);
     }
 
     void ReadString(std::size_t at) { ReadStringObject(at); }
@@ -340,15 +361,20 @@ private:
         type.binaryType = static_cast<BinaryType>(code);
         switch (type.binaryType) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: type.primitive = ReadPrimitiveType(); break;
-            case BinaryType::SystemClass: type.className = LengthPrefixedString(); break;
+            case BinaryType::PrimitiveArray:
+                type.primitive = ReadPrimitiveType();
+                break;
+            case BinaryType::SystemClass:
+                type.className = LengthPrefixedString();
+                break;
             case BinaryType::Class: {
                 type.className = LengthPrefixedString();
                 const std::size_t at = m_pos;
                 m_libraries.push_back({forArray, owner, member, I32(), at});
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         return type;
     }
@@ -362,7 +388,8 @@ private:
             const std::int32_t metadataId = I32();
             // The metadata is that of the class object with this id, read before.
             const std::int64_t found = FindObject(metadataId);
-            if (found < 0 || m_graph.objects[static_cast<std::size_t>(found)].kind != ObjectKind::Class) {
+            if (found < 0 ||
+                m_graph.objects[static_cast<std::size_t>(found)].kind != ObjectKind::Class) {
                 Fail("class metadata {0} is not defined before byte {1}", metadataId, metaAt);
             }
             shapeIndex = m_graph.objects[static_cast<std::size_t>(found)].shape;
@@ -377,7 +404,8 @@ private:
 
         // The members' slots are taken in the pool first; records nested inline put their own
         // values after them.
-        const auto count = static_cast<std::uint32_t>(m_graph.shapes[shapeIndex].memberTypes.size());
+        const auto count =
+            static_cast<std::uint32_t>(m_graph.shapes[shapeIndex].memberTypes.size());
         const auto first = static_cast<std::uint32_t>(m_graph.values.size());
         m_graph.values.resize(first + count);
         m_graph.objects[index].first = first;
@@ -403,11 +431,13 @@ private:
         Need(static_cast<std::size_t>(count) * 2);  // each member: a name and a type code at least
         const std::uint32_t shapeIndex = m_graph.AddShape({});
         shape.memberNames.reserve(static_cast<std::size_t>(count));
-        for (std::int32_t i = 0; i < count; ++i) shape.memberNames.push_back(LengthPrefixedString());
+        for (std::int32_t i = 0; i < count; ++i)
+            shape.memberNames.push_back(LengthPrefixedString());
         const std::size_t codesAt = m_pos;
         Need(static_cast<std::size_t>(count));
-        std::vector<std::uint8_t> codes(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_pos),
-                                        m_bytes.begin() + static_cast<std::ptrdiff_t>(m_pos) + count);
+        std::vector<std::uint8_t> codes(
+            m_bytes.begin() + static_cast<std::ptrdiff_t>(m_pos),
+            m_bytes.begin() + static_cast<std::ptrdiff_t>(m_pos) + count);
         m_pos += static_cast<std::size_t>(count);
         shape.memberTypes.reserve(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
@@ -432,16 +462,20 @@ private:
             const std::size_t at = m_pos;
             const std::uint8_t code = U8();
             switch (static_cast<RecordType>(code)) {
-                case RecordType::BinaryLibrary: ReadLibrary(at); continue;
-                case RecordType::ObjectNull: return Value::Null();
+                case RecordType::BinaryLibrary:
+                    ReadLibrary(at);
+                    continue;
+                case RecordType::ObjectNull:
+                    return Value::Null();
                 case RecordType::ObjectNullMultiple256:
                 case RecordType::ObjectNullMultiple: {
                     if (remaining == 0) RefuseRecord(code, at);
-                    const std::int32_t count = code == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple)
-                                                   ? I32()
-                                                   : U8();
+                    const std::int32_t count =
+                        code == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple) ? I32()
+                                                                                          : U8();
                     if (count < 1 || count > remaining) {
-                        Fail("bad run of {0} nulls with {1} elements left at byte {2}", count, remaining, at);
+                        Fail("bad run of {0} nulls with {1} elements left at byte {2}", count,
+                             remaining, at);
                     }
                     return Value::Null(count);
                 }
@@ -452,7 +486,8 @@ private:
                     const PrimitiveType type = ReadPrimitiveType();
                     return Value::Of({type, PrimitiveBits(type)});
                 }
-                case RecordType::BinaryObjectString: return Value::Ref(ReadStringObject(at));
+                case RecordType::BinaryObjectString:
+                    return Value::Ref(ReadStringObject(at));
                 case RecordType::ClassWithId:
                 case RecordType::SystemClassWithMembersAndTypes:
                 case RecordType::ClassWithMembersAndTypes:
@@ -462,7 +497,8 @@ private:
                 case RecordType::ArraySingleObject:
                 case RecordType::ArraySingleString:
                     return Value::Ref(ReadArray(static_cast<RecordType>(code), depth + 1, at));
-                default: RefuseRecord(code, at);
+                default:
+                    RefuseRecord(code, at);
             }
         }
     }
@@ -498,7 +534,8 @@ private:
                 }
                 length = Count("array length");
                 const std::size_t codeAt = m_pos;
-                elementType = ReadTypeInfo(U8(), codeAt, m_graph.objects[index].elementType, -1, true);
+                elementType =
+                    ReadTypeInfo(U8(), codeAt, m_graph.objects[index].elementType, -1, true);
                 break;
             }
         }
@@ -525,7 +562,8 @@ private:
         m_graph.types[typeIndex] = std::move(elementType);
         std::vector<Value>& values = Scratch(depth);
         for (std::int32_t filled = 0; filled < length;) {
-            values.push_back(ReadOneValue(depth, index, static_cast<std::uint32_t>(values.size()), length - filled));
+            values.push_back(ReadOneValue(depth, index, static_cast<std::uint32_t>(values.size()),
+                                          length - filled));
             filled += values.back().kind == Value::Kind::Null ? values.back().nulls : 1;
         }
         Store(index, values);
@@ -537,7 +575,8 @@ private:
     void Resolve() {
         for (const PendingReference& reference : m_references) {
             const std::int64_t found = FindObject(reference.id);
-            if (found < 0) Fail("reference to undefined object {0} at byte {1}", reference.id, reference.at);
+            if (found < 0)
+                Fail("reference to undefined object {0} at byte {1}", reference.id, reference.at);
             m_graph.values[m_graph.objects[reference.owner].first + reference.slot].object =
                 static_cast<std::uint32_t>(found);
         }
@@ -551,8 +590,9 @@ private:
             } else if (library.member < 0) {
                 m_graph.shapes[library.index].library = found->second;
             } else {
-                m_graph.shapes[library.index].memberTypes[static_cast<std::size_t>(library.member)].library =
-                    found->second;
+                m_graph.shapes[library.index]
+                    .memberTypes[static_cast<std::size_t>(library.member)]
+                    .library = found->second;
             }
         }
         const std::int64_t root = FindObject(m_rootId);

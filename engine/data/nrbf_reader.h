@@ -10,12 +10,12 @@
 // jagged), end. Class records without member types, other array shapes and method calls are
 // refused as unsupported.
 
-#include "engine/data/nrbf_graph.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include "engine/data/nrbf_graph.h"
 
 namespace lantern::nrbf {
 
@@ -28,8 +28,8 @@ struct ReadOptions {
 /// The outcome of ReadStream.
 struct ReadResult {
     bool ok = false;
-    Graph graph;         ///< the graph (meaningful only if ok)
-    std::size_t end = 0; ///< offset just after the end record (if ok)
+    Graph graph;          ///< the graph (meaningful only if ok)
+    std::size_t end = 0;  ///< offset just after the end record (if ok)
     /// Why not ok, with the byte offset: "truncated at byte 120", "unknown record type 99 at
     /// byte 17", "reference to undefined object 7 at byte 40", ...
     std::string error;

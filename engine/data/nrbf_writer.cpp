@@ -1,9 +1,9 @@
 #include "engine/data/nrbf_writer.h"
 
-#include "engine/data/nrbf_records.h"
-
 #include <cassert>
 #include <cstring>
+
+#include "engine/data/nrbf_records.h"
 
 namespace lantern::nrbf {
 namespace {
@@ -72,17 +72,31 @@ private:
 
     void PrimitiveBits(PrimitiveType type, std::uint64_t bits) {
         switch (type) {
-            case PrimitiveType::Boolean: U8(bits != 0 ? 1 : 0); return;
+            case PrimitiveType::Boolean:
+                U8(bits != 0 ? 1 : 0);
+                return;
             case PrimitiveType::Byte:
-            case PrimitiveType::SByte: U8(static_cast<std::uint8_t>(bits)); return;
-            case PrimitiveType::Char: Char(static_cast<std::uint16_t>(bits)); return;
-            case PrimitiveType::Decimal: LengthPrefixedString(m_graph.decimals.at(bits)); return;
+            case PrimitiveType::SByte:
+                U8(static_cast<std::uint8_t>(bits));
+                return;
+            case PrimitiveType::Char:
+                Char(static_cast<std::uint16_t>(bits));
+                return;
+            case PrimitiveType::Decimal:
+                LengthPrefixedString(m_graph.decimals.at(bits));
+                return;
             case PrimitiveType::Int16:
-            case PrimitiveType::UInt16: Put(&bits, 2); return;
+            case PrimitiveType::UInt16:
+                Put(&bits, 2);
+                return;
             case PrimitiveType::Int32:
             case PrimitiveType::UInt32:
-            case PrimitiveType::Single: Put(&bits, 4); return;
-            default: Put(&bits, 8); return;
+            case PrimitiveType::Single:
+                Put(&bits, 4);
+                return;
+            default:
+                Put(&bits, 8);
+                return;
         }
     }
 
@@ -91,13 +105,18 @@ private:
     void TypeInfo(const TypeRef& type) {
         switch (type.binaryType) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: U8(static_cast<std::uint8_t>(type.primitive)); break;
-            case BinaryType::SystemClass: LengthPrefixedString(type.className); break;
+            case BinaryType::PrimitiveArray:
+                U8(static_cast<std::uint8_t>(type.primitive));
+                break;
+            case BinaryType::SystemClass:
+                LengthPrefixedString(type.className);
+                break;
             case BinaryType::Class:
                 LengthPrefixedString(type.className);
                 I32(m_libraryIds[static_cast<std::size_t>(type.library)]);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -120,7 +139,9 @@ private:
     void WriteObject(std::uint32_t index, std::int32_t id, int depth) {
         const Object& object = m_graph.objects[index];
         switch (object.kind) {
-            case ObjectKind::Class: WriteClass(object, id, depth); return;
+            case ObjectKind::Class:
+                WriteClass(object, id, depth);
+                return;
             case ObjectKind::String:
                 Code(RecordType::BinaryObjectString);
                 I32(id);
@@ -135,7 +156,9 @@ private:
                 for (std::uint64_t bits : m_graph.Bits(object)) PrimitiveBits(type, bits);
                 return;
             }
-            case ObjectKind::Array: WriteArray(object, id, depth); return;
+            case ObjectKind::Array:
+                WriteArray(object, id, depth);
+                return;
         }
     }
 
@@ -166,7 +189,8 @@ private:
             const TypeRef& type = shape.memberTypes[i];
             const Value& value = values[i];
             if (type.binaryType == BinaryType::Primitive) {
-                assert(value.kind == Value::Kind::Primitive && value.primitive.type == type.primitive);
+                assert(value.kind == Value::Kind::Primitive &&
+                       value.primitive.type == type.primitive);
                 PrimitiveBits(type.primitive, value.primitive.bits);
             } else {
                 WriteValue(value, depth);
@@ -213,7 +237,8 @@ private:
                 U8(static_cast<std::uint8_t>(value.primitive.type));
                 PrimitiveBits(value.primitive.type, value.primitive.bits);
                 return;
-            case Value::Kind::Object: break;
+            case Value::Kind::Object:
+                break;
         }
         const Object& object = m_graph.objects[value.object];
         if (object.kind == ObjectKind::Class && object.valueType && depth < kMaxInlineDepth) {
@@ -265,8 +290,8 @@ private:
 
 void WriteStream(const Graph& graph, std::vector<std::uint8_t>& out) {
     // Roughly what the records take: the texts, a few bytes per object and value.
-    out.reserve(out.size() + 256 + graph.text.size() + graph.objects.size() * 12 + graph.values.size() * 6 +
-                graph.bits.size() * 8);
+    out.reserve(out.size() + 256 + graph.text.size() + graph.objects.size() * 12 +
+                graph.values.size() * 6 + graph.bits.size() * 8);
     Writer(graph, out).Run();
 }
 

@@ -8,10 +8,10 @@
 // written once and later instances refer to it; a library record comes just before the first
 // record that needs it; runs of null elements are folded.
 
-#include "engine/data/nrbf_graph.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "engine/data/nrbf_graph.h"
 
 namespace lantern::nrbf {
 

@@ -1,9 +1,5 @@
 #include "game/saving/save_file_codec.h"
 
-#include "engine/data/nrbf_graph.h"
-#include "engine/data/nrbf_reader.h"
-#include "engine/data/nrbf_writer.h"
-
 #include <fmt/format.h>
 
 #include <array>
@@ -12,6 +8,10 @@
 #include <optional>
 #include <unordered_map>
 #include <variant>
+
+#include "engine/data/nrbf_graph.h"
+#include "engine/data/nrbf_reader.h"
+#include "engine/data/nrbf_writer.h"
 
 namespace Ferrowin::SavingSystem {
 namespace {
@@ -46,9 +46,11 @@ const WrittenNames& Names() {
         const std::string saveData = fmt::format("[{0}, {1}]", kSaveDataClass, kSaveLibraryName);
         WrittenNames n;
         n.map = fmt::format("System.Collections.Generic.Dictionary`2[{0},{1}]", string, saveData);
-        n.pair = fmt::format("System.Collections.Generic.KeyValuePair`2[{0},{1}]", string, saveData);
+        n.pair =
+            fmt::format("System.Collections.Generic.KeyValuePair`2[{0},{1}]", string, saveData);
         n.pairArray = n.pair + "[]";
-        n.comparer = fmt::format("System.Collections.Generic.GenericEqualityComparer`1[{0}]", string);
+        n.comparer =
+            fmt::format("System.Collections.Generic.GenericEqualityComparer`1[{0}]", string);
         return n;
     }();
     return names;
@@ -60,14 +62,14 @@ const WrittenNames& Names() {
 // to the first listed prime at least twice its size (past the list: the next prime p with
 // (p - 1) not a multiple of 101).
 constexpr std::array<std::int32_t, 72> kPrimes = {
-    3,       7,       11,      17,      23,      29,      37,      47,      59,      71,
-    89,      107,     131,     163,     197,     239,     293,     353,     431,     521,
-    631,     761,     919,     1103,    1327,    1597,    1931,    2333,    2801,    3371,
-    4049,    4861,    5839,    7013,    8419,    10103,   12143,   14591,   17519,   21023,
-    25229,   30293,   36353,   43627,   52361,   62851,   75431,   90523,   108631,  130363,
-    156437,  187751,  225307,  270371,  324449,  389357,  467237,  560689,  672827,  807403,
-    968897,  1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559,
-    5999471, 7199369};
+    3,       7,       11,      17,      23,      29,      37,      47,      59,
+    71,      89,      107,     131,     163,     197,     239,     293,     353,
+    431,     521,     631,     761,     919,     1103,    1327,    1597,    1931,
+    2333,    2801,    3371,    4049,    4861,    5839,    7013,    8419,    10103,
+    12143,   14591,   17519,   21023,   25229,   30293,   36353,   43627,   52361,
+    62851,   75431,   90523,   108631,  130363,  156437,  187751,  225307,  270371,
+    324449,  389357,  467237,  560689,  672827,  807403,  968897,  1162687, 1395263,
+    1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
 constexpr std::int64_t kMaxPrimeArrayLength = 0x7FEFFFFD;
 
 bool IsPrime(std::int64_t candidate) {
@@ -181,12 +183,14 @@ public:
         // A fresh map has been changed once per insertion.
         const auto count = static_cast<std::int32_t>(entries.size());
         const std::uint32_t comparerObject = m_graph.AddClass(comparerShape, {});
-        std::vector<Value> members = {Value::Of(nrbf::Primitive::Of(count)), Value::Ref(comparerObject),
+        std::vector<Value> members = {Value::Of(nrbf::Primitive::Of(count)),
+                                      Value::Ref(comparerObject),
                                       Value::Of(nrbf::Primitive::Of(HashSize(entries.size())))};
         if (!entries.empty()) {
             std::vector<Value> pairs;
             pairs.reserve(entries.size());
-            for (const auto& [guid, data] : entries) pairs.push_back(Value::Ref(AddPair(guid, data)));
+            for (const auto& [guid, data] : entries)
+                pairs.push_back(Value::Ref(AddPair(guid, data)));
             const std::uint32_t pairType = m_graph.AddType(SystemClass(names.pair));
             members.push_back(Value::Ref(m_graph.AddArray(pairType, count, pairs)));
         }
@@ -252,7 +256,8 @@ private:
         for (const InventorySystem::ItemState& state : *items) {
             const Value id = String(state.Id);
             const Value itemGuid = String(state.ItemGuid);
-            const Value members[] = {id, itemGuid, Value::Of(nrbf::Primitive::Of(state.UsageCount))};
+            const Value members[] = {id, itemGuid,
+                                     Value::Of(nrbf::Primitive::Of(state.UsageCount))};
             elements.push_back(Value::Ref(m_graph.AddClass(m_itemShape, members)));
         }
         const std::uint32_t index =
@@ -332,7 +337,8 @@ public:
     void Read(SaveTable& table) {
         m_referrals.assign(m_graph.objects.size(), 0);
         for (const Value& value : m_graph.values) {
-            if (value.kind == Value::Kind::Object && m_referrals[value.object] < 2) ++m_referrals[value.object];
+            if (value.kind == Value::Kind::Object && m_referrals[value.object] < 2)
+                ++m_referrals[value.object];
         }
 
         const nrbf::Object& root = m_graph.objects[m_graph.root];
@@ -381,33 +387,41 @@ private:
         return object.kind == ObjectKind::Class ? m_shapes[object.shape].known : Known::Other;
     }
     std::string_view ClassName(const nrbf::Object& object) const {
-        return object.kind == ObjectKind::Class ? std::string_view(m_shapes[object.shape].name) : std::string_view();
+        return object.kind == ObjectKind::Class ? std::string_view(m_shapes[object.shape].name)
+                                                : std::string_view();
     }
 
     // What a value is, for messages: "class X", "a string", "an array of Int32", "none", ...
     std::string Describe(const Value& value) const {
         switch (value.kind) {
-            case Value::Kind::Null: return "none";
+            case Value::Kind::Null:
+                return "none";
             case Value::Kind::Primitive: {
                 const std::string_view name = nrbf::PrimitiveTypeName(value.primitive.type);
                 return fmt::format("{0} {1}", name.starts_with("Int") ? "an" : "a", name);
             }
-            case Value::Kind::Object: return Describe(Get(value));
+            case Value::Kind::Object:
+                return Describe(Get(value));
         }
         return "?";
     }
     std::string Describe(const nrbf::Object& object) const {
         switch (object.kind) {
-            case ObjectKind::Class: return fmt::format("class {0}", ClassName(object));
-            case ObjectKind::String: return "a string";
+            case ObjectKind::Class:
+                return fmt::format("class {0}", ClassName(object));
+            case ObjectKind::String:
+                return "a string";
             case ObjectKind::PrimitiveArray:
-                return fmt::format("an array of {0}", nrbf::PrimitiveTypeName(m_graph.ElementType(object).primitive));
+                return fmt::format("an array of {0}",
+                                   nrbf::PrimitiveTypeName(m_graph.ElementType(object).primitive));
             case ObjectKind::Array: {
                 const nrbf::TypeRef& type = m_graph.ElementType(object);
-                if (type.binaryType == BinaryType::Class || type.binaryType == BinaryType::SystemClass) {
+                if (type.binaryType == BinaryType::Class ||
+                    type.binaryType == BinaryType::SystemClass) {
                     return fmt::format("an array of {0}", nrbf::StripAssemblyNames(type.className));
                 }
-                return type.binaryType == BinaryType::String ? "an array of strings" : "an array of objects";
+                return type.binaryType == BinaryType::String ? "an array of strings"
+                                                             : "an array of objects";
             }
         }
         return "?";
@@ -419,14 +433,17 @@ private:
     const Value& Member(const nrbf::Object& object, std::size_t which, const Owner& owner) const {
         const ShapeInfo& info = m_shapes[object.shape];
         const int at = info.members[which];
-        if (at < 0) Refuse("{0} has no member {1}", owner(), kMembers[static_cast<std::size_t>(info.known)][which]);
+        if (at < 0)
+            Refuse("{0} has no member {1}", owner(),
+                   kMembers[static_cast<std::size_t>(info.known)][which]);
         return m_graph.Values(object)[static_cast<std::size_t>(at)];
     }
 
     void RequireInt32(const nrbf::Object& map, std::size_t which) const {
         const Value& value = Member(map, which, Named("the map"));
         if (value.kind != Value::Kind::Primitive || value.primitive.type != PrimitiveType::Int32) {
-            Refuse("unexpected map {0}: {1}", kMembers[static_cast<std::size_t>(Known::Map)][which], Describe(value));
+            Refuse("unexpected map {0}: {1}", kMembers[static_cast<std::size_t>(Known::Map)][which],
+                   Describe(value));
         }
     }
 
@@ -436,7 +453,8 @@ private:
         const Value& value = Member(object, which, owner);
         if (value.kind == Value::Kind::Null) return {};
         if (value.kind != Value::Kind::Object || Get(value).kind != ObjectKind::String) {
-            Refuse("unexpected {0} in {1}: {2}", kMembers[static_cast<std::size_t>(KnownAs(object))][which], owner(),
+            Refuse("unexpected {0} in {1}: {2}",
+                   kMembers[static_cast<std::size_t>(KnownAs(object))][which], owner(),
                    Describe(value));
         }
         return std::string(m_graph.Text(Get(value)));
@@ -460,16 +478,26 @@ private:
         if (value.kind == Value::Kind::Primitive) {
             const nrbf::Primitive& p = value.primitive;
             switch (p.type) {
-                case PrimitiveType::Boolean: return p.As<bool>();
-                case PrimitiveType::Int32: return p.As<std::int32_t>();
-                case PrimitiveType::Int16: return p.As<std::int16_t>();
-                case PrimitiveType::Int64: return p.As<std::int64_t>();
-                case PrimitiveType::UInt32: return p.As<std::uint32_t>();
-                case PrimitiveType::UInt64: return p.As<std::uint64_t>();
-                case PrimitiveType::Single: return p.As<float>();
-                case PrimitiveType::Double: return p.As<double>();
-                case PrimitiveType::Char: return p.As<char16_t>();
-                default: break;
+                case PrimitiveType::Boolean:
+                    return p.As<bool>();
+                case PrimitiveType::Int32:
+                    return p.As<std::int32_t>();
+                case PrimitiveType::Int16:
+                    return p.As<std::int16_t>();
+                case PrimitiveType::Int64:
+                    return p.As<std::int64_t>();
+                case PrimitiveType::UInt32:
+                    return p.As<std::uint32_t>();
+                case PrimitiveType::UInt64:
+                    return p.As<std::uint64_t>();
+                case PrimitiveType::Single:
+                    return p.As<float>();
+                case PrimitiveType::Double:
+                    return p.As<double>();
+                case PrimitiveType::Char:
+                    return p.As<char16_t>();
+                default:
+                    break;
             }
             Refuse("unexpected datum in {0}: {1}", owner(), Describe(value));
         }
@@ -488,9 +516,11 @@ private:
         }
         if (object.kind == ObjectKind::Array) {
             const nrbf::TypeRef& type = m_graph.ElementType(object);
-            if ((type.binaryType == BinaryType::Class || type.binaryType == BinaryType::SystemClass) &&
+            if ((type.binaryType == BinaryType::Class ||
+                 type.binaryType == BinaryType::SystemClass) &&
                 nrbf::StripAssemblyNames(type.className) == kItemStateClass) {
-                return Shared(m_itemArrays, value.object, [&] { return ReadItemStates(object, owner); });
+                return Shared(m_itemArrays, value.object,
+                              [&] { return ReadItemStates(object, owner); });
             }
         }
         Refuse("unexpected datum in {0}: {1}", owner(), Describe(value));
@@ -499,7 +529,8 @@ private:
     // The array datum of object `index`: one shared array for an object that several records
     // refer to, made once.
     template <typename Array, typename Make>
-    Array Shared(std::unordered_map<std::uint32_t, Array>& made, std::uint32_t index, const Make& make) {
+    Array Shared(std::unordered_map<std::uint32_t, Array>& made, std::uint32_t index,
+                 const Make& make) {
         if (m_referrals[index] < 2) return make();
         auto [it, added] = made.emplace(index, nullptr);
         if (added) it->second = make();
@@ -513,14 +544,16 @@ private:
         items->reserve(array.count);
         for (const Value& element : m_graph.Values(array)) {
             if (element.kind != Value::Kind::Object || KnownAs(Get(element)) != Known::Item) {
-                Refuse("unexpected element of the ItemState[] in {0}: {1}", owner(), Describe(element));
+                Refuse("unexpected element of the ItemState[] in {0}: {1}", owner(),
+                       Describe(element));
             }
             const nrbf::Object& state = Get(element);
             InventorySystem::ItemState slot;
             slot.Id = Text(state, 0, item);
             slot.ItemGuid = Text(state, 1, item);
             const Value& count = Member(state, 2, item);
-            if (count.kind != Value::Kind::Primitive || count.primitive.type != PrimitiveType::Int32) {
+            if (count.kind != Value::Kind::Primitive ||
+                count.primitive.type != PrimitiveType::Int32) {
                 Refuse("unexpected UsageCount in {0}: {1}", owner(), Describe(count));
             }
             slot.UsageCount = count.primitive.As<std::int32_t>();
@@ -530,7 +563,7 @@ private:
     }
 
     const nrbf::Graph& m_graph;
-    std::vector<ShapeInfo> m_shapes;  // per shape of the stream
+    std::vector<ShapeInfo> m_shapes;        // per shape of the stream
     std::vector<std::uint8_t> m_referrals;  // per object: how many values refer to it (0, 1, 2+)
     std::unordered_map<std::uint32_t, FloatArray> m_floatArrays;
     std::unordered_map<std::uint32_t, ItemStateArray> m_itemArrays;

@@ -10,13 +10,13 @@
 // FieldName or ItemState text as empty; a record of a kind outside Datum, a null record or
 // ItemState slot, a duplicate key, or a map with another key comparer is refused.
 
-#include "game/saving/save_data.h"
-
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/saving/save_data.h"
 
 namespace Ferrowin::SavingSystem {
 
@@ -34,9 +34,9 @@ enum class SaveReadStatus {
 
 struct SaveReadResult {
     SaveReadStatus status = SaveReadStatus::Malformed;
-    SaveTable table;     ///< the records (empty unless Ok)
-    std::string error;   ///< why, e.g. "truncated at byte 120", "unknown record type 99 at byte 17",
-                         ///< "unexpected class Foo.Bar"
+    SaveTable table;    ///< the records (empty unless Ok)
+    std::string error;  ///< why, e.g. "truncated at byte 120", "unknown record type 99 at byte 17",
+                        ///< "unexpected class Foo.Bar"
 };
 
 /// Encodes the table (records in table order).

@@ -1,11 +1,11 @@
 #include "game/saving/save_table_json.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <variant>
 
@@ -125,13 +125,15 @@ template <typename I>
 I Integer(const Json& json, const char* kind) {
     if (json.is_number_unsigned()) {
         const auto value = json.get<std::uint64_t>();
-        if (value <= static_cast<std::uint64_t>(std::numeric_limits<I>::max())) return static_cast<I>(value);
+        if (value <= static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
+            return static_cast<I>(value);
         Refuse("{0} is out of range for {1}", value, kind);
     }
     if (json.is_number_integer()) {
         const auto value = json.get<std::int64_t>();
         if (value >= static_cast<std::int64_t>(std::numeric_limits<I>::min()) &&
-            (value < 0 || static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(std::numeric_limits<I>::max()))) {
+            (value < 0 || static_cast<std::uint64_t>(value) <=
+                              static_cast<std::uint64_t>(std::numeric_limits<I>::max()))) {
             return static_cast<I>(value);
         }
         Refuse("{0} is out of range for {1}", value, kind);
@@ -160,10 +162,13 @@ float Single(const Json& json) {
     constexpr double kMax = std::numeric_limits<float>::max();
     const double limit = kMax + std::ldexp(1.0, 103);  // FLT_MAX plus half its last place
     if (std::fabs(value) >= limit) Refuse("{0} is out of range for Single", json.dump());
-    const float narrowed = std::fabs(value) > kMax ? std::copysign(std::numeric_limits<float>::max(), static_cast<float>(value))
-                                                   : static_cast<float>(value);
+    const float narrowed =
+        std::fabs(value) > kMax
+            ? std::copysign(std::numeric_limits<float>::max(), static_cast<float>(value))
+            : static_cast<float>(value);
     const float inf = std::numeric_limits<float>::infinity();
-    for (float candidate : {narrowed, std::nextafter(narrowed, -inf), std::nextafter(narrowed, inf)}) {
+    for (float candidate :
+         {narrowed, std::nextafter(narrowed, -inf), std::nextafter(narrowed, inf)}) {
         if (!std::isfinite(candidate)) continue;
         char buffer[64];
         const auto printed = std::to_chars(buffer, buffer + sizeof buffer, candidate);
@@ -190,7 +195,8 @@ char16_t Char(const Json& json) {
         unit = ((bytes[0] & 0x0Fu) << 12) | ((bytes[1] & 0x3Fu) << 6) | (bytes[2] & 0x3Fu);
         size = 3;
     }
-    if (size == 0 || size != text.size()) Refuse("{0} is not one UTF-16 character for Char", json.dump());
+    if (size == 0 || size != text.size())
+        Refuse("{0} is not one UTF-16 character for Char", json.dump());
     return static_cast<char16_t>(unit);
 }
 
@@ -222,7 +228,8 @@ InventorySystem::ItemState Item(const Json& json) {
             Refuse("unexpected ItemState member \"{0}\"", key);
         }
     }
-    if (!id || !itemGuid || !count) Refuse("an ItemState needs \"Id\", \"ItemGuid\" and \"UsageCount\"");
+    if (!id || !itemGuid || !count)
+        Refuse("an ItemState needs \"Id\", \"ItemGuid\" and \"UsageCount\"");
     return item;
 }
 

@@ -10,10 +10,10 @@
 // Singles and Doubles are printed in the shortest form that reads back to the same bits; NaN and
 // the infinities are the strings "NaN", "Infinity" and "-Infinity" (a NaN's payload is not kept).
 
-#include "game/saving/save_data.h"
-
 #include <string>
 #include <string_view>
+
+#include "game/saving/save_data.h"
 
 namespace Ferrowin::SavingSystem {
 

@@ -2,13 +2,13 @@
 // leak or an overread; what reads must also write, and read back the same.
 //   scripts/fuzz-save [SECONDS]
 
-#include "engine/data/nrbf_reader.h"
-#include "engine/data/nrbf_writer.h"
-#include "game/saving/save_file_codec.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+
+#include "engine/data/nrbf_reader.h"
+#include "engine/data/nrbf_writer.h"
+#include "game/saving/save_file_codec.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // `stillhouse save dump` and `stillhouse save write`, run as the program itself, against the
 // reference peer's files; and what happens with files that are not save files.
 
-#include "codec_graphs.h"
-#include "codec_process.h"
-#include "game/saving/save_file_codec.h"
-#include "game/saving/save_table_json.h"
-#include "support/temp_dir.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+
+#include "codec_graphs.h"
+#include "codec_process.h"
+#include "game/saving/save_file_codec.h"
+#include "game/saving/save_table_json.h"
+#include "support/temp_dir.h"
 
 namespace Ferrowin::SavingSystem::test {
 namespace {
@@ -26,7 +26,8 @@ ProcessOutcome Save(std::vector<std::string> args) {
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -37,7 +38,8 @@ TEST(SaveCommand, DumpShowsThePeersFilesContent) {
     ASSERT_EQ(RunPeer({"write", folder.Path().string()}).status, 0);
     for (const NamedGraph& graph : PeerGraphs()) {
         SCOPED_TRACE(graph.name);
-        const ProcessOutcome dump = Save({"dump", (folder / (std::string(graph.name) + ".snap")).string()});
+        const ProcessOutcome dump =
+            Save({"dump", (folder / (std::string(graph.name) + ".snap")).string()});
         EXPECT_EQ(dump.status, 0) << dump.errors;
         EXPECT_EQ(dump.errors, "");
         EXPECT_EQ(dump.output, SaveTableToJson(graph.build()));
@@ -69,13 +71,16 @@ TEST(SaveCommand, NotASaveFileGivesOneErrorLineAndStatusOne) {
     lantern::test::TempDir folder;
     const std::vector<std::uint8_t> save = WriteSaveFile(KindsGraph());
     WriteText(folder / "settings.json", "{\"Music\": 1}");
-    WriteBytes(folder / "truncated.snap", std::vector<std::uint8_t>(save.begin(), save.begin() + 100));
+    WriteBytes(folder / "truncated.snap",
+               std::vector<std::uint8_t>(save.begin(), save.begin() + 100));
     std::vector<std::uint8_t> unknown(save.begin(), save.begin() + 17);
     unknown.push_back(99);
     WriteBytes(folder / "unknown.snap", unknown);
-    // A stream whose root is a class of no known kind: header, class "Foo.Bar" with no members, end.
-    WriteBytes(folder / "foreign.snap", {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0,
-                                         4, 1, 0, 0, 0, 7, 'F', 'o', 'o', '.', 'B', 'a', 'r', 0, 0, 0, 0, 11});
+    // A stream whose root is a class of no known kind: header, class "Foo.Bar" with no members,
+    // end.
+    WriteBytes(folder / "foreign.snap",
+               {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1,   0,   0,   0, 0, 0, 0, 0, 4,
+                1, 0, 0, 0, 7, 'F',  'o',  'o',  '.',  'B', 'a', 'r', 0, 0, 0, 0, 11});
     struct Case {
         const char* file;
         const char* why;
@@ -111,8 +116,8 @@ TEST(SaveCommand, WriteReplacesTheFileWholeOrNotAtAll) {
     EXPECT_TRUE(ReadBytes(target) == old);
     EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"bad.json", "d.snap"}));
 
-    const ProcessOutcome nowhere =
-        Save({"write", (folder / "bad.json").string(), (folder / "no-such-folder" / "d.snap").string()});
+    const ProcessOutcome nowhere = Save(
+        {"write", (folder / "bad.json").string(), (folder / "no-such-folder" / "d.snap").string()});
     EXPECT_EQ(nowhere.status, 1);
 
     // A shorter table over a longer file: the new file is exactly the new stream.
@@ -120,7 +125,8 @@ TEST(SaveCommand, WriteReplacesTheFileWholeOrNotAtAll) {
     const ProcessOutcome good = Save({"write", (folder / "good.json").string(), target.string()});
     EXPECT_EQ(good.status, 0) << good.output;
     EXPECT_TRUE(ReadBytes(target) == WriteSaveFile(StringsGraph()));
-    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"bad.json", "d.snap", "good.json"}));
+    EXPECT_EQ(FilesIn(folder.Path()),
+              (std::vector<std::string>{"bad.json", "d.snap", "good.json"}));
 }
 
 TEST(SaveCommand, WrongArgumentsShowTheUsage) {

@@ -10,7 +10,9 @@ namespace {
 
 using InventorySystem::ItemState;
 
-FloatArray Floats(std::vector<float> values) { return std::make_shared<std::vector<float>>(std::move(values)); }
+FloatArray Floats(std::vector<float> values) {
+    return std::make_shared<std::vector<float>>(std::move(values));
+}
 ItemStateArray Items(std::vector<ItemState> values) {
     return std::make_shared<std::vector<ItemState>>(std::move(values));
 }
@@ -36,14 +38,16 @@ std::string Show(const Datum& datum) {
             } else if constexpr (std::is_same_v<T, FloatArray>) {
                 std::string out = "Single[]";
                 if (value) {
-                    for (float f : *value) out += fmt::format(" 0x{:08x}", std::bit_cast<std::uint32_t>(f));
+                    for (float f : *value)
+                        out += fmt::format(" 0x{:08x}", std::bit_cast<std::uint32_t>(f));
                 }
                 return out;
             } else if constexpr (std::is_same_v<T, ItemStateArray>) {
                 std::string out = "ItemState[]";
                 if (value) {
                     for (const ItemState& item : *value) {
-                        out += fmt::format(" (\"{}\" \"{}\" {})", item.Id, item.ItemGuid, item.UsageCount);
+                        out += fmt::format(" (\"{}\" \"{}\" {})", item.Id, item.ItemGuid,
+                                           item.UsageCount);
                     }
                 }
                 return out;
@@ -94,10 +98,14 @@ SaveTable KindsGraph() {
     t.Set("k-null", {"Test.Nothing", std::monostate{}});
     t.Set("k-vector3", {"Crate.SaveableParameters.Position", Floats({1, 2, 3})});
     t.Set("k-vector2", {"Test.Vector2", Floats({-0.5f, 0.25f})});
-    t.Set("k-quaternion", {"Crate.SaveableParameters.Rotation", Floats({0, 0.70710677f, 0, 0.70710677f})});
+    t.Set("k-quaternion",
+          {"Crate.SaveableParameters.Rotation", Floats({0, 0.70710677f, 0, 0.70710677f})});
     t.Set("k-floats-empty", {"Test.NoFloats", Floats({})});
-    t.Set("k-items", {"Inventory._savedItems",
-                      Items({{"key_red", "3f2a9c1e-0000-4000-8000-000000000001", 1}, Empty(), Empty(), Empty()})});
+    t.Set(
+        "k-items",
+        {"Inventory._savedItems",
+         Items(
+             {{"key_red", "3f2a9c1e-0000-4000-8000-000000000001", 1}, Empty(), Empty(), Empty()})});
     return t;
 }
 
@@ -120,7 +128,8 @@ SaveTable ItemsGraph() {
     SaveTable t;
     ItemStateArray shared = Items({{"knife", "a-1", 2}, Empty()});
     FloatArray position = Floats({4, 5, 6});
-    t.Set("i-slots", {"Inventory._savedItems", Items({Empty(), {"key_blue", "b-2", 3}, Empty(), {"хлеб", "c-3", 0}})});
+    t.Set("i-slots", {"Inventory._savedItems",
+                      Items({Empty(), {"key_blue", "b-2", 3}, Empty(), {"хлеб", "c-3", 0}})});
     t.Set("i-all-empty", {"Inventory._savedItems", Items({Empty(), Empty(), Empty(), Empty()})});
     t.Set("i-none", {"Inventory._savedItems", Items({})});
     t.Set("i-shared-a", {"A.items", shared});
@@ -133,7 +142,8 @@ SaveTable ItemsGraph() {
 SaveTable ThousandGraph() {
     SaveTable t;
     for (int i = 0; i < 1000; ++i) {
-        const std::string guid = fmt::format("{:08x}-0000-4000-8000-{:012x}", i, static_cast<std::int64_t>(i) * 7919);
+        const std::string guid =
+            fmt::format("{:08x}-0000-4000-8000-{:012x}", i, static_cast<std::int64_t>(i) * 7919);
         const std::string field = fmt::format("Object{}.Member{}", i, i % 7);
         Datum data;
         if (i % 250 == 100) {
@@ -141,16 +151,36 @@ SaveTable ThousandGraph() {
         } else {
             const auto f = static_cast<float>(i);
             switch (i % 10) {
-                case 0: data = i % 3 == 0; break;
-                case 1: data = std::int32_t{i * 37 - 5000}; break;
-                case 2: data = f * 0.25f; break;
-                case 3: data = Floats({f, f + 0.5f, -f}); break;
-                case 4: data = fmt::format("value {}", i); break;
-                case 5: data = i / 3.0; break;
-                case 6: data = std::int64_t{i} * 1000000007; break;
-                case 7: data = Floats({0, 0, 0, 1}); break;
-                case 8: data = std::monostate{}; break;
-                default: data = static_cast<std::int16_t>(i - 500); break;
+                case 0:
+                    data = i % 3 == 0;
+                    break;
+                case 1:
+                    data = std::int32_t{i * 37 - 5000};
+                    break;
+                case 2:
+                    data = f * 0.25f;
+                    break;
+                case 3:
+                    data = Floats({f, f + 0.5f, -f});
+                    break;
+                case 4:
+                    data = fmt::format("value {}", i);
+                    break;
+                case 5:
+                    data = i / 3.0;
+                    break;
+                case 6:
+                    data = std::int64_t{i} * 1000000007;
+                    break;
+                case 7:
+                    data = Floats({0, 0, 0, 1});
+                    break;
+                case 8:
+                    data = std::monostate{};
+                    break;
+                default:
+                    data = static_cast<std::int16_t>(i - 500);
+                    break;
             }
         }
         t.Set(guid, {field, data});
@@ -159,9 +189,11 @@ SaveTable ThousandGraph() {
 }
 
 const std::vector<NamedGraph>& PeerGraphs() {
-    static const std::vector<NamedGraph> graphs = {
-        {"kinds", KindsGraph}, {"strings", StringsGraph}, {"items", ItemsGraph},
-        {"empty", [] { return SaveTable(); }}, {"thousand", ThousandGraph}};
+    static const std::vector<NamedGraph> graphs = {{"kinds", KindsGraph},
+                                                   {"strings", StringsGraph},
+                                                   {"items", ItemsGraph},
+                                                   {"empty", [] { return SaveTable(); }},
+                                                   {"thousand", ThousandGraph}};
     return graphs;
 }
 
@@ -170,10 +202,13 @@ std::string CompareTables(const SaveTable& expected, const SaveTable& actual) {
     const auto& a = actual.Entries();
     if (e.size() != a.size()) return fmt::format("{} records, expected {}", a.size(), e.size());
     for (std::size_t i = 0; i < e.size(); ++i) {
-        if (e[i].first != a[i].first) return fmt::format("record {} has key \"{}\", expected \"{}\"", i, a[i].first, e[i].first);
+        if (e[i].first != a[i].first)
+            return fmt::format("record {} has key \"{}\", expected \"{}\"", i, a[i].first,
+                               e[i].first);
         const std::string& key = e[i].first;
         if (e[i].second.FieldName != a[i].second.FieldName) {
-            return fmt::format("\"{}\": FieldName \"{}\", expected \"{}\"", key, a[i].second.FieldName, e[i].second.FieldName);
+            return fmt::format("\"{}\": FieldName \"{}\", expected \"{}\"", key,
+                               a[i].second.FieldName, e[i].second.FieldName);
         }
         const std::string want = Show(e[i].second.Data);
         const std::string got = Show(a[i].second.Data);

@@ -2,10 +2,10 @@
 // The save tables that the reference peer (peer/save_peer.cs) also builds, record for record, and
 // an exact comparison of tables.
 
-#include "game/saving/save_data.h"
-
 #include <string>
 #include <vector>
+
+#include "game/saving/save_data.h"
 
 namespace Ferrowin::SavingSystem::test {
 

@@ -3,13 +3,13 @@
 // and, for broken streams, an error that says why and where, with no allocation sized from a
 // count the bytes cannot back.
 
-#include "engine/data/nrbf_reader.h"
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/data/nrbf_reader.h"
 
 namespace lantern::nrbf {
 namespace {
@@ -17,16 +17,18 @@ namespace {
 // A member's declared type as written in class metadata.
 struct Member {
     std::string name;
-    std::uint8_t code;              // BinaryType
-    std::uint8_t primitive = 0;     // Primitive / PrimitiveArray
-    std::string className = {};     // SystemClass / Class
-    std::int32_t library = 0;       // Class
+    std::uint8_t code;           // BinaryType
+    std::uint8_t primitive = 0;  // Primitive / PrimitiveArray
+    std::string className = {};  // SystemClass / Class
+    std::int32_t library = 0;    // Class
 };
 
 Member StringMember(std::string name) { return {std::move(name), 1}; }
 Member ObjectMember(std::string name) { return {std::move(name), 2}; }
 Member Int32Member(std::string name) { return {std::move(name), 0, 8}; }
-Member StructMember(std::string name, std::string className) { return {std::move(name), 3, 0, std::move(className)}; }
+Member StructMember(std::string name, std::string className) {
+    return {std::move(name), 3, 0, std::move(className)};
+}
 
 // Builds a stream record by record.
 class Stream {
@@ -39,7 +41,8 @@ public:
         return *this;
     }
     Stream& I32(std::int32_t value) {
-        for (int i = 0; i < 4; ++i) U8(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            U8(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
         return *this;
     }
     Stream& Text(std::string_view text) {
@@ -56,7 +59,9 @@ public:
         m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
         return *this;
     }
-    Stream& Header(std::int32_t root = 1, std::int32_t major = 1) { return U8(0).I32(root).I32(-1).I32(major).I32(0); }
+    Stream& Header(std::int32_t root = 1, std::int32_t major = 1) {
+        return U8(0).I32(root).I32(-1).I32(major).I32(0);
+    }
     Stream& End() { return U8(11); }
     Stream& Library(std::int32_t id, std::string_view name) { return U8(12).I32(id).Text(name); }
     Stream& String(std::int32_t id, std::string_view text) { return U8(6).I32(id).Text(text); }
@@ -66,7 +71,8 @@ public:
 
     // SystemClassWithMembersAndTypes, or ClassWithMembersAndTypes when `library` is not 0; the
     // member values follow.
-    Stream& Class(std::int32_t id, std::string_view name, const std::vector<Member>& members, std::int32_t library = 0) {
+    Stream& Class(std::int32_t id, std::string_view name, const std::vector<Member>& members,
+                  std::int32_t library = 0) {
         U8(library == 0 ? 4 : 5).I32(id).Text(name).I32(static_cast<std::int32_t>(members.size()));
         for (const Member& m : members) Text(m.name);
         for (const Member& m : members) U8(m.code);
@@ -115,7 +121,8 @@ TEST(NrbfReader, TakesForwardReferencesLateLibrariesAnyOrderAndStaleBytes) {
     const Object& object = g.objects[thing.object];
     EXPECT_EQ(g.ClassName(object), "Game.Thing");
     ASSERT_GE(g.Shape(object).library, 0);
-    EXPECT_EQ(g.libraries[static_cast<std::size_t>(g.Shape(object).library)], "Game, Version=1.0.0.0");
+    EXPECT_EQ(g.libraries[static_cast<std::size_t>(g.Shape(object).library)],
+              "Game, Version=1.0.0.0");
     EXPECT_EQ(MemberOf(g, object, "v").primitive.As<std::int32_t>(), 7);
     EXPECT_EQ(MemberOf(g, root, "n").kind, Value::Kind::Null);
 }
@@ -163,17 +170,20 @@ TEST(NrbfReader, RunsOfNullsCostNoMemory) {
 TEST(NrbfReader, PrimitivesKeepTheirExactBits) {
     Stream s;
     s.Header(1);
-    s.Class(1, "System.Root", {ObjectMember("chars"), ObjectMember("doubles"), ObjectMember("decimal")});
+    s.Class(1, "System.Root",
+            {ObjectMember("chars"), ObjectMember("doubles"), ObjectMember("decimal")});
     s.Ref(2).Ref(3).U8(8).U8(5).Text("-1.5");
     s.U8(15).I32(2).I32(3).U8(3).U8('x').U8(0xD0).U8(0x96).U8(0xE2).U8(0x82).U8(0xAC);  // x Ж €
-    s.U8(15).I32(3).I32(1).U8(6).I32(5).I32(static_cast<std::int32_t>(0xFFF80000));     // a NaN with payload
+    s.U8(15).I32(3).I32(1).U8(6).I32(5).I32(
+        static_cast<std::int32_t>(0xFFF80000));  // a NaN with payload
     s.End();
     const ReadResult read = ReadStream(s.Bytes());
     ASSERT_TRUE(read.ok) << read.error;
     const Graph& g = read.graph;
     const Object& root = g.objects[g.root];
     const auto bits = [&](const char* member) {
-        const std::span<const std::uint64_t> all = g.Bits(g.objects[MemberOf(g, root, member).object]);
+        const std::span<const std::uint64_t> all =
+            g.Bits(g.objects[MemberOf(g, root, member).object]);
         return std::vector<std::uint64_t>(all.begin(), all.end());
     };
     EXPECT_EQ(bits("chars"), (std::vector<std::uint64_t>{'x', 0x416, 0x20AC}));
@@ -209,19 +219,25 @@ TEST(NrbfReader, BrokenStreamsSayWhyAndWhere) {
         std::string error;
     };
     std::vector<Case> cases;
-    auto add = [&](const char* what, const Stream& s, std::string error) { cases.push_back({what, s.Bytes(), std::move(error)}); };
+    auto add = [&](const char* what, const Stream& s, std::string error) {
+        cases.push_back({what, s.Bytes(), std::move(error)});
+    };
 
     add("empty", Stream(), "truncated at byte 0");
-    add("not a stream", Stream().Raw("{\"json\": true}"), "no stream header at byte 0 (record type 123)");
+    add("not a stream", Stream().Raw("{\"json\": true}"),
+        "no stream header at byte 0 (record type 123)");
     add("future version", Stream().Header(1, 2), "unsupported format version 2.0 at byte 9");
     add("unknown record", Stream().Header().U8(99), "unknown record type 99 at byte 17");
     add("null outside an object", Stream().Header().Null(), "unexpected record type 10 at byte 17");
-    add("class without member types", Stream().Header().U8(2), "unsupported record type 2 at byte 17");
+    add("class without member types", Stream().Header().U8(2),
+        "unsupported record type 2 at byte 17");
     add("no end record", Stream().Header().String(1, "x"), "truncated at byte 24");
     add("undefined reference", Stream().Header().Class(1, "R", {ObjectMember("o")}).Ref(9).End(),
         "reference to undefined object 9 at byte 31");
-    add("undefined root", Stream().Header(5).String(1, "x").End(), "the root object 5 is not defined");
-    add("id defined twice", Stream().Header().String(1, "a").String(1, "b").End(), "object id 1 defined twice at byte 24");
+    add("undefined root", Stream().Header(5).String(1, "x").End(),
+        "the root object 5 is not defined");
+    add("id defined twice", Stream().Header().String(1, "a").String(1, "b").End(),
+        "object id 1 defined twice at byte 24");
     add("id zero", Stream().Header().String(0, "a").End(), "bad object id 0 at byte 17");
     {
         Stream s;
@@ -236,27 +252,36 @@ TEST(NrbfReader, BrokenStreamsSayWhyAndWhere) {
     {
         Stream s;
         s.Header().U8(15).I32(1).I32(0x7FFFFFFF).U8(9).I32(1);
-        add("primitive array longer than the stream", s, fmt::format("truncated at byte {}", s.Size()));
+        add("primitive array longer than the stream", s,
+            fmt::format("truncated at byte {}", s.Size()));
     }
     {
         Stream s;
         s.Header().U8(4).I32(1).Text("R").I32(0x7FFFFFFF).Text("a");
         add("member count beyond the stream", s, fmt::format("truncated at byte {}", s.Size()));
     }
-    add("negative length", Stream().Header().U8(16).I32(1).I32(-1), "negative array length -1 at byte 22");
+    add("negative length", Stream().Header().U8(16).I32(1).I32(-1),
+        "negative array length -1 at byte 22");
     add("null run past the end", Stream().Header().U8(16).I32(1).I32(3).U8(13).U8(5).End(),
         "bad run of 5 nulls with 3 elements left at byte 26");
-    add("null run in a class", Stream().Header().Class(1, "R", {ObjectMember("o")}).U8(13).U8(1).End(),
+    add("null run in a class",
+        Stream().Header().Class(1, "R", {ObjectMember("o")}).U8(13).U8(1).End(),
         "unexpected record type 13 at byte 31");
-    add("bad Char", Stream().Header().U8(15).I32(1).I32(1).U8(3).U8(0xFF).End(), "bad Char at byte 27");
-    add("surrogate Char", Stream().Header().U8(15).I32(1).I32(1).U8(3).U8(0xED).U8(0xA0).U8(0x80).End(),
+    add("bad Char", Stream().Header().U8(15).I32(1).I32(1).U8(3).U8(0xFF).End(),
         "bad Char at byte 27");
-    add("bad primitive type", Stream().Header().U8(15).I32(1).I32(1).U8(18), "bad primitive type 18 at byte 26");
-    add("unknown member type", Stream().Header().Class(1, "R", {{"m", 9}}), "unknown member type 9 at byte 30");
+    add("surrogate Char",
+        Stream().Header().U8(15).I32(1).I32(1).U8(3).U8(0xED).U8(0xA0).U8(0x80).End(),
+        "bad Char at byte 27");
+    add("bad primitive type", Stream().Header().U8(15).I32(1).I32(1).U8(18),
+        "bad primitive type 18 at byte 26");
+    add("unknown member type", Stream().Header().Class(1, "R", {{"m", 9}}),
+        "unknown member type 9 at byte 30");
     add("metadata not yet defined", Stream().Header().U8(1).I32(1).I32(7).End(),
         "class metadata 7 is not defined before byte 22");
-    add("undefined library", Stream().Header().Class(1, "Game.R", {}, 9).End(), "undefined library 9 at byte 33");
-    add("two-dimensional array", Stream().Header().U8(7).I32(1).U8(2).I32(2).I32(1).I32(1).U8(0).U8(8).End(),
+    add("undefined library", Stream().Header().Class(1, "Game.R", {}, 9).End(),
+        "undefined library 9 at byte 33");
+    add("two-dimensional array",
+        Stream().Header().U8(7).I32(1).U8(2).I32(2).I32(1).I32(1).U8(0).U8(8).End(),
         "unsupported array (shape 2, rank 2) at byte 17");
 
     for (const Case& c : cases) {

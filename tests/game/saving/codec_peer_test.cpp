@@ -3,15 +3,15 @@
 // same library name both sides write the same bytes. These tests fail, never skip, when Mono is
 // missing: scripts/setup installs it.
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "codec_graphs.h"
 #include "codec_process.h"
 #include "engine/data/nrbf_reader.h"
 #include "engine/data/nrbf_writer.h"
 #include "game/saving/save_file_codec.h"
 #include "support/temp_dir.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 namespace Ferrowin::SavingSystem::test {
 namespace {
@@ -82,8 +82,8 @@ TEST_F(SavePeer, SameLibraryNameGivesTheSameBytes) {
 // foreign-other-library: there the platform also writes a library record that nothing uses.
 TEST_F(SavePeer, NeutralGraphRewritesToThePlatformsBytes) {
     for (const char* name : {"kinds", "strings", "items", "thousand", "foreign-int-map",
-                             "foreign-list", "foreign-list-datum", "foreign-null-slots", "foreign-object-array",
-                             "foreign-ordinal-comparer"}) {
+                             "foreign-list", "foreign-list-datum", "foreign-null-slots",
+                             "foreign-object-array", "foreign-ordinal-comparer"}) {
         SCOPED_TRACE(name);
         const std::vector<std::uint8_t> theirs = PeerFile(name);
         const lantern::nrbf::ReadResult read = lantern::nrbf::ReadStream(theirs);
@@ -106,13 +106,16 @@ TEST_F(SavePeer, PlatformFilesOfOtherShapesAreReadOrRefusedByName) {
         {"foreign-list", SaveReadStatus::UnexpectedRoot,
          "unexpected class System.Collections.Generic.List`1[System.Int32]"},
         {"foreign-list-datum", SaveReadStatus::UnexpectedRoot,
-         "unexpected datum in the record of \"l\": class System.Collections.Generic.List`1[System.Int32]"},
-        {"foreign-byte-datum", SaveReadStatus::UnexpectedRoot, "unexpected datum in the record of \"b\": a Byte"},
+         "unexpected datum in the record of \"l\": class "
+         "System.Collections.Generic.List`1[System.Int32]"},
+        {"foreign-byte-datum", SaveReadStatus::UnexpectedRoot,
+         "unexpected datum in the record of \"b\": a Byte"},
         {"foreign-null-slots", SaveReadStatus::UnexpectedRoot,
          "unexpected element of the ItemState[] in the record of \"n\": none"},
         {"foreign-object-array", SaveReadStatus::UnexpectedRoot,
          "unexpected datum in the record of \"o\": an array of objects"},
-        {"foreign-ordinal-comparer", SaveReadStatus::UnexpectedRoot, "unexpected comparer class System.OrdinalComparer"},
+        {"foreign-ordinal-comparer", SaveReadStatus::UnexpectedRoot,
+         "unexpected comparer class System.OrdinalComparer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

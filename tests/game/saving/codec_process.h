@@ -9,9 +9,9 @@
 namespace Ferrowin::SavingSystem::test {
 
 struct ProcessOutcome {
-    int status = -1;      ///< exit status; -1 if it could not run or did not exit
-    std::string output;   ///< stdout and stderr together
-    std::string errors;   ///< stderr alone
+    int status = -1;     ///< exit status; -1 if it could not run or did not exit
+    std::string output;  ///< stdout and stderr together
+    std::string errors;  ///< stderr alone
 };
 
 /// Runs `argv` (argv[0] is the program's path; no shell) to its end.

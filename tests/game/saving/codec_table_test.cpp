@@ -2,13 +2,13 @@
 // ignored, every truncation is a clean error, and maps that are not the game's are refused with
 // the reason.
 
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
 #include "codec_graphs.h"
 #include "engine/data/nrbf_reader.h"
 #include "engine/data/nrbf_writer.h"
 #include "game/saving/save_file_codec.h"
-
-#include <fmt/format.h>
-#include <gtest/gtest.h>
 
 namespace Ferrowin::SavingSystem::test {
 namespace {
@@ -57,11 +57,14 @@ struct TwoRecords {
     // The i-th map entry's members: key, value.
     std::span<nrbf::Value> Pair(std::size_t i) {
         const nrbf::Object& root = Root();
-        const nrbf::Value& pairs = Values(root)[static_cast<std::size_t>(graph.Shape(root).Find("KeyValuePairs"))];
+        const nrbf::Value& pairs =
+            Values(root)[static_cast<std::size_t>(graph.Shape(root).Find("KeyValuePairs"))];
         return Values(graph.objects[Values(graph.objects[pairs.object])[i].object]);
     }
     // The i-th record's members: FieldName, Data.
-    std::span<nrbf::Value> Record(std::size_t i) { return Values(graph.objects[Pair(i)[1].object]); }
+    std::span<nrbf::Value> Record(std::size_t i) {
+        return Values(graph.objects[Pair(i)[1].object]);
+    }
 };
 
 TwoRecords ReadTwoRecords() {
@@ -80,12 +83,19 @@ TEST(SaveFileCodec, MapsThatAreNotTheGamesAreRefusedWithTheReason) {
         const char* error;
     };
     const Case cases[] = {
-        {"duplicate key", [](TwoRecords& t) { t.Pair(1)[0] = t.Pair(0)[0]; }, "duplicate key \"a\""},
-        {"no record", [](TwoRecords& t) { t.Pair(1)[1] = nrbf::Value::Null(); }, "unexpected record for \"b\": none"},
-        {"key not a string", [](TwoRecords& t) { t.Pair(0)[0] = nrbf::Value::Of(nrbf::Primitive::Of(std::int32_t{1})); },
+        {"duplicate key", [](TwoRecords& t) { t.Pair(1)[0] = t.Pair(0)[0]; },
+         "duplicate key \"a\""},
+        {"no record", [](TwoRecords& t) { t.Pair(1)[1] = nrbf::Value::Null(); },
+         "unexpected record for \"b\": none"},
+        {"key not a string",
+         [](TwoRecords& t) {
+             t.Pair(0)[0] = nrbf::Value::Of(nrbf::Primitive::Of(std::int32_t{1}));
+         },
          "unexpected key: an Int32"},
         {"datum of another primitive kind",
-         [](TwoRecords& t) { t.Record(1)[1] = nrbf::Value::Of(nrbf::Primitive::Of(std::uint16_t{2})); },
+         [](TwoRecords& t) {
+             t.Record(1)[1] = nrbf::Value::Of(nrbf::Primitive::Of(std::uint16_t{2}));
+         },
          "unexpected datum in the record of \"b\": a UInt16"},
         {"usage count of another kind",
          [](TwoRecords& t) {
@@ -95,11 +105,14 @@ TEST(SaveFileCodec, MapsThatAreNotTheGamesAreRefusedWithTheReason) {
              t.Values(item)[2] = nrbf::Value::Of(nrbf::Primitive::Of(std::int64_t{1}));
          },
          "unexpected UsageCount in the record of \"a\": an Int64"},
-        {"map member missing", [](TwoRecords& t) { t.graph.shapes[t.Root().shape].memberNames[0] = "Revision"; },
+        {"map member missing",
+         [](TwoRecords& t) { t.graph.shapes[t.Root().shape].memberNames[0] = "Revision"; },
          "the map has no member Version"},
-        {"root of another class", [](TwoRecords& t) { t.graph.shapes[t.Root().shape].name = "Game.Table"; },
+        {"root of another class",
+         [](TwoRecords& t) { t.graph.shapes[t.Root().shape].name = "Game.Table"; },
          "unexpected class Game.Table"},
-        {"a string for a root", [](TwoRecords& t) { t.graph.root = t.Pair(0)[0].object; }, "unexpected root: a string"},
+        {"a string for a root", [](TwoRecords& t) { t.graph.root = t.Pair(0)[0].object; },
+         "unexpected root: a string"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
