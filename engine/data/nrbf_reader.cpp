@@ -412,14 +412,19 @@ private:
         m_graph.objects[index].count = count;
         for (std::uint32_t i = 0; i < count; ++i) {
             const TypeRef& type = m_graph.shapes[shapeIndex].memberTypes[i];
-            Value value;
             if (type.binaryType == BinaryType::Primitive) {
+                // Written field by field in place: a whole Value assembled on the stack and
+                // copied costs more here than reading the member.
                 const PrimitiveType primitive = type.primitive;
-                value = Value::Of({primitive, PrimitiveBits(primitive)});
+                const std::uint64_t bits = PrimitiveBits(primitive);
+                Value& value = m_graph.values[first + i];
+                value.kind = Value::Kind::Primitive;
+                value.primitive = {primitive, bits};
             } else {
-                value = ReadOneValue(depth, index, i, 0);
+                // Nested records add values of their own, so the slot is found afterwards.
+                const Value value = ReadOneValue(depth, index, i, 0);
+                m_graph.values[first + i] = value;
             }
-            m_graph.values[first + i] = value;
         }
         return index;
     }

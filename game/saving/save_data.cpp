@@ -1,5 +1,9 @@
 #include "game/saving/save_data.h"
 
+#include <algorithm>
+#include <bit>
+#include <functional>
+
 namespace Ferrowin::SavingSystem {
 
 const char* DatumKindName(const Datum& datum) {
@@ -9,35 +13,65 @@ const char* DatumKindName(const Datum& datum) {
     return kNames[datum.index()];
 }
 
+namespace {
+
+// Slots for `count` entries: at most half of them taken, so probe runs stay short.
+std::size_t SlotsFor(std::size_t count) {
+    return std::bit_ceil(std::max<std::size_t>(16, count * 2));
+}
+
+}  // namespace
+
+std::size_t SaveTable::SlotOf(std::string_view guid) const {
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = std::hash<std::string_view>{}(guid) & mask;
+    while (m_slots[slot] != 0 && m_entries[m_slots[slot] - 1].first != guid)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void SaveTable::Rehash(std::size_t slotCount) {
+    m_slots.assign(slotCount, 0);
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        m_slots[SlotOf(m_entries[i].first)] = static_cast<std::uint32_t>(i + 1);
+}
+
+void SaveTable::Reserve(std::size_t count) {
+    m_entries.reserve(count);
+    if (SlotsFor(count) > m_slots.size()) Rehash(SlotsFor(count));
+}
+
 void SaveTable::Set(const std::string& guid, SaveData record) {
-    // One search serves both the overwrite and the insertion (loading a file inserts them all).
-    auto it = m_index.lower_bound(guid);
-    if (it != m_index.end() && it->first == guid) {
-        m_entries[it->second].second = std::move(record);
-        return;
+    // Saving over a loaded table mostly overwrites: the key is copied only for an insertion.
+    if (!m_slots.empty()) {
+        if (const std::uint32_t at = m_slots[SlotOf(guid)]; at != 0) {
+            m_entries[at - 1].second = std::move(record);
+            return;
+        }
     }
-    m_index.emplace_hint(it, guid, m_entries.size());
-    m_entries.emplace_back(guid, std::move(record));
+    Set(std::string(guid), std::move(record));
 }
 
 void SaveTable::Set(std::string&& guid, SaveData record) {
-    auto it = m_index.lower_bound(guid);
-    if (it != m_index.end() && it->first == guid) {
-        m_entries[it->second].second = std::move(record);
+    if (SlotsFor(m_entries.size() + 1) > m_slots.size()) Rehash(SlotsFor(m_entries.size() + 1));
+    const std::size_t slot = SlotOf(guid);
+    if (m_slots[slot] != 0) {
+        m_entries[m_slots[slot] - 1].second = std::move(record);
         return;
     }
-    m_index.emplace_hint(it, guid, m_entries.size());
+    m_slots[slot] = static_cast<std::uint32_t>(m_entries.size() + 1);
     m_entries.emplace_back(std::move(guid), std::move(record));
 }
 
-const SaveData* SaveTable::Find(const std::string& guid) const {
-    auto it = m_index.find(guid);
-    return it == m_index.end() ? nullptr : &m_entries[it->second].second;
+const SaveData* SaveTable::Find(std::string_view guid) const {
+    if (m_slots.empty()) return nullptr;
+    const std::uint32_t at = m_slots[SlotOf(guid)];
+    return at == 0 ? nullptr : &m_entries[at - 1].second;
 }
 
 void SaveTable::Clear() {
     m_entries.clear();
-    m_index.clear();
+    m_slots.clear();
 }
 
 }  // namespace Ferrowin::SavingSystem

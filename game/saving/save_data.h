@@ -3,9 +3,9 @@
 // table of records keyed by Guid that the save file holds.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -51,17 +51,23 @@ public:
     /// The same, taking the key's storage when it inserts.
     void Set(std::string&& guid, SaveData record);
     /// Makes room for `count` records in all (a file being read knows how many it holds).
-    void Reserve(std::size_t count) { m_entries.reserve(count); }
-    const SaveData* Find(const std::string& guid) const;
-    bool Contains(const std::string& guid) const { return Find(guid) != nullptr; }
+    void Reserve(std::size_t count);
+    const SaveData* Find(std::string_view guid) const;
+    bool Contains(std::string_view guid) const { return Find(guid) != nullptr; }
     std::size_t Size() const { return m_entries.size(); }
     bool Empty() const { return m_entries.empty(); }
     void Clear();
     const std::vector<std::pair<std::string, SaveData>>& Entries() const { return m_entries; }
 
 private:
+    // The index: open addressing with linear probing over a power-of-two number of slots, each
+    // holding an entry's position + 1 (0: free). Keys live only in the entries, so an insertion
+    // copies no key, and records are never removed one at a time, so no slot is ever vacated.
+    std::size_t SlotOf(std::string_view guid) const;
+    void Rehash(std::size_t slotCount);
+
     std::vector<std::pair<std::string, SaveData>> m_entries;
-    std::map<std::string, std::size_t, std::less<>> m_index;
+    std::vector<std::uint32_t> m_slots;
 };
 
 }  // namespace Ferrowin::SavingSystem

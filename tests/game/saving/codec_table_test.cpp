@@ -15,6 +15,32 @@ namespace {
 
 namespace nrbf = lantern::nrbf;
 
+// The table keeps insertion order through growth; an overwrite keeps its place; a cleared table
+// is empty and usable again.
+TEST(SaveTable, KeepsOrderAndFindsEveryKeyThroughGrowth) {
+    SaveTable table;
+    EXPECT_EQ(table.Find("missing"), nullptr);
+    const auto key = [](int i) { return fmt::format("{:08x}-0000-4000-8000-000000000000", i); };
+    for (int i = 0; i < 300; ++i) table.Set(key(i), {fmt::format("F{}", i), std::int32_t{i}});
+    const std::string again = key(7);
+    table.Set(again, {"Again", true});
+    table.Set(key(250), {"Moved", 1.5f});
+    ASSERT_EQ(table.Size(), 300u);
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_EQ(table.Entries()[static_cast<std::size_t>(i)].first, key(i));
+        ASSERT_NE(table.Find(key(i)), nullptr) << i;
+    }
+    EXPECT_EQ(table.Find(key(7))->FieldName, "Again");
+    EXPECT_EQ(table.Find(key(250))->Data, Datum{1.5f});
+    EXPECT_EQ(table.Find(key(300)), nullptr);
+
+    table.Clear();
+    EXPECT_TRUE(table.Empty());
+    EXPECT_EQ(table.Find(key(1)), nullptr);
+    table.Set(key(1), {"After", std::monostate{}});
+    EXPECT_EQ(table.Find(key(1))->FieldName, "After");
+}
+
 TEST(SaveFileCodec, TablesComeBackExactly) {
     for (const NamedGraph& graph : PeerGraphs()) {
         SCOPED_TRACE(graph.name);
