@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/type_of.h"
+#include "engine/data/atomic_file.h"
 #include "engine/data/json_file.h"
 
 #include <nlohmann/json.hpp>
@@ -19,7 +20,6 @@
 #include <cmath>
 #include <map>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -475,19 +475,9 @@ int FillFile(const fs::path& file) {
                      file.string().c_str(), error.c_str());
         return 1;
     }
-    const fs::path temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::fprintf(stderr, "error: %s: cannot be written\n", temporary.string().c_str());
-            return 1;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        std::fprintf(stderr, "error: %s: %s\n", file.string().c_str(), ec.message().c_str());
+    if (!lantern::WriteFileAtomically(file, text, error)) {
+        std::fprintf(stderr, "error: %s: %s\n", file.string().c_str(),
+                     error.c_str());
         return 1;
     }
     std::printf("%s: %d Guids filled\n", file.string().c_str(), filler.filled);

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/data/atomic_file.h"
 
 namespace lantern {
 namespace {
@@ -39,12 +40,6 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int Get() const { return m_fd; }
-    /// Closes now, reporting the error that a deferred close would lose.
-    bool Close() {
-        int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int m_fd;
@@ -195,48 +190,17 @@ bool SameValue(const Value& a, const Value& b) {
 }
 
 // Replaces `path` with `bytes` so that a crash leaves either the old or the new file, never a
-// mix: write a temporary file beside it, flush it, rename it over, then flush the folder so the
-// rename itself is durable.
+// mix; the folder is made first.
 bool WriteAtomically(const fs::path& path, const std::string& bytes, std::string& problem) {
-    fs::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
+    const fs::path folder = path.parent_path();
     std::error_code error;
-    fs::create_directories(folder, error);
+    if (!folder.empty()) fs::create_directories(folder, error);
     if (error) {
         problem =
             fmt::format("cannot create the folder {0} ({1})", folder.string(), error.message());
         return false;
     }
-
-    fs::path temporary = path;
-    temporary += ".tmp";
-    auto fail = [&](const char* what) {
-        problem = fmt::format("cannot {0} {1} ({2})", what, temporary.string(), ErrnoText(errno));
-        ::unlink(temporary.c_str());
-        return false;
-    };
-
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.Get() < 0) return fail("create");
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t count = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return fail("write");
-        written += static_cast<std::size_t>(count);
-    }
-    if (::fsync(file.Get()) != 0) return fail("flush");
-    if (!file.Close()) return fail("close");
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("rename");
-
-    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    // Some file systems cannot flush a folder (EINVAL); the rename stands regardless.
-    if (directory.Get() < 0 || (::fsync(directory.Get()) != 0 && errno != EINVAL)) {
-        problem =
-            fmt::format("cannot flush the folder {0} ({1})", folder.string(), ErrnoText(errno));
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, bytes, problem);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "game/services/standalone_file_manager.h"
 
-#include "game/services/atomic_file.h"
+#include "engine/data/atomic_file.h"
 
 #include "engine/core/log.h"
 
@@ -90,8 +90,7 @@ bool StandaloneFileManager::SaveFile(const std::string& path, const ObjectGraph&
     if (!CreateFolderOf(path, error)) return fail(error);
     std::vector<std::uint8_t> stream;
     if (!data.Serialize(stream, error)) return fail(error);
-    AtomicFileWriter writer(path);
-    if (!writer.Write(stream, error) || !writer.Commit(error)) return fail(error);
+    if (!lantern::WriteFileAtomically(path, stream, error)) return fail(error);
     return true;
 }
 

@@ -3,7 +3,7 @@
 
 #include "game/saving/save_file_codec.h"
 #include "game/saving/saveable_object.h"
-#include "game/services/atomic_file.h"
+#include "engine/data/atomic_file.h"
 
 #include "engine/core/game_object.h"
 #include "save_probes.h"
@@ -271,7 +271,7 @@ TEST(SaveSystem, ASaveInterruptedAfterTheTemporaryFileLeavesThePreviousFileLoada
         SaveTable next;
         next.Set("p.number", SaveData{"P.number", Datum(std::int32_t{6})});
         const std::vector<std::uint8_t> bytes = WriteSaveFile(next);
-        Ferrowin::FileSystem::AtomicFileWriter writer(SaveSystem::SaveFilePath());
+        lantern::AtomicFileWriter writer(SaveSystem::SaveFilePath());
         std::string error;
         ASSERT_TRUE(writer.Write(bytes, error)) << error;
         writer.Abandon();  // the run stops here, before the rename

@@ -1,7 +1,7 @@
 // The file managers on the real file system: folders made on demand, the error lines, the
 // atomic replacement of saved files, and the browser build's refusals.
 
-#include "game/services/atomic_file.h"
+#include "engine/data/atomic_file.h"
 #include "game/services/service_locator.h"
 #include "game/services/standalone_file_manager.h"
 #include "game/services/webgl_file_manager.h"
@@ -20,7 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Ferrowin::FileSystem::AtomicFileWriter;
+using lantern::AtomicFileWriter;
 using Ferrowin::FileSystem::ObjectGraph;
 using Ferrowin::FileSystem::StandaloneFileManager;
 using Ferrowin::FileSystem::WebGLFileManager;

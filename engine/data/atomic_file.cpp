@@ -1,4 +1,4 @@
-#include "game/services/atomic_file.h"
+#include "engine/data/atomic_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace Ferrowin::FileSystem {
+namespace lantern {
 
 namespace {
 
@@ -15,7 +15,8 @@ std::string SystemError(const std::string& what, const std::filesystem::path& pa
     return what + " '" + path.string() + "': " + std::system_category().message(errno);
 }
 
-/// Flushes a folder's entries (a rename inside it) to disk.
+/// Flushes a folder's entries (a rename inside it) to disk. Some file systems cannot flush a
+/// folder (EINVAL); the rename stands regardless.
 bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
     const std::string name = folder.empty() ? std::string(".") : folder.string();
     const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -23,7 +24,7 @@ bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
         error = SystemError("Cannot open folder", name);
         return false;
     }
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
     if (!ok) error = SystemError("Cannot flush folder", name);
     ::close(fd);
     return ok;
@@ -84,4 +85,16 @@ bool AtomicFileWriter::Commit(std::string& error) {
     return SyncFolder(m_target.parent_path(), error);
 }
 
-}  // namespace Ferrowin::FileSystem
+bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                         std::string& error) {
+    AtomicFileWriter writer(target);
+    return writer.Write(bytes, error) && writer.Commit(error);
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text,
+                         std::string& error) {
+    return WriteFileAtomically(
+        target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+}
+
+}  // namespace lantern

@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 
-namespace Ferrowin::FileSystem {
+namespace lantern {
 
 /// Writes a whole file through a temporary file beside it ("<target>.tmp"): Write puts the
 /// bytes there and flushes them to disk, Commit renames it over the target and flushes the
-/// folder. Until Commit the target is untouched. A writer dropped without Commit removes its
-/// temporary file. The target's folder must exist.
+/// folder so that the rename itself lasts. Until Commit the target is untouched. A writer
+/// dropped without Commit removes its temporary file. The target's folder must exist.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::filesystem::path target);
@@ -20,10 +21,10 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     /// Writes the new content to the temporary file (replacing a stale one) and flushes it to
-    /// disk; false with `error` set (the system's text) on failure.
+    /// disk; false with `error` set (what failed, the path and the system's text) on failure.
     bool Write(std::span<const std::uint8_t> bytes, std::string& error);
     /// Renames the written temporary file over the target and flushes the folder; false with
-    /// `error` set on failure (the target then keeps its old content).
+    /// `error` set on failure (if the rename failed, the target keeps its old content).
     bool Commit(std::string& error);
     /// Leaves the temporary file where it is, as an interrupted run would.
     void Abandon() { m_state = State::Abandoned; }
@@ -37,4 +38,10 @@ private:
     State m_state = State::Empty;
 };
 
-}  // namespace Ferrowin::FileSystem
+/// Write and Commit in one: false with `error` set when either fails.
+bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                         std::string& error);
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text,
+                         std::string& error);
+
+}  // namespace lantern
