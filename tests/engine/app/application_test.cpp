@@ -17,29 +17,14 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace lantern {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "stillhouse-app-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using test::LogCapture;
 
 // Makes `folder` the current folder while alive.
 class ScopedCurrentFolder {
@@ -76,33 +61,6 @@ private:
     const char* m_name;
     std::optional<std::string> m_old;
 };
-
-// Records the log's lines while alive.
-class LogCapture {
-public:
-    struct Line {
-        LogLevel level;
-        std::string text;
-        bool operator==(const Line&) const = default;
-    };
-
-    LogCapture() {
-        m_previous = Log::SetSink([this](LogLevel level, std::string_view text) {
-            m_lines.push_back({level, std::string(text)});
-        });
-    }
-    ~LogCapture() { Log::SetSink(std::move(m_previous)); }
-    const std::vector<Line>& Lines() const { return m_lines; }
-
-private:
-    LogSink m_previous;
-    std::vector<Line> m_lines;
-};
-
-void PrintTo(const LogCapture::Line& line, std::ostream* out) {
-    *out << (line.level == LogLevel::Info ? "info: " : "error: ")
-         << testing::PrintToString(line.text);
-}
 
 void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -176,7 +134,7 @@ protected:
         EXPECT_EQ(errno, ECHILD);
     }
 
-    TempFolder m_folder;
+    lantern::test::TempDir m_folder{"stillhouse-app"};
     ScopedCurrentFolder m_currentFolder;
     Application m_app;
 };
@@ -283,7 +241,7 @@ TEST_F(ApplicationOpenURL, OpenerThatCannotStartGivesFalseAndOneError) {
 }
 
 TEST(ApplicationPersistentDataPath, OverrideThenXdgDataHomeThenHomeAndCreatedOnFirstUse) {
-    TempFolder folder;
+    lantern::test::TempDir folder("stillhouse-app");
     ScopedCurrentFolder current(folder.Path());
     const fs::path root = folder.Path();
     const std::string home = (root / "home").string();

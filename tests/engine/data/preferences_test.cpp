@@ -17,45 +17,13 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace lantern {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "stillhouse-prefs-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-// Records the log's error lines while alive.
-class ErrorCapture {
-public:
-    ErrorCapture() {
-        m_previous = Log::SetSink([this](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Error) m_errors.emplace_back(text);
-        });
-    }
-    ~ErrorCapture() { Log::SetSink(std::move(m_previous)); }
-    const std::vector<std::string>& Errors() const { return m_errors; }
-
-private:
-    LogSink m_previous;
-    std::vector<std::string> m_errors;
-};
 
 // Sets an environment variable while alive.
 class ScopedEnvironment {
@@ -98,7 +66,7 @@ std::vector<std::string> FolderEntries(const fs::path& folder) {
 }
 
 TEST(Preferences, ValuesOfEveryKindSurviveASecondInstance) {
-    TempFolder folder;
+    lantern::test::TempDir folder("stillhouse-prefs");
     const fs::path path = folder.Path() / "missing" / "folders" / "prefs.json";
     {
         Preferences prefs(path);
@@ -139,7 +107,7 @@ TEST(Preferences, ValuesOfEveryKindSurviveASecondInstance) {
 }
 
 TEST(Preferences, KeyOfAnotherKindReadsAsTheDefault) {
-    TempFolder folder;
+    lantern::test::TempDir folder("stillhouse-prefs");
     Preferences prefs(folder.Path() / "prefs.json");
     prefs.SetInt("int", 5);
     prefs.SetFloat("float", 1.5f);
@@ -159,7 +127,7 @@ TEST(Preferences, KeyOfAnotherKindReadsAsTheDefault) {
 }
 
 TEST(Preferences, ReadsAHandWrittenFile) {
-    TempFolder folder;
+    lantern::test::TempDir folder("stillhouse-prefs");
     const fs::path path = folder.Path() / "prefs.json";
     WriteText(path, R"({
         // comments are allowed
@@ -167,7 +135,7 @@ TEST(Preferences, ReadsAHandWrittenFile) {
         "floats": {"whole": 3, "far": "inf", "near": "-inf", "fraction": 0.25},
         "strings": {"language": "ru"}
     })");
-    ErrorCapture capture;
+    lantern::test::LogCapture capture;
     Preferences prefs(path);
     EXPECT_TRUE(capture.Errors().empty());
     EXPECT_EQ(prefs.GetInt("quality"), 2);
@@ -202,11 +170,11 @@ TEST(Preferences, UnusableFileGivesDefaultsAndOneErrorAndTheNextWriteReplacesIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        lantern::test::TempDir folder("stillhouse-prefs");
         const fs::path path = folder.Path() / "prefs.json";
         if (c.contents) WriteText(path, *c.contents);
         {
-            ErrorCapture capture;
+            lantern::test::LogCapture capture;
             Preferences prefs(path);
             if (c.problem) {
                 ASSERT_EQ(capture.Errors().size(), 1u);
@@ -231,7 +199,7 @@ TEST(Preferences, UnusableFileGivesDefaultsAndOneErrorAndTheNextWriteReplacesIt)
             EXPECT_EQ(capture.Errors().size(), c.problem ? 1u : 0u);
         }
         EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"prefs.json"});
-        ErrorCapture capture;
+        lantern::test::LogCapture capture;
         Preferences again(path);
         EXPECT_TRUE(capture.Errors().empty());
         EXPECT_EQ(again.GetInt("written"), 1);
@@ -240,7 +208,7 @@ TEST(Preferences, UnusableFileGivesDefaultsAndOneErrorAndTheNextWriteReplacesIt)
 }
 
 TEST(Preferences, SavesOnlyWhatChangedAndTheDestructorSavesTheRest) {
-    TempFolder folder;
+    lantern::test::TempDir folder("stillhouse-prefs");
     const fs::path path = folder.Path() / "prefs.json";
     {
         Preferences untouched(path);
@@ -273,12 +241,12 @@ TEST(Preferences, SavesOnlyWhatChangedAndTheDestructorSavesTheRest) {
 }
 
 TEST(Preferences, FailedSaveLogsOneErrorAndKeepsTheChangesUnsaved) {
-    TempFolder folder;
+    lantern::test::TempDir folder("stillhouse-prefs");
     const fs::path blocker = folder.Path() / "data";
     WriteText(blocker, "a file where the folder should be");
     const fs::path path = blocker / "prefs.json";
 
-    ErrorCapture capture;
+    lantern::test::LogCapture capture;
     Preferences prefs(path);
     const std::size_t loadErrors = capture.Errors().size();
     prefs.SetInt("a", 1);
@@ -313,7 +281,7 @@ TEST(Preferences, FloatsReadBackWithTheSameBits) {
         std::bit_cast<float>(0xffc00001u),  // negative NaN with a payload
         std::bit_cast<float>(0x7fa00000u),  // signalling NaN
     };
-    TempFolder folder;
+    lantern::test::TempDir folder("stillhouse-prefs");
     const fs::path path = folder.Path() / "prefs.json";
     {
         Preferences prefs(path);
@@ -346,7 +314,7 @@ TEST(PreferencesChildProcess, ReadsTheParentsValueAndWritesItsOwn) {
 }
 
 TEST(Preferences, ValuesSurviveASecondProcess) {
-    TempFolder folder;
+    lantern::test::TempDir folder("stillhouse-prefs");
     const fs::path path = folder.Path() / "prefs.json";
     {
         Preferences prefs(path);
