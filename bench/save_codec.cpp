@@ -5,69 +5,21 @@
 // least 20 times faster both ways). `bench_save_codec --write-table FILE` writes the table's file.
 
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string_view>
 
+#include "codec_graphs.h"
 #include "game/saving/save_file_codec.h"
 
 namespace {
 
 using namespace Ferrowin::SavingSystem;
-using Ferrowin::InventorySystem::ItemState;
 
-// Keys are Guids, field names dotted paths; the kinds cycle, with an inventory every 250.
-SaveTable BenchTable() {
-    SaveTable t;
-    for (int i = 0; i < 1000; ++i) {
-        const std::string guid =
-            fmt::format("{:08x}-0000-4000-8000-{:012x}", i, static_cast<std::int64_t>(i) * 7919);
-        Datum data;
-        const auto f = static_cast<float>(i);
-        if (i % 250 == 100) {
-            data = std::make_shared<std::vector<ItemState>>(
-                std::vector<ItemState>{{fmt::format("item{}", i), guid, i % 5}, {}, {}, {}});
-        } else {
-            switch (i % 10) {
-                case 0:
-                    data = i % 3 == 0;
-                    break;
-                case 1:
-                    data = std::int32_t{i * 37 - 5000};
-                    break;
-                case 2:
-                    data = f * 0.25f;
-                    break;
-                case 3:
-                    data =
-                        std::make_shared<std::vector<float>>(std::vector<float>{f, f + 0.5f, -f});
-                    break;
-                case 4:
-                    data = fmt::format("value {}", i);
-                    break;
-                case 5:
-                    data = i / 3.0;
-                    break;
-                case 6:
-                    data = std::int64_t{i} * 1000000007;
-                    break;
-                case 7:
-                    data = std::make_shared<std::vector<float>>(std::vector<float>{0, 0, 0, 1});
-                    break;
-                case 8:
-                    data = std::monostate{};
-                    break;
-                default:
-                    data = static_cast<std::int16_t>(i - 500);
-                    break;
-            }
-        }
-        t.Set(guid, {fmt::format("Object{}.Member{}", i, i % 7), data});
-    }
-    return t;
-}
+// The peer tests' table of 1,000 records: Guid keys, dotted field names, the kinds in turn and
+// an inventory every 250.
+SaveTable BenchTable() { return test::ThousandGraph(); }
 
 void WriteSaveFileOf1000(benchmark::State& state) {
     const SaveTable table = BenchTable();
