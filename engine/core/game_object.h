@@ -129,6 +129,7 @@ private:
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
+    bool m_tearingDown = false;  // in a tree whose OnDestroy moments are running
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
     std::size_t m_slot = 0;  // index in the world's object table

@@ -153,6 +153,16 @@ Transform* Transform::Find(std::string_view path) const {
 bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == m_parent) return true;
     GameObject& self = GetGameObject();
+    // The tree being destroyed is freed as it was when its destruction began: nothing moves
+    // out of it (it would be freed under its new parent) or into it (it would be left holding a
+    // freed parent).
+    GameObject* tearingDown = self.m_tearingDown ? &self : nullptr;
+    if (parent && parent->GetGameObject().m_tearingDown) tearingDown = &parent->GetGameObject();
+    if (tearingDown) {
+        Log::Error("[Transform.SetParent] '{0}' cannot be moved: '{1}' is being destroyed",
+                   self.Name(), tearingDown->Name());
+        return false;
+    }
     if (parent && parent->IsChildOf(*this)) {
         Log::Error("[Transform.SetParent] '{0}' cannot be put under its own descendant '{1}'",
                    self.Name(), parent->GetGameObject().Name());

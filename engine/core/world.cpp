@@ -374,6 +374,7 @@ void World::DestroyTree(GameObject& object) {
     }
     for (GameObject* go : order) {
         go->m_destroyPending = true;
+        go->m_tearingDown = true;
         for (auto& c : go->m_components) {
             c->m_destroyPending = true;
             DeactivateComponent(*c);

@@ -64,6 +64,8 @@ public:
     /// Copies a tree as a new template: outside every scene, never active.
     GameObject& CopyTemplate(const GameObject& original);
     /// Destroys an object (with its children) or a single component at the end of the frame.
+    /// The tree goes as it stands when its destruction begins: its OnDestroy moments cannot move
+    /// objects out of it or into it (SetParent refuses with an error line).
     void Destroy(Object* target);
     /// Keeps a root object (it is made a root first) alive across scene loads.
     void KeepAcrossLoads(GameObject& object);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "probe.h"
+#include "support/log_capture.h"
 
 namespace lantern::test {
 
@@ -213,6 +214,41 @@ TEST_F(Lifecycle, DestroyAskedInsideOnDestroyIsDoneInTheSameFrame) {
     EXPECT_FALSE(secondRef);
     const auto moments = TakeMoments();
     EXPECT_EQ(CountOf(moments, "Second.OnDestroy"), 1);
+}
+
+// A tree is freed as it stood when its destruction began: OnDestroy can move nothing out of it
+// (it would be freed under its new parent) and nothing into it (it would keep a freed parent).
+TEST_F(Lifecycle, OnDestroyCannotMoveObjectsOutOfOrIntoTheDyingTree) {
+    Probe& dying = MakeProbed("Dying");
+    GameObject& carried = world.CreateObject("Carried");
+    carried.GetTransform().SetParent(&dying.GetGameObject().GetTransform());
+    GameObject& keeper = world.CreateObject("Keeper");
+    GameObject& outsider = world.CreateObject("Outsider");
+    Ref<GameObject> carriedRef(&carried), outsiderRef(&outsider);
+    bool droppedCarried = true, tookOutsider = true;
+    dying.onMoment = [&](Probe& self, std::string_view moment) {
+        if (moment != "OnDestroy") return;
+        droppedCarried = carried.GetTransform().SetParent(&keeper.GetTransform());
+        tookOutsider = outsider.GetTransform().SetParent(&self.GetGameObject().GetTransform());
+    };
+    world.Step(0);
+
+    LogCapture log;
+    world.Destroy(&dying.GetGameObject());
+    world.Step(0);
+    EXPECT_FALSE(droppedCarried);
+    EXPECT_FALSE(tookOutsider);
+    EXPECT_THAT(log.Errors(),
+                ElementsAre("[Transform.SetParent] 'Carried' cannot be moved: 'Carried' is being "
+                            "destroyed",
+                            "[Transform.SetParent] 'Outsider' cannot be moved: 'Dying' is being "
+                            "destroyed"));
+    EXPECT_FALSE(carriedRef);
+    ASSERT_TRUE(outsiderRef);
+    EXPECT_EQ(outsider.GetTransform().Parent(), nullptr);
+    EXPECT_TRUE(keeper.GetTransform().Children().empty());
+    world.Step(0);  // the survivors are whole
+    EXPECT_EQ(world.Find("Outsider"), &outsider);
 }
 
 TEST_F(Lifecycle, AnObjectMadeInsideOnDestroyTakesPartFromTheNextFrame) {
