@@ -186,6 +186,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
     } else if (scene) {
         world.AddRoot(*scene, self);
     }
+    world.PendingDestructionFollowsMove(self);
     // The whole subtree follows its new parent into its scene.
     if (parent && scene != self.m_scene) {
         std::vector<Transform*> stack{this};

@@ -361,6 +361,36 @@ void World::FlushDestroyed() {
     DropRemoved();
 }
 
+// Destruction asked for but not yet done takes a tree as it stands at the end of the frame: an
+// object moved under a dying parent goes with it, one moved out from under it is spared (unless
+// it or something in it was asked for itself).
+void World::PendingDestructionFollowsMove(GameObject& object) {
+    const Transform* parent = object.GetTransform().Parent();
+    if (parent && parent->GetGameObject().m_destroyPending) {
+        if (!object.m_destroyPending) MarkForDestruction(object);
+        return;
+    }
+    if (!object.m_destroyPending) return;
+    std::vector<Transform*> stack{&object.GetTransform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject& go = t->GetGameObject();
+        go.m_destroyPending = false;
+        for (auto& c : go.m_components) c->m_destroyPending = false;
+        for (Transform* child : t->Children()) stack.push_back(child);
+    }
+    for (const Ref<Object>& ref : m_pendingDestroy) {
+        Object* target = ref.Get();
+        if (auto* go = dynamic_cast<GameObject*>(target)) {
+            if (go->GetTransform().IsChildOf(object.GetTransform())) MarkForDestruction(*go);
+        } else if (auto* c = dynamic_cast<Component*>(target)) {
+            if (c->GetGameObject().GetTransform().IsChildOf(object.GetTransform()))
+                c->m_destroyPending = true;
+        }
+    }
+}
+
 void World::DestroyTree(GameObject& object) {
     // Hierarchy order: every OnDisable of the tree, then every OnDestroy, then the memory.
     std::vector<GameObject*> order;

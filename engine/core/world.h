@@ -179,6 +179,7 @@ private:
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
     void MarkForDestruction(GameObject& object);
+    void PendingDestructionFollowsMove(GameObject& object);
     void DestroyTree(GameObject& object);
     void DeleteObject(GameObject& object);
     void RunStarts();

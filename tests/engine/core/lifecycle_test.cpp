@@ -216,6 +216,41 @@ TEST_F(Lifecycle, DestroyAskedInsideOnDestroyIsDoneInTheSameFrame) {
     EXPECT_EQ(CountOf(moments, "Second.OnDestroy"), 1);
 }
 
+// Destruction waits for the end of the frame and takes the tree as it stands then.
+TEST_F(Lifecycle, MovesBeforeTheEndOfTheFrameDecideWhatGoesWithADyingParent) {
+    GameObject& dying = world.CreateObject("Dying");
+    GameObject& rescued = world.CreateObject("Rescued");
+    GameObject& askedFor = world.CreateObject("AskedFor");
+    GameObject& joiner = world.CreateObject("Joiner");
+    rescued.GetTransform().SetParent(&dying.GetTransform());
+    askedFor.GetTransform().SetParent(&rescued.GetTransform());
+    AddProbe(rescued, "R");
+    Ref<GameObject> dyingRef(&dying), rescuedRef(&rescued), askedForRef(&askedFor),
+        joinerRef(&joiner);
+    world.Step(0);
+
+    world.Destroy(&askedFor);
+    world.Destroy(&dying);
+    EXPECT_TRUE(rescued.IsBeingDestroyed());
+    rescued.GetTransform().SetParent(nullptr);
+    joiner.GetTransform().SetParent(&dying.GetTransform());
+    EXPECT_FALSE(rescued.IsBeingDestroyed());
+    EXPECT_FALSE(rescued.GetComponent<Probe>()->IsBeingDestroyed());
+    EXPECT_TRUE(askedFor.IsBeingDestroyed());
+    EXPECT_TRUE(joiner.IsBeingDestroyed());
+    TakeMoments();
+    world.Step(0);
+    EXPECT_FALSE(dyingRef);
+    EXPECT_FALSE(joinerRef);
+    EXPECT_FALSE(askedForRef);
+    ASSERT_TRUE(rescuedRef);
+    EXPECT_THAT(TakeMoments(), ElementsAre("R.OnUpdate", "R.OnLateUpdate"));
+
+    world.Destroy(&rescued);  // and it can still be destroyed later
+    world.Step(0);
+    EXPECT_FALSE(rescuedRef);
+}
+
 // A tree is freed as it stood when its destruction began: OnDestroy can move nothing out of it
 // (it would be freed under its new parent) and nothing into it (it would keep a freed parent).
 TEST_F(Lifecycle, OnDestroyCannotMoveObjectsOutOfOrIntoTheDyingTree) {
