@@ -1,5 +1,6 @@
 #include "engine/core/type_registry.h"
 
+#include "engine/core/log.h"
 #include "engine/core/type_of.h"
 
 #include <cxxabi.h>
@@ -124,6 +125,13 @@ TypeInfo& TypeRegistry::Insert(std::unique_ptr<TypeInfo> info) {
 }
 
 void TypeRegistry::Rename(TypeInfo& info, const std::string& fullName) {
+    // Two classes under one name would make scene files and save data mean one class in one
+    // build and the other in the next: the first keeps the name.
+    if (auto taken = m_byName.find(fullName); taken != m_byName.end() && taken->second != &info) {
+        Log::Error("[TypeRegistry] '{0}' already names another type; '{1}' keeps its name",
+                   fullName, info.m_fullName);
+        return;
+    }
     auto it = m_byName.find(info.m_fullName);
     if (it != m_byName.end() && it->second == &info) m_byName.erase(it);
     info.m_fullName = fullName;

@@ -12,6 +12,7 @@
 #include "engine/core/type_builder.h"
 #include "engine/core/type_of.h"
 #include "engine/core/world.h"
+#include "support/log_capture.h"
 
 namespace regtest {
 
@@ -99,6 +100,12 @@ void Gauge::Bind(lantern::TypeBuilder<Gauge>& type) {
     type.Operation("Aim", &Gauge::Aim);
 }
 
+// Named like Gauge by mistake.
+struct Impostor {
+    LANTERN_STRUCT(Impostor, void)
+};
+void Impostor::Bind(lantern::TypeBuilder<Impostor>& type) { type.Name("Test.Gauge"); }
+
 }  // namespace regtest
 
 namespace lantern {
@@ -133,6 +140,15 @@ TEST_F(TypeRegistryTest, FullNamesComeFromNamespacesUnlessSetAndShortNamesFindUn
     EXPECT_EQ(registry.FindByName("regtest.Lamp"), &TypeOf<Lamp>());
     EXPECT_EQ(registry.FindByFullName("Gauge"), nullptr);
     EXPECT_EQ(registry.Find(typeid(Gauge)), &TypeOf<Gauge>());
+}
+
+TEST_F(TypeRegistryTest, ASecondClassUnderATakenNameIsReportedAndTheFirstKeepsIt) {
+    test::LogCapture log;
+    EXPECT_EQ(TypeOf<regtest::Impostor>().FullName(), "regtest.Impostor");
+    EXPECT_THAT(log.Errors(), ElementsAre("[TypeRegistry] 'Test.Gauge' already names another "
+                                          "type; 'regtest.Impostor' keeps its name"));
+    EXPECT_EQ(registry.FindByFullName("Test.Gauge"), &TypeOf<Gauge>());
+    EXPECT_EQ(registry.FindByFullName("regtest.Impostor"), &TypeOf<regtest::Impostor>());
 }
 
 struct FieldRow {
