@@ -328,7 +328,36 @@ void World::MarkForDestruction(GameObject& object) {
     for (Transform* child : object.GetTransform().Children()) MarkForDestruction(child->GetGameObject());
 }
 
+namespace {
+
+// Marks the world as running moments for as long as it lives.
+class RunningMoments {
+public:
+    explicit RunningMoments(int& depth) : m_depth(depth) { ++m_depth; }
+    ~RunningMoments() { --m_depth; }
+    RunningMoments(const RunningMoments&) = delete;
+    RunningMoments& operator=(const RunningMoments&) = delete;
+
+private:
+    int& m_depth;
+};
+
+}  // namespace
+
 void World::FlushDestroyed() {
+    if (m_runningMoments > 0) {
+        Log::Error("[World.FlushDestroyed] Asked for while moments run; the destruction waits for "
+                   "the end of the frame");
+        return;
+    }
+    FlushDestroyedNow();
+}
+
+void World::FlushDestroyedNow() {
+    // A pass already under way picks up what its moments ask for.
+    if (m_flushing) return;
+    m_flushing = true;
+    RunningMoments running(m_runningMoments);
     // Moments may ask for more destruction; keep going until nothing is pending.
     while (!m_pendingDestroy.empty()) {
         std::vector<Ref<Object>> batch;
@@ -359,6 +388,7 @@ void World::FlushDestroyed() {
         }
     }
     DropRemoved();
+    m_flushing = false;
 }
 
 // Destruction asked for but not yet done takes a tree as it stands at the end of the frame: an
@@ -562,10 +592,21 @@ void World::UnloadScenes() {
         scene = std::move(m_scenes.back());
         m_scenes.pop_back();
     }
-    FlushDestroyed();
+    FlushDestroyedNow();
 }
 
 bool World::LoadSceneNow(const std::string& name) {
+    if (m_runningMoments > 0) {
+        Log::Error("[World.LoadSceneNow] '{0}' asked for while moments run; it loads at the end of "
+                   "the frame",
+                   name);
+        return LoadScene(name);
+    }
+    return LoadSceneWhileIdle(name);
+}
+
+bool World::LoadSceneWhileIdle(const std::string& name) {
+    RunningMoments running(m_runningMoments);
     auto it = std::find(m_buildList.begin(), m_buildList.end(), name);
     const int index = it == m_buildList.end() ? -1 : static_cast<int>(it - m_buildList.begin());
     if (!m_sceneSource) {
@@ -580,7 +621,7 @@ bool World::LoadSceneNow(const std::string& name) {
         while (!scene.m_roots.empty()) DestroyTree(*scene.m_roots.front());
         m_scenes.pop_back();
         m_activeScene = nullptr;
-        FlushDestroyed();
+        FlushDestroyedNow();
         return false;
     }
     scene.m_loaded = true;
@@ -598,7 +639,7 @@ void World::DoPendingLoad() {
     if (!m_pendingLoad) return;
     std::string name = std::move(*m_pendingLoad);
     m_pendingLoad.reset();
-    LoadSceneNow(name);
+    LoadSceneWhileIdle(name);
 }
 
 // ======================================================================== the frame
@@ -639,7 +680,18 @@ void World::Step(float unscaledDelta) {
     t.m_deltaTime = std::min(unscaledDelta, Time::kMaximumDeltaTime) * t.m_timeScale;
     t.m_gameTime += t.m_deltaTime;
     t.m_realTime += unscaledDelta;
+    {
+        RunningMoments running(m_runningMoments);
+        RunFramePhases();
+    }
+    // Destruction and a pending load come after the moments of the frame: they run moments of
+    // their own (OnDestroy, OnCreate, ...), during which another immediate load must wait.
+    FlushDestroyedNow();
+    DoPendingLoad();
+}
 
+void World::RunFramePhases() {
+    Time& t = m_time;
     // 1. input
     for (auto& s : m_systems) s->BeginFrame(*this);
 
@@ -657,9 +709,7 @@ void World::Step(float unscaledDelta) {
 
     // 3. update
     RunStarts();
-    {
-        RunMoment(m_updateList, &Component::OnUpdate);
-    }
+    RunMoment(m_updateList, &Component::OnUpdate);
     for (auto& s : m_systems) s->AfterUpdate(*this);
 
     // 4. delayed calls, routines
@@ -667,14 +717,10 @@ void World::Step(float unscaledDelta) {
     RunRoutines();
 
     // 5. late update
-    {
-        RunMoment(m_lateList, &Component::OnLateUpdate);
-    }
+    RunMoment(m_lateList, &Component::OnLateUpdate);
 
-    // 6. presentation, destruction, scene load
+    // 6. presentation (destruction and the scene load follow in Step)
     for (auto& s : m_systems) s->EndFrame(*this);
-    FlushDestroyed();
-    DoPendingLoad();
 }
 
 // ======================================================================== timed routines

@@ -17,7 +17,9 @@
 // Scene loads (single mode) happen in step 6: the old scenes' objects are destroyed (except
 // those kept across loads), the unloaded notification fires, the new scene's objects are
 // created (OnCreate/OnEnable for active ones), the systems' SceneCreated runs, then the loaded
-// notification, and OnStart comes with the next frame.
+// notification, and OnStart comes with the next frame. LoadSceneNow and FlushDestroyed are for
+// outside the frame: asked for from a moment, they are refused with an error line and the work
+// waits for step 6.
 
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
@@ -106,7 +108,9 @@ public:
     /// Asks for a single-mode load at the end of this frame. False if the name is unknown.
     bool LoadScene(const std::string& name);
     bool LoadScene(int buildIndex);
-    /// Loads now (outside a frame): for start-up and tests.
+    /// Loads now (outside a frame): for start-up and tests. Asked for while moments run (in a
+    /// frame, a load or a destruction), it is refused with an error line and the load waits for
+    /// the end of the frame, as LoadScene.
     bool LoadSceneNow(const std::string& name);
     Scene* ActiveScene() const { return m_activeScene; }
     /// Loaded scenes in load order (the kept-objects scene excluded).
@@ -151,7 +155,9 @@ public:
         return nullptr;
     }
 
-    /// Applies pending destruction now (end of frame; also for tests and tools).
+    /// Applies pending destruction now (end of frame; also for tests and tools). Asked for while
+    /// moments run, it is refused with an error line: the destruction waits for the end of the
+    /// frame.
     void FlushDestroyed();
 
     // ---- internals used by components ----
@@ -191,6 +197,9 @@ private:
     void ResumeRoutine(RoutineState& state);
     void StopRoutinesOf(const Component& owner);
     void DoPendingLoad();
+    bool LoadSceneWhileIdle(const std::string& name);
+    void RunFramePhases();
+    void FlushDestroyedNow();
     void UnloadScenes();
     Scene& CreateScene(const std::string& name, int buildIndex);
 
@@ -206,6 +215,9 @@ private:
     std::vector<std::string> m_buildList;
     SceneSource m_sceneSource;
     std::optional<std::string> m_pendingLoad;
+    // Above zero while components' moments may run: in a frame, a load, a destruction pass.
+    int m_runningMoments = 0;
+    bool m_flushing = false;
     std::vector<Ref<Object>> m_pendingDestroy;  // weak: a scene unload may free them first
     std::vector<std::unique_ptr<System>> m_systems;
     std::vector<std::unique_ptr<RoutineState>> m_routines;

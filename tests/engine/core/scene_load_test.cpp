@@ -162,5 +162,56 @@ TEST_F(SceneLoad, AnObjectDestroyedByAnotherOnDestroyDuringTheUnloadGoesOnce) {
     EXPECT_NE(ProbeOf("Barrel"), nullptr);
 }
 
+// Loading or flushing at once from a moment would free the objects whose moments are running:
+// both are refused with an error line, and a load asked for that way waits for the frame's end.
+struct ImmediateRequest {
+    const char* name;
+    const char* lampMoment;  // the moment of the Hall's lamp that asks
+    bool flush;              // FlushDestroyed instead of LoadSceneNow("Cellar")
+};
+
+class SceneLoadImmediate : public SceneLoad, public ::testing::WithParamInterface<ImmediateRequest> {};
+
+TEST_P(SceneLoadImmediate, FromAMomentItIsRefusedAndTheLoadWaitsForTheEndOfTheFrame) {
+    const ImmediateRequest& r = GetParam();
+    const bool duringUnload = std::string_view(r.lampMoment) == "OnDestroy";
+    bool asked = false;
+    ProbeOf("Lamp")->onMoment = [&](Probe& self, std::string_view moment) {
+        if (moment != r.lampMoment || asked) return;
+        asked = true;
+        if (r.flush) {
+            self.GetWorld().Destroy(self.GetWorld().Find("Chest"));
+            self.GetWorld().FlushDestroyed();
+            EXPECT_NE(self.GetWorld().Find("Chest"), nullptr) << "destruction waits";
+        } else {
+            EXPECT_TRUE(self.GetWorld().LoadSceneNow("Cellar"));
+            EXPECT_NE(self.GetWorld().Find("Chest"), nullptr) << "the load waits";
+        }
+    };
+    LogCapture log;
+    if (duringUnload) {
+        ASSERT_TRUE(world.LoadSceneNow("Hall"));  // the lamp asks while it goes
+    }
+    world.Step(0);
+    ASSERT_TRUE(asked);
+    EXPECT_THAT(log.Errors(),
+                ElementsAre(r.flush ? "[World.FlushDestroyed] Asked for while moments run; the "
+                                      "destruction waits for the end of the frame"
+                                    : "[World.LoadSceneNow] 'Cellar' asked for while moments "
+                                      "run; it loads at the end of the frame"));
+    if (r.flush) {
+        EXPECT_EQ(world.Find("Chest"), nullptr) << "gone at the end of the frame";
+    } else {
+        EXPECT_EQ(world.ActiveScene()->Name(), "Cellar");
+        EXPECT_NE(ProbeOf("Barrel"), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneLoadImmediate,
+                         ::testing::Values(ImmediateRequest{"LoadFromUpdate", "OnUpdate", false},
+                                           ImmediateRequest{"LoadFromOnDestroy", "OnDestroy", false},
+                                           ImmediateRequest{"FlushFromUpdate", "OnUpdate", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace lantern::test
