@@ -1,0 +1,75 @@
+#pragma once
+// AnimationInteraction: moves an interactable by sampling named clips frame by frame.
+
+#include "game/saving/saveable_component.h"
+
+#include "engine/anim/animation_clip.h"
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+
+#include <functional>
+#include <set>
+#include <string>
+
+namespace lantern {
+class Animation;
+}
+
+namespace Ferrowin::Interactions {
+class Interactable;
+}
+
+namespace Ferrowin::Interactions::Animations {
+
+/// Plays the interactable's open, close (or the open clip backwards), locked and unlock clips
+/// by sampling them on the player's object once per frame of scaled time; while a movement
+/// runs the interactable ignores Interact. Poses the object in the end pose of its open or
+/// closed state when created and after each load, without playing or raising anything.
+///
+/// Clip names are looked up in the player; a name it does not know is reported once (at
+/// creation) and the player's default clip moves instead. Without any clip a movement only
+/// raises its begin and end events.
+class AnimationInteraction final : public SavingSystem::SaveableComponent {
+    LANTERN_CLASS(AnimationInteraction, SavingSystem::SaveableComponent)
+public:
+    lantern::Event<> OnCloseBegin;
+    lantern::Event<> OnCloseEnd;
+    lantern::Event<> OnOpenBegin;
+    lantern::Event<> OnOpenEnd;
+
+    /// The base's work, then the pose is restored after every completed load.
+    void SubscribeForSaving(SavingSystem::ISaveSystem& saveSystem) override;
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// The player in use (null before creation).
+    lantern::Animation* AnimationComponent() const { return _animationComponent.Get(); }
+
+private:
+    void OnInteract();
+    void OnOpen();
+    void OnClose();
+    void OnUnlock();
+    void HandleDataLoaded();
+    void PoseForState();
+    lantern::AnimationClipRef ClipNamed(const std::string& name) const;
+    void StartMovement(const std::string& clipName, bool reverse, lantern::Event<>* begin,
+                       lantern::Event<>* end);
+    lantern::Routine Movement(lantern::Ref<lantern::GameObject> target, lantern::AnimationClipRef clip,
+                              bool reverse, lantern::Event<>* callbackBegin, lantern::Event<>* callbackEnd);
+    void SetInteractable(bool state);
+
+    std::string _animationOpen;
+    std::string _animationClose;
+    std::string _animationLocked;
+    std::string _animationUnlock;
+    lantern::Ref<lantern::Animation> _targetAnimation;
+    lantern::Ref<lantern::Animation> _animationComponent;
+    lantern::Ref<Interactable> _targetInteraction;
+
+    int m_running = 0;  // movements under way
+};
+
+}  // namespace Ferrowin::Interactions::Animations

@@ -1,0 +1,177 @@
+#include "game/interactions/interactable.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+
+namespace Ferrowin::Interactions {
+
+void LockCondition::Bind(lantern::TypeBuilder<LockCondition>& type) {
+    type.Name("Ferrowin.Interactions.LockCondition");
+    type.Field("Target", &LockCondition::Target);
+    type.Field("Invert", &LockCondition::Invert);
+}
+
+void IInteractable::Bind(lantern::TypeBuilder<IInteractable>& type) {
+    type.Name("Ferrowin.Interactions.IInteractable");
+}
+
+void Interactable::Bind(lantern::TypeBuilder<Interactable>& type) {
+    using lantern::Access;
+    type.Name("Ferrowin.Interactions.Interactable");
+    type.Implements<IInteractable>();
+    type.Field("_openOnce", &Interactable::_openOnce, Access::Private);
+    type.Field("_openAtStart", &Interactable::_openAtStart, Access::Private);
+    type.Field("_openAfterUnlocking", &Interactable::_openAfterUnlocking, Access::Private);
+    type.Field("_lockedAtStart", &Interactable::_lockedAtStart, Access::Private);
+    type.Field("_unlockOnce", &Interactable::_unlockOnce, Access::Private);
+    type.Field("_delayAfterUnlock", &Interactable::_delayAfterUnlock, Access::Private);
+    type.Field("_requiredInteractionsToUnlock", &Interactable::_requiredInteractionsToUnlock, Access::Private);
+    type.Field("_isOpen", &Interactable::_isOpen, Access::Private);
+    type.Field("_isLocked", &Interactable::_isLocked, Access::Private);
+    type.Field("_hasOpened", &Interactable::_hasOpened, Access::Private);
+    type.Field("_hasUnlocked", &Interactable::_hasUnlocked, Access::Private);
+    type.Operation("Interact", &Interactable::Interact);
+    type.Operation("ForceOpen", &Interactable::ForceOpen);
+    type.Operation("ForceClose", &Interactable::ForceClose);
+    type.Operation("SetInteractionState", &Interactable::SetInteractionState);
+    type.Operation("ClearLockedState", &Interactable::ClearLockedState);
+}
+
+Interactable::Interactable() = default;
+
+void Interactable::OnCreate() {
+    if (!_isOpen.IsLoaded) _isOpen.Value = _openAtStart;
+    if (!_isLocked.IsLoaded) _isLocked.Value = _lockedAtStart;
+    for (std::size_t i = 0; i < _requiredInteractionsToUnlock.size(); ++i) {
+        if (!_requiredInteractionsToUnlock[i].Target) {
+            lantern::Log::Error(
+                "[Interactable.OnCreate] '{0}': lock condition {1} names no interactable; it is left out",
+                GetGameObject().Name(), i);
+        }
+    }
+}
+
+void Interactable::OnEnable() {
+    OnOpen.Add(this, &Interactable::TryPickUpItem);
+    m_watched.clear();
+    for (const LockCondition& row : _requiredInteractionsToUnlock) {
+        Interactable* target = row.Target.Get();
+        if (!target) continue;
+        target->OnOpen.Add(this, &Interactable::UpdateUnlockedState);
+        target->OnClose.Add(this, &Interactable::UpdateUnlockedState);
+        m_watched.emplace_back(target);
+    }
+}
+
+void Interactable::OnDisable() {
+    OnOpen.Remove(this, &Interactable::TryPickUpItem);
+    for (const lantern::Ref<Interactable>& watched : m_watched) {
+        if (Interactable* target = watched.Get()) {
+            target->OnOpen.Remove(this, &Interactable::UpdateUnlockedState);
+            target->OnClose.Remove(this, &Interactable::UpdateUnlockedState);
+        }
+    }
+    m_watched.clear();
+}
+
+bool Interactable::GetIsUnlockable() const {
+    if (!ItemRequirementMet()) return false;
+    for (const LockCondition& row : _requiredInteractionsToUnlock) {
+        const Interactable* target = row.Target.Get();
+        if (!target) continue;  // reported at creation
+        if (target->_isOpen.Value == row.Invert) return false;
+    }
+    return true;
+}
+
+void Interactable::Interact() {
+    if (!_isInteractable) return;
+    if (_isUnlockedByManiac) {
+        const bool wasOpen = _isOpen.Value;
+        _isOpen.Value = !wasOpen;
+        if (wasOpen) {
+            OnClose.Raise();
+        } else {
+            OnOpen.Raise();
+        }
+        return;
+    }
+    if (!_isLocked.Value) {
+        if (_openOnce && _hasOpened.Value) return;
+        _hasOpened.Value = _openOnce;
+        const bool wasOpen = _isOpen.Value;
+        _isOpen.Value = !wasOpen;
+        if (wasOpen) {
+            OnClose.Raise();
+        } else {
+            OnOpen.Raise();
+        }
+        OnInteract.Raise();
+        return;
+    }
+    if (!GetIsUnlockable()) {
+        OnInteract.Raise();
+        return;
+    }
+    if (_delayAfterUnlock != 0) StartRoutine(DisableInteractForTime(_delayAfterUnlock));
+    _isLocked.Value = false;
+    OnUnlock.Raise();
+    TryUseItem();
+    OpenAfterUnlocking();
+    OnInteract.Raise();
+}
+
+void Interactable::OpenAfterUnlocking() {
+    if (!_openAfterUnlocking || _hasUnlocked.Value) return;
+    _hasUnlocked.Value = _unlockOnce;
+    _hasOpened.Value = _openOnce;
+    _isOpen.Value = true;
+    OnOpen.Raise();
+}
+
+void Interactable::UpdateUnlockedState() {
+    const bool unlockable = GetIsUnlockable();
+    if (_isLocked.Value && unlockable) {
+        // Listeners still see the object locked here, unlike an unlock by the player.
+        OnUnlock.Raise();
+        TryUseItem();
+        OpenAfterUnlocking();
+    }
+    _isLocked.Value = !unlockable;
+}
+
+void Interactable::ForceOpen() {
+    _isUnlockedByManiac = true;
+    if (!_isOpen.Value) {
+        _isOpen.Value = true;
+        OnOpen.Raise();
+    }
+}
+
+void Interactable::ForceClose() {
+    _isUnlockedByManiac = false;
+    if (_isOpen.Value) {
+        _isOpen.Value = false;
+        OnClose.Raise();
+    }
+}
+
+void Interactable::SetInteractionState(bool state) { _isInteractable = state; }
+
+void Interactable::ClearLockedState() {
+    _requiredInteractionsToUnlock.clear();
+}
+
+lantern::Routine Interactable::DisableInteractForTime(float time) {
+    _isInteractable = false;
+    co_await lantern::WaitSeconds(time);
+    _isInteractable = true;
+}
+
+bool Interactable::ItemRequirementMet() const { return true; }
+
+void Interactable::TryUseItem() {}
+
+void Interactable::TryPickUpItem() {}
+
+}  // namespace Ferrowin::Interactions
