@@ -1,12 +1,11 @@
 #include "game/interactions/animation_interaction.h"
 
-#include "game/interactions/interactable.h"
-#include "game/saving/i_save_system.h"
-
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/interactions/interactable.h"
+#include "game/saving/i_save_system.h"
 
 namespace Ferrowin::Interactions::Animations {
 
@@ -37,10 +36,12 @@ void AnimationInteraction::OnCreate() {
         _animationComponent = own;
     }
     lantern::Animation* player = _animationComponent.Get();
-    for (const std::string* name : {&_animationOpen, &_animationClose, &_animationLocked, &_animationUnlock}) {
+    for (const std::string* name :
+         {&_animationOpen, &_animationClose, &_animationLocked, &_animationUnlock}) {
         if (!name->empty() && !player->GetClip(*name)) {
             lantern::Log::Error(
-                "[AnimationInteraction.OnCreate] '{0}': the animation has no clip named '{1}'; its default clip "
+                "[AnimationInteraction.OnCreate] '{0}': the animation has no clip named '{1}'; its "
+                "default clip "
                 "moves instead",
                 GetGameObject().Name(), *name);
         }
@@ -73,10 +74,13 @@ void AnimationInteraction::OnDisable() {
 
 void AnimationInteraction::OnInteract() {
     Interactable* target = _targetInteraction.Get();
-    if (target && target->IsLocked() && !_animationLocked.empty()) StartMovement(_animationLocked, false, nullptr, nullptr);
+    if (target && target->IsLocked() && !_animationLocked.empty())
+        StartMovement(_animationLocked, false, nullptr, nullptr);
 }
 
-void AnimationInteraction::OnOpen() { StartMovement(_animationOpen, false, &OnOpenBegin, &OnOpenEnd); }
+void AnimationInteraction::OnOpen() {
+    StartMovement(_animationOpen, false, &OnOpenBegin, &OnOpenEnd);
+}
 
 void AnimationInteraction::OnClose() {
     if (_animationClose.empty()) {
@@ -107,17 +111,18 @@ lantern::AnimationClipRef AnimationInteraction::ClipNamed(const std::string& nam
     return player->clip;
 }
 
-void AnimationInteraction::StartMovement(const std::string& clipName, bool reverse, lantern::Event<>* begin,
-                                         lantern::Event<>* end) {
+void AnimationInteraction::StartMovement(const std::string& clipName, bool reverse,
+                                         lantern::Event<>* begin, lantern::Event<>* end) {
     lantern::Animation* player = _animationComponent.Get();
     if (!player) return;
-    StartRoutine(Movement(lantern::Ref<lantern::GameObject>(&player->GetGameObject()), ClipNamed(clipName), reverse,
-                          begin, end));
+    StartRoutine(Movement(lantern::Ref<lantern::GameObject>(&player->GetGameObject()),
+                          ClipNamed(clipName), reverse, begin, end));
 }
 
 lantern::Routine AnimationInteraction::Movement(lantern::Ref<lantern::GameObject> target,
                                                 lantern::AnimationClipRef clip, bool reverse,
-                                                lantern::Event<>* callbackBegin, lantern::Event<>* callbackEnd) {
+                                                lantern::Event<>* callbackBegin,
+                                                lantern::Event<>* callbackEnd) {
     if (callbackBegin) callbackBegin->Raise();
     ++m_running;
     SetInteractable(false);
@@ -125,11 +130,13 @@ lantern::Routine AnimationInteraction::Movement(lantern::Ref<lantern::GameObject
     float timer = 0;
     while (timer < length) {
         timer += GetWorld().GetTime().DeltaTime();
-        if (lantern::GameObject* moved = target.Get()) clip->SampleAnimation(*moved, reverse ? length - timer : timer);
+        if (lantern::GameObject* moved = target.Get())
+            clip->SampleAnimation(*moved, reverse ? length - timer : timer);
         co_await lantern::NextFrame();
     }
     if (clip) {
-        if (lantern::GameObject* moved = target.Get()) clip->SampleAnimation(*moved, reverse ? 0.0f : length);
+        if (lantern::GameObject* moved = target.Get())
+            clip->SampleAnimation(*moved, reverse ? 0.0f : length);
     }
     if (m_running > 0) --m_running;
     SetInteractable(true);

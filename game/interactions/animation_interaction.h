@@ -1,15 +1,14 @@
 #pragma once
 // AnimationInteraction: moves an interactable by sampling named clips frame by frame.
 
-#include "game/saving/saveable_component.h"
+#include <functional>
+#include <set>
+#include <string>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
-
-#include <functional>
-#include <set>
-#include <string>
+#include "game/saving/saveable_component.h"
 
 namespace lantern {
 class Animation;
@@ -57,8 +56,9 @@ private:
     lantern::AnimationClipRef ClipNamed(const std::string& name) const;
     void StartMovement(const std::string& clipName, bool reverse, lantern::Event<>* begin,
                        lantern::Event<>* end);
-    lantern::Routine Movement(lantern::Ref<lantern::GameObject> target, lantern::AnimationClipRef clip,
-                              bool reverse, lantern::Event<>* callbackBegin, lantern::Event<>* callbackEnd);
+    lantern::Routine Movement(lantern::Ref<lantern::GameObject> target,
+                              lantern::AnimationClipRef clip, bool reverse,
+                              lantern::Event<>* callbackBegin, lantern::Event<>* callbackEnd);
     void SetInteractable(bool state);
 
     std::string _animationOpen;

@@ -1,10 +1,9 @@
 #include "game/interactions/audio_interaction.h"
 
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
 #include "game/audio/global_audio_source.h"
 #include "game/interactions/interactable.h"
-
-#include "engine/core/game_object.h"
-#include "engine/audio/audio_source.h"
 
 namespace Ferrowin::Interactions::Audio {
 

@@ -1,5 +1,7 @@
 #include "game/interactions/breakable_interaction.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -9,11 +11,11 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 
-#include <fmt/format.h>
-
 namespace Ferrowin::Interactions {
 
-void IBreakable::Bind(lantern::TypeBuilder<IBreakable>& type) { type.Name("Ferrowin.Interactions.IBreakable"); }
+void IBreakable::Bind(lantern::TypeBuilder<IBreakable>& type) {
+    type.Name("Ferrowin.Interactions.IBreakable");
+}
 
 void BreakableInteraction::Bind(lantern::TypeBuilder<BreakableInteraction>& type) {
     type.Name("Ferrowin.Interactions.BreakableInteraction");
@@ -66,18 +68,22 @@ lantern::Routine BreakableInteraction::HidePieces(float delay) {
     for (const lantern::Ref<lantern::Transform>& root : m_PiecesRoots) {
         lantern::Transform* rootTransform = root.Get();
         if (!rootTransform) continue;
-        for (lantern::Transform* child : rootTransform->Children()) child->GetGameObject().SetActive(false);
+        for (lantern::Transform* child : rootTransform->Children())
+            child->GetGameObject().SetActive(false);
     }
 }
 
 namespace {
-std::string VectorText(lantern::Vector3 v) { return fmt::format("({0:.2f}, {1:.2f}, {2:.2f})", v.x, v.y, v.z); }
+std::string VectorText(lantern::Vector3 v) {
+    return fmt::format("({0:.2f}, {1:.2f}, {2:.2f})", v.x, v.y, v.z);
+}
 }  // namespace
 
-void BreakableInteraction::DebugInfo(float mass, lantern::Vector3 relativeVelocity, lantern::Vector3 impulse,
-                                     lantern::Vector3 /*impactPoint*/) {
-    const std::string text = fmt::format("[mass:'{0:.2f}']\n[relativeVelocity:'{1}']\n[impulse:'{2}']\n", mass,
-                                         VectorText(relativeVelocity), VectorText(impulse));
+void BreakableInteraction::DebugInfo(float mass, lantern::Vector3 relativeVelocity,
+                                     lantern::Vector3 impulse, lantern::Vector3 /*impactPoint*/) {
+    const std::string text =
+        fmt::format("[mass:'{0:.2f}']\n[relativeVelocity:'{1}']\n[impulse:'{2}']\n", mass,
+                    VectorText(relativeVelocity), VectorText(impulse));
     lantern::Log::Info(text);
 }
 

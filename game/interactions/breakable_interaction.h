@@ -1,12 +1,12 @@
 #pragma once
 // BreakableInteraction: an intact object that breaks into prepared pieces when hit hard enough.
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_of.h"
 #include "engine/math/vector3.h"
-
-#include <vector>
 
 namespace lantern {
 class Transform;

@@ -1,9 +1,8 @@
 #include "game/interactions/event_interaction.h"
 
+#include "engine/core/game_object.h"
 #include "game/interactions/animation_interaction.h"
 #include "game/interactions/interactable.h"
-
-#include "engine/core/game_object.h"
 
 namespace Ferrowin::Interactions {
 

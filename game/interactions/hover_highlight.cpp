@@ -1,9 +1,9 @@
 #include "game/interactions/hover_highlight.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
-
-#include <algorithm>
 
 namespace Ferrowin::Interactions::Effects {
 
@@ -24,7 +24,8 @@ lantern::MeshRenderer* HoverHighlight::RendererOr(lantern::MeshRenderer* target)
     return target ? target : GetComponent<lantern::MeshRenderer>();
 }
 
-void HoverHighlight::SetHoverMaterial(lantern::MeshRenderer* target, const lantern::MaterialRef& material) {
+void HoverHighlight::SetHoverMaterial(lantern::MeshRenderer* target,
+                                      const lantern::MaterialRef& material) {
     lantern::MeshRenderer* renderer = RendererOr(target);
     if (!renderer) return;
     std::vector<lantern::MaterialRef> list = renderer->SharedMaterials();
@@ -32,7 +33,8 @@ void HoverHighlight::SetHoverMaterial(lantern::MeshRenderer* target, const lante
     renderer->SetSharedMaterials(std::move(list));
 }
 
-void HoverHighlight::RemoveHoverMaterial(lantern::MeshRenderer* target, const lantern::MaterialRef& material) {
+void HoverHighlight::RemoveHoverMaterial(lantern::MeshRenderer* target,
+                                         const lantern::MaterialRef& material) {
     lantern::MeshRenderer* renderer = RendererOr(target);
     if (!renderer) return;
     std::vector<lantern::MaterialRef> list = renderer->SharedMaterials();

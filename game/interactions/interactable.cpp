@@ -25,7 +25,8 @@ void Interactable::Bind(lantern::TypeBuilder<Interactable>& type) {
     type.Field("_lockedAtStart", &Interactable::_lockedAtStart, Access::Private);
     type.Field("_unlockOnce", &Interactable::_unlockOnce, Access::Private);
     type.Field("_delayAfterUnlock", &Interactable::_delayAfterUnlock, Access::Private);
-    type.Field("_requiredInteractionsToUnlock", &Interactable::_requiredInteractionsToUnlock, Access::Private);
+    type.Field("_requiredInteractionsToUnlock", &Interactable::_requiredInteractionsToUnlock,
+               Access::Private);
     type.Field("_isOpen", &Interactable::_isOpen, Access::Private);
     type.Field("_isLocked", &Interactable::_isLocked, Access::Private);
     type.Field("_hasOpened", &Interactable::_hasOpened, Access::Private);
@@ -45,7 +46,8 @@ void Interactable::OnCreate() {
     for (std::size_t i = 0; i < _requiredInteractionsToUnlock.size(); ++i) {
         if (!_requiredInteractionsToUnlock[i].Target) {
             lantern::Log::Error(
-                "[Interactable.OnCreate] '{0}': lock condition {1} names no interactable; it is left out",
+                "[Interactable.OnCreate] '{0}': lock condition {1} names no interactable; it is "
+                "left out",
                 GetGameObject().Name(), i);
         }
     }
@@ -158,9 +160,7 @@ void Interactable::ForceClose() {
 
 void Interactable::SetInteractionState(bool state) { _isInteractable = state; }
 
-void Interactable::ClearLockedState() {
-    _requiredInteractionsToUnlock.clear();
-}
+void Interactable::ClearLockedState() { _requiredInteractionsToUnlock.clear(); }
 
 lantern::Routine Interactable::DisableInteractForTime(float time) {
     _isInteractable = false;

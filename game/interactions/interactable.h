@@ -2,14 +2,13 @@
 // Interactable: the open/closed and locked/unlocked state of a usable object (door, drawer,
 // hatch, switch, an item lying in the level) and the rules that move between them.
 
-#include "game/interactions/i_interactable.h"
-#include "game/saving/saveable_component.h"
-#include "game/saving/saveable_values.h"
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
-
-#include <vector>
+#include "game/interactions/i_interactable.h"
+#include "game/saving/saveable_component.h"
+#include "game/saving/saveable_values.h"
 
 namespace Ferrowin::Interactions {
 

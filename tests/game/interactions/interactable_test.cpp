@@ -8,16 +8,17 @@
 namespace stillhouse::test {
 namespace {
 
+using Ferrowin::Interactions::Interactable;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using Ferrowin::Interactions::Interactable;
 
 class InteractableTest : public InteractionFixture {
 protected:
     /// One object "Door" with an Interactable of these fields.
     bool LoadDoor(const std::string& fields) {
-        return Load(R"([{"name": "Door", "components": [{"type": "Ferrowin.Interactions.Interactable")" +
-                    (fields.empty() ? "" : ", " + fields) + "}]}]");
+        return Load(
+            R"([{"name": "Door", "components": [{"type": "Ferrowin.Interactions.Interactable")" +
+            (fields.empty() ? "" : ", " + fields) + "}]}]");
     }
 };
 
@@ -28,7 +29,8 @@ TEST_F(InteractableTest, PlainDoorTogglesAndRaisesTheStateEventBeforeOnInteract)
     EXPECT_TRUE(Door("Door").IsOpened());
     Use("Door");
     EXPECT_FALSE(Door("Door").IsOpened());
-    EXPECT_THAT(events, ElementsAre("Door.OnOpen", "Door.OnInteract", "Door.OnClose", "Door.OnInteract"));
+    EXPECT_THAT(events,
+                ElementsAre("Door.OnOpen", "Door.OnInteract", "Door.OnClose", "Door.OnInteract"));
 }
 
 struct OpenOnceCase {
@@ -41,7 +43,8 @@ class OpenOnceTest : public InteractableTest, public ::testing::WithParamInterfa
 
 TEST_P(OpenOnceTest, FirstUseTogglesAndEveryLaterUseDoesNothing) {
     const OpenOnceCase& c = GetParam();
-    ASSERT_TRUE(LoadDoor(std::string(R"("_openOnce": true, "_openAtStart": )") + (c.openAtStart ? "true" : "false")));
+    ASSERT_TRUE(LoadDoor(std::string(R"("_openOnce": true, "_openAtStart": )") +
+                         (c.openAtStart ? "true" : "false")));
     EXPECT_EQ(Door("Door").IsOpened(), c.openAtStart);
     Record("Door");
     for (int i = 0; i < 3; ++i) Use("Door");
@@ -61,11 +64,13 @@ TEST_F(InteractableTest, UnlockWithoutOpeningThenTheNextUseOpens) {
     EXPECT_FALSE(Door("Door").IsOpened());
     Use("Door");
     EXPECT_TRUE(Door("Door").IsOpened());
-    EXPECT_THAT(events, ElementsAre("Door.OnUnlock", "Door.OnInteract", "Door.OnOpen", "Door.OnInteract"));
+    EXPECT_THAT(events,
+                ElementsAre("Door.OnUnlock", "Door.OnInteract", "Door.OnOpen", "Door.OnInteract"));
 }
 
 TEST_F(InteractableTest, OpenAfterUnlockingOpensInTheSameUseAndUnlockOnceOpensOnlyTheFirstTime) {
-    ASSERT_TRUE(LoadDoor(R"("_lockedAtStart": true, "_openAfterUnlocking": true, "_unlockOnce": true)"));
+    ASSERT_TRUE(
+        LoadDoor(R"("_lockedAtStart": true, "_openAfterUnlocking": true, "_unlockOnce": true)"));
     auto& door = Door("Door");
     bool lockedDuringUnlock = true;
     door.OnUnlock.Add([&] { lockedDuringUnlock = door.IsLocked(); });
@@ -150,10 +155,12 @@ TEST_F(ConditionTest, ADisabledObjectStopsListeningToItsTargets) {
 
 TEST_F(InteractableTest, AConditionWithoutATargetIsReportedOnceAndLeftOut) {
     lantern::test::LogCapture log;
-    ASSERT_TRUE(Load(R"([{"name": "Drawer", "components": [{"type": "Ferrowin.Interactions.Interactable",
+    ASSERT_TRUE(
+        Load(R"([{"name": "Drawer", "components": [{"type": "Ferrowin.Interactions.Interactable",
         "_lockedAtStart": true, "_requiredInteractionsToUnlock": [{"Invert": true}]}]}])"));
-    EXPECT_THAT(log.Errors(), ElementsAre("[Interactable.OnCreate] 'Drawer': lock condition 0 names no "
-                                          "interactable; it is left out"));
+    EXPECT_THAT(log.Errors(),
+                ElementsAre("[Interactable.OnCreate] 'Drawer': lock condition 0 names no "
+                            "interactable; it is left out"));
     Use("Drawer");
     EXPECT_FALSE(Door("Drawer").IsLocked());
 }

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "game/audio/audio_fixture.h"
 #include "game/interactions/interactable.h"
 #include "game/interactions/interactions_types.h"
-
-#include "engine/core/ref.h"
 
 namespace stillhouse::test {
 
