@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "fill_guids.h"
 #include "game/audio/audio_types.h"
+#include "game/interactions/interactions_types.h"
 #include "game/language/language_types.h"
 #include "game/language/phrase_check.h"
 #include "game/saving/saving_types.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     Ferrowin::RegisterSavingTypes();
     Ferrowin::RegisterLanguageTypes();
     Ferrowin::RegisterAudioTypes();
+    Ferrowin::RegisterInteractionsTypes();
     Ferrowin::Language::RegisterLanguageContentChecks();
 
     lantern::HeadlessOptions options;
