@@ -24,6 +24,7 @@
 #include "game/language/phrase_check.h"
 #include "game/saving/saving_types.h"
 #include "game/services/services_types.h"
+#include "game/ui/ui_types.h"
 #include "save_commands.h"
 
 #include <charconv>
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     Ferrowin::RegisterLanguageTypes();
     Ferrowin::RegisterAudioTypes();
     Ferrowin::RegisterInteractionsTypes();
+    Ferrowin::RegisterUiTypes();
     Ferrowin::Language::RegisterLanguageContentChecks();
 
     lantern::HeadlessOptions options;

@@ -1,0 +1,34 @@
+#include "game/ui/ui_types.h"
+
+#include "engine/core/type_registry.h"
+#include "game/ui/adjust_width_to_image.h"
+#include "game/ui/button_select.h"
+#include "game/ui/fps_display.h"
+#include "game/ui/game_timer.h"
+#include "game/ui/link_url.h"
+#include "game/ui/manager_menu.h"
+#include "game/ui/manual_manager.h"
+#include "game/ui/platform_events.h"
+#include "game/ui/set_image_blur.h"
+#include "game/ui/version_text.h"
+
+namespace Ferrowin {
+
+void RegisterUiTypes() {
+    auto& registry = lantern::TypeRegistry::Instance();
+    auto& lib = registry.OpenLibrary("Ferrowin.Game");
+    auto add = [&](const lantern::TypeInfo& type) { registry.AddToLibrary(lib, type); };
+    add(lantern::TypeOf<ManagerMenu>());
+    add(lantern::TypeOf<GameTimer>());
+    add(lantern::TypeOf<FPSDisplay>());
+    add(lantern::TypeOf<VersionText>());
+    add(lantern::TypeOf<LinkURL>());
+    add(lantern::TypeOf<PlatformEvents>());
+    add(lantern::TypeOf<ManualManagerData>());
+    add(lantern::TypeOf<ManualManager>());
+    add(lantern::TypeOf<ButtonSelect>());
+    add(lantern::TypeOf<SetImageBlur>());
+    add(lantern::TypeOf<AdjustWidthToImage>());
+}
+
+}  // namespace Ferrowin
