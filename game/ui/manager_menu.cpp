@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/slider.h"
+#include "game/interactions/audio_interaction.h"
 #include "game/ui/stored_setting.h"
 
 namespace {
@@ -244,4 +245,9 @@ void ManagerMenu::EnableMobileCanvas() {
     if (MobileControl) Show(CanvasMobile, true, "CanvasMobile", "EnableMobileCanvas");
 }
 
-void ManagerMenu::PauseInteractionSounds(bool /*paused*/) {}
+void ManagerMenu::PauseInteractionSounds(bool paused) {
+    using Ferrowin::Interactions::Audio::AudioInteraction;
+    for (AudioInteraction* sound : GetWorld().FindObjectsOfType<AudioInteraction>()) {
+        sound->OnAudioPaused(paused);
+    }
+}

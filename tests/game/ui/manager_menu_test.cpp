@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/preferences.h"
@@ -29,6 +30,9 @@ constexpr const char* kScene = R"([
      {"type": "Lantern.RectTransform"}, {"type": "Lantern.Canvas"}]},
   {"id": "mobileCanvas", "name": "Mobile Canvas", "components": [
      {"type": "Lantern.RectTransform"}, {"type": "Lantern.Canvas"}]},
+  {"id": "drawer", "name": "Drawer", "components": [
+     {"type": "Lantern.AudioSource", "clip": "audio/creak", "loop": true, "playOnCreate": true},
+     {"type": "Ferrowin.Interactions.Audio.AudioInteraction"}]},
   {"id": "clock", "name": "Clock", "components": [{"type": "GameTimer", "isRunning": true}]},
   {"id": "canvas", "name": "Menu Canvas", "components": [
      {"type": "Lantern.RectTransform"}, {"type": "Lantern.Canvas"}],
@@ -57,6 +61,8 @@ constexpr const char* kScene = R"([
 
 class ManagerMenuTest : public MenuFixture {
 protected:
+    ManagerMenuTest() { WriteClip("audio/creak", 5); }
+
     /// Loads the scene as a later run would (the privacy panel already shown).
     void LoadLaterRun() {
         ASSERT_TRUE(Load(kScene));
@@ -156,8 +162,10 @@ TEST_F(ManagerMenuTest, EscPausesOnlyWhilePlaying) {
     EXPECT_THAT(log.Infos(), ::testing::Contains("Log: resume event"));
 }
 
-TEST_F(ManagerMenuTest, GameTimeStandsStillWhilePaused) {
+TEST_F(ManagerMenuTest, PausingStopsGameTimeAndTheInteractionSounds) {
     LoadLaterRun();
+    auto& creak = Get<lantern::AudioSource>("Drawer");
+    ASSERT_TRUE(creak.IsPlaying());
     InFrame([&] { Menu().StartGame(); });
     Tap(Key::Escape);
     const double pausedAt = world->GetTime().GameTime();
@@ -165,7 +173,10 @@ TEST_F(ManagerMenuTest, GameTimeStandsStillWhilePaused) {
     Run(2.0, kDt);
     EXPECT_EQ(world->GetTime().GameTime(), pausedAt);
     EXPECT_EQ(Get<GameTimer>("Clock").ElapsedSeconds(), clockAt);
+    EXPECT_TRUE(creak.IsPaused());
     InFrame([&] { Menu().ResumeMenu(); });
+    EXPECT_FALSE(creak.IsPaused());
+    EXPECT_TRUE(creak.IsPlaying());
     Run(1.0, kDt);
     EXPECT_GT(Get<GameTimer>("Clock").ElapsedSeconds(), clockAt + 0.9f);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/input/input_system.h"
 #include "game/language/content_fixture.h"
+#include "game/interactions/interactions_types.h"
 #include "game/ui/ui_types.h"
 
 namespace stillhouse::test {
@@ -27,6 +28,7 @@ protected:
     static constexpr float kDt = 0.1f;
 
     MenuFixture() {
+        Ferrowin::RegisterInteractionsTypes();
         Ferrowin::RegisterUiTypes();
         WriteFile("input_map.json", R"({
           "buttons": {"Esc": ["Escape", "JoystickButton7"], "Submit": ["Return", "JoystickButton0"],
