@@ -40,12 +40,17 @@ void ManualManager::OnStart() {
     isMobile = services && services->App().TouchControls();
 }
 
+// Rows sharing a name share their preferences key, so which rows are unseen is decided for all
+// of them before any is shown: each one unseen at the call runs.
 void ManualManager::ShowManual(const std::string& name) {
     lantern::Preferences* prefs = Prefs();
+    std::vector<ManualManagerData*> due;
     for (ManualManagerData& row : EventsArray) {
         if (row.nameList != name || row.GetHasBeenShown(prefs)) continue;
-        if (!(isMobile ? row.showMobile : row.showPC)) continue;
-        row.events.Invoke();
-        row.SetHasBeenShown(prefs);
+        if (isMobile ? row.showMobile : row.showPC) due.push_back(&row);
+    }
+    for (ManualManagerData* row : due) {
+        row->events.Invoke();
+        row->SetHasBeenShown(prefs);
     }
 }

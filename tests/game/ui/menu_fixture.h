@@ -8,8 +8,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/component.h"
 #include "engine/input/input_system.h"
-#include "game/language/content_fixture.h"
 #include "game/interactions/interactions_types.h"
+#include "game/language/content_fixture.h"
 #include "game/ui/ui_types.h"
 
 namespace stillhouse::test {
@@ -55,8 +55,12 @@ protected:
 
     /// Runs `action` inside the next frame, then returns after that frame.
     void InFrame(std::function<void()> action) {
-        if (!m_caller) m_caller = world->CreateObject("Frame Call").AddComponent<MenuFrameCall>();
-        m_caller->action = std::move(action);
+        lantern::GameObject* caller = Object("Frame Call");
+        if (!caller) {
+            caller = &world->CreateObject("Frame Call");
+            caller->AddComponent<MenuFrameCall>();
+        }
+        caller->GetComponent<MenuFrameCall>()->action = std::move(action);
         world->Step(kDt);
     }
 
@@ -71,9 +75,6 @@ protected:
         EXPECT_TRUE(lantern::AudioSystem::Of(*world)->Mixer()->Get(name, value)) << name;
         return value;
     }
-
-private:
-    MenuFrameCall* m_caller = nullptr;
 };
 
 }  // namespace stillhouse::test
