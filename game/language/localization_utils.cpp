@@ -60,7 +60,17 @@ bool LocalizationUtils::Apply(LanguageType language) {
     return true;
 }
 
-void LocalizationUtils::SetLanguage(int value) { Apply(static_cast<LanguageType>(value)); }
+// A language chosen this way (a settings drop-down) is remembered as the chooser's own choice:
+// the voiced lines read `languageId`, and the next start applies "Language".
+void LocalizationUtils::SetLanguage(int value) {
+    if (!Apply(static_cast<LanguageType>(value))) return;
+    if (value != static_cast<int>(LanguageType::ru) && value != static_cast<int>(LanguageType::eng))
+        return;
+    languageId = value;
+    if (lantern::AppServices* services = lantern::AppServices::Of(GetWorld())) {
+        services->Prefs().SetInt(kLanguageKey, value);
+    }
+}
 
 void LocalizationUtils::SetLanguage(LanguageType language) { Apply(language); }
 
