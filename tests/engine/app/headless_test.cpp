@@ -58,10 +58,10 @@ Outcome Stillhouse(std::vector<std::string> args) {
 
 TEST(Headless, PlaceholderLevelRunsItsRoutineTimerAndEventChain) {
     lantern::test::TempDir data;
-    Outcome run = Stillhouse({"run", "--headless", "--seconds", "2", "--dt", "0.02", "--data-dir", data.Path().string()});
+    Outcome run = Stillhouse({"run", "--headless", "--scene", "SaveDemo", "--seconds", "2", "--dt", "0.02", "--data-dir", data.Path().string()});
     EXPECT_EQ(run.status, 0) << run.output;
     const std::vector<std::string> inOrder = {
-        "Greeter: Level_A started", "Greeter: tick 1", "Greeter: timer fired after 1 s",
+        "Greeter: SaveDemo started", "Greeter: tick 1", "Greeter: timer fired after 1 s",
         "Door: door woke up", "Greeter: chain finished"};
     std::size_t at = 0;
     for (const auto& line : inOrder) {
@@ -74,7 +74,7 @@ TEST(Headless, PlaceholderLevelRunsItsRoutineTimerAndEventChain) {
 
 TEST(Headless, PreferencesSurviveTheNextRun) {
     lantern::test::TempDir data;
-    const std::vector<std::string> args = {"run", "--headless", "--seconds", "0.1", "--data-dir", data.Path().string()};
+    const std::vector<std::string> args = {"run", "--headless", "--scene", "SaveDemo", "--seconds", "0.1", "--data-dir", data.Path().string()};
     EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 1"));
     EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 2"));
 }
