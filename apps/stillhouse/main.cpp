@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "fill_guids.h"
 #include "game/audio/audio_types.h"
+#include "game/interactions/interaction_check.h"
 #include "game/interactions/interactions_types.h"
 #include "game/language/language_types.h"
 #include "game/language/phrase_check.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     Ferrowin::RegisterAudioTypes();
     Ferrowin::RegisterInteractionsTypes();
     Ferrowin::Language::RegisterLanguageContentChecks();
+    Ferrowin::Interactions::RegisterInteractionContentChecks();
 
     lantern::HeadlessOptions options;
     const char* envContent = std::getenv("STILLHOUSE_CONTENT");
