@@ -121,4 +121,23 @@ TEST_F(BrokenContent, MalformedSceneStopsTheRunWithFileLineAndColumn) {
     EXPECT_THAT(run.output, HasSubstr("Level_A.json:3:1: "));
 }
 
+TEST_F(BrokenContent, TheScenePlayedIsTheLevelThatLoadingTheSaveReloads) {
+    std::ofstream(content / "scenes/DemoRoom.json") << R"({"objects": [
+      {"name": "Probe", "components": [{"type": "Lantern.DebugLog", "message": "demo room started"}]},
+      {"name": "Services", "components": [
+        {"type": "Halvory.ServiceLocator.ServicesBootstrapper", "m_Config": "data/BootstrapperConfig"}],
+       "children": [{"id": "load", "name": "Load", "components": [
+        {"type": "Ferrowin.SavingSystem.SaveEvent"},
+        {"type": "Lantern.DelayedEvent", "delay": 0.2,
+         "onTime": [{"target": "load", "component": "Ferrowin.SavingSystem.SaveEvent", "call": "Load"}]}]}]}]})";
+    lantern::test::TempDir data;
+    Outcome run = Stillhouse({"run", "--headless", "--scene", "DemoRoom", "--seconds", "0.5", "--content",
+                              content.Path().string(), "--data-dir", data.Path().string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const auto first = run.output.find("Probe: demo room started");
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Probe: demo room started", first + 1), std::string::npos) << run.output;
+    EXPECT_THAT(run.output, Not(HasSubstr("Level_A started")));
+}
+
 }  // namespace
