@@ -23,6 +23,7 @@
 #include "game/interactions/interactions_types.h"
 #include "game/language/language_types.h"
 #include "game/language/phrase_check.h"
+#include "game/player/player_types.h"
 #include "game/saving/saving_types.h"
 #include "game/services/services_types.h"
 #include "save_commands.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     Ferrowin::RegisterLanguageTypes();
     Ferrowin::RegisterAudioTypes();
     Ferrowin::RegisterInteractionsTypes();
+    Ferrowin::RegisterPlayerTypes();
     Ferrowin::Language::RegisterLanguageContentChecks();
     Ferrowin::Interactions::RegisterInteractionContentChecks();
 
