@@ -33,12 +33,12 @@ void FP_Button::OnStart() {
     auto* dispatcher = GetComponent<lantern::PointerEventDispatcher>();
     if (!dispatcher) dispatcher = GetGameObject().AddComponent<lantern::PointerEventDispatcher>();
     eventTrigger = dispatcher;
-    m_subscriptions[0] = dispatcher->AddListener(PointerEventKind::PointerDown,
-                                                 [this](lantern::PointerEventData& e) { HandleDown(e); });
-    m_subscriptions[1] =
-        dispatcher->AddListener(PointerEventKind::Drag, [this](lantern::PointerEventData& e) { HandleDrag(e); });
-    m_subscriptions[2] =
-        dispatcher->AddListener(PointerEventKind::PointerUp, [this](lantern::PointerEventData& e) { HandleUp(e); });
+    m_subscriptions[0] = dispatcher->AddListener(
+        PointerEventKind::PointerDown, [this](lantern::PointerEventData& e) { HandleDown(e); });
+    m_subscriptions[1] = dispatcher->AddListener(
+        PointerEventKind::Drag, [this](lantern::PointerEventData& e) { HandleDrag(e); });
+    m_subscriptions[2] = dispatcher->AddListener(
+        PointerEventKind::PointerUp, [this](lantern::PointerEventData& e) { HandleUp(e); });
     // A held button reports the finger's movement from its first pixel.
     dispatcher->AddListener(PointerEventKind::InitializePotentialDrag,
                             [](lantern::PointerEventData& e) { e.useDragThreshold = false; });
@@ -77,7 +77,9 @@ void FP_Button::HandleUp(lantern::PointerEventData&) {
     StartRoutine(Pulse(&FP_Button::released));
 }
 
-lantern::Vector2 FP_Button::MoveInput() const { return touchInput * GetWorld().GetTime().DeltaTime(); }
+lantern::Vector2 FP_Button::MoveInput() const {
+    return touchInput * GetWorld().GetTime().DeltaTime();
+}
 
 void FP_Button::OnUpdate() {
     const float dt = GetWorld().GetTime().DeltaTime();
@@ -92,9 +94,10 @@ void FP_Button::OnUpdate() {
     if (isPressed) {
         lantern::Canvas* canvas = myCanvas.Get();
         lantern::RectTransform* canvasRect = canvas ? canvas->Rect() : nullptr;
-        if (canvasRect &&
-            lantern::RectTransformUtility::ScreenPointToLocalPointInRectangle(*canvasRect, dragInput, targetPos)) {
-            own->GetTransform().SetPosition(canvasRect->GetTransform().TransformPoint({targetPos.x, targetPos.y, 0}));
+        if (canvasRect && lantern::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                              *canvasRect, dragInput, targetPos)) {
+            own->GetTransform().SetPosition(
+                canvasRect->GetTransform().TransformPoint({targetPos.x, targetPos.y, 0}));
         }
     } else {
         own->SetAnchoredPosition(defaultPos);

@@ -71,20 +71,23 @@ void FP_CameraLook::OnStart() {
     }
     prevPosition = GetTransform().Position();
     float stored = 2;
-    if (auto* services = lantern::AppServices::Of(GetWorld())) stored = services->Prefs().GetFloat("Sensitivity", 2);
+    if (auto* services = lantern::AppServices::Of(GetWorld()))
+        stored = services->Prefs().GetFloat("Sensitivity", 2);
     LookSensitivity = stored;
     if (lantern::Slider* slider = SensitivitySlider.Get()) slider->SetValue(stored);
     sensitivity = LookSensitivity;
 }
 
 Vector3 FP_CameraLook::CameraForward() const {
-    if (const lantern::GameObject* camera = headBob.MainCamera.Get()) return camera->GetTransform().Forward();
+    if (const lantern::GameObject* camera = headBob.MainCamera.Get())
+        return camera->GetTransform().Forward();
     return GetTransform().Forward();
 }
 
 void FP_CameraLook::ChangeSensitivity(float value) {
     LookSensitivity = value;
-    if (auto* services = lantern::AppServices::Of(GetWorld())) services->Prefs().SetFloat("Sensitivity", value);
+    if (auto* services = lantern::AppServices::Of(GetWorld()))
+        services->Prefs().SetFloat("Sensitivity", value);
 }
 
 void FP_CameraLook::OnUpdate() {
@@ -143,7 +146,8 @@ void FP_CameraLook::OnFixedUpdate() {
 
     springVelocity = (springVelocity - velocityChange.y - springPos * springElastic) * springDampen;
     springPos = std::clamp(springPos + springVelocity * step, -0.3f, 0.3f);
-    if (std::abs(springVelocity) < springVelocityThreshold && std::abs(springPos) < springPositionThreshold) {
+    if (std::abs(springVelocity) < springVelocityThreshold &&
+        std::abs(springPos) < springPositionThreshold) {
         springVelocity = 0;
         springPos = 0;
     }
@@ -155,11 +159,13 @@ void FP_CameraLook::OnFixedUpdate() {
     const float s = std::sin(kTwoPi * headBobCycle);
     bobFactor = 0.25f * s * s;
     bobSwayFactor = std::sin(kTwoPi * headBobCycle + kTwoPi * 0.25f);
-    headBobFade = lantern::Mathf::Lerp(headBobFade, flatVelocity < 0.1f ? 0.0f : 1.0f, std::clamp(step, 0.0f, 1.0f));
+    headBobFade = lantern::Mathf::Lerp(headBobFade, flatVelocity < 0.1f ? 0.0f : 1.0f,
+                                       std::clamp(step, 0.0f, 1.0f));
     speedHeightFactor = 1 + flatVelocity * headBob.heightSpeedMultiplier;
 
     xPos = -headBob.BobSideMovement * bobSwayFactor;
-    yPos = springPos * headBob.jumpLandMove + speedHeightFactor * bobFactor * headBob.BobHeight * headBobFade;
+    yPos = springPos * headBob.jumpLandMove +
+           speedHeightFactor * bobFactor * headBob.BobHeight * headBobFade;
     xTilt = -springPos * headBob.jumpLandTilt;
     zTilt = bobSwayFactor * headBob.BobSwayAngle * headBobFade;
 
@@ -201,16 +207,20 @@ void FP_CameraLook::OnLateUpdate() {
     const lantern::Time& time = GetWorld().GetTime();
     const float fixedStep = time.FixedDeltaTime();
     const float alpha =
-        fixedStep > 0 ? std::clamp(static_cast<float>((time.GameTime() - time.FixedTime()) / fixedStep), 0.0f, 1.0f)
-                      : 1.0f;
+        fixedStep > 0
+            ? std::clamp(static_cast<float>((time.GameTime() - time.FixedTime()) / fixedStep), 0.0f,
+                         1.0f)
+            : 1.0f;
     lantern::Transform& c = camera->GetTransform();
     Vector3 offset = Vector3::Lerp(m_stepBob[0], m_stepBob[1], alpha);
     if (motor) {
-        const Vector3 drawn = Vector3::Lerp(motor->PreviousStepPosition(), motor->LastStepPosition(), alpha);
+        const Vector3 drawn =
+            Vector3::Lerp(motor->PreviousStepPosition(), motor->LastStepPosition(), alpha);
         const Vector3 behind = drawn - GetTransform().Position();
         // A body moved outside the steps (put back into the level) is drawn where it is.
         if (behind.SqrMagnitude() < 4.0f) {
-            if (lantern::Transform* parent = c.Parent()) offset += parent->InverseTransformDirection(behind);
+            if (lantern::Transform* parent = c.Parent())
+                offset += parent->InverseTransformDirection(behind);
         }
     }
     c.SetLocalPosition(originalLocalPos + offset);

@@ -150,7 +150,8 @@ void FP_Controller::OnUpdate() {
     if (!canControl) return;
     ReadInput();
     if (jumpState == 0 && CanStand() && jump && jumpTimer >= antiBunnyHopFactor) {
-        if (FP_FootSteps* steps = footSteps.Get()) PlaySound(steps->jumpSound, JumpLandSource.Get());
+        if (FP_FootSteps* steps = footSteps.Get())
+            PlaySound(steps->jumpSound, JumpLandSource.Get());
         ++jumpState;
     }
     if (Vector3::Distance(GetTransform().Position(), contactPoint) > 2) landTimer = 1;
@@ -183,8 +184,8 @@ bool FP_Controller::CanStand() const {
     const float standingTop = GetTransform().Position().y + defaultHeight * 0.5f;
     const float distance = std::max(standingTop - from.y - radius, 0.0f);
     if (distance <= 0) return true;
-    return !physics->SphereCast(from, radius, Vector3::Up(), distance, physics->DefaultRaycastLayers(),
-                                lantern::QueryTriggers::Ignore);
+    return !physics->SphereCast(from, radius, Vector3::Up(), distance,
+                                physics->DefaultRaycastLayers(), lantern::QueryTriggers::Ignore);
 }
 
 void FP_Controller::OnFixedUpdate() {
@@ -200,13 +201,16 @@ void FP_Controller::OnFixedUpdate() {
     if (grounded) {
         sliding = false;
         const lantern::LayerMask mask = physics->DefaultRaycastLayers();
-        auto ground = physics->Raycast(position, Vector3::Down(), rayDistance, mask, lantern::QueryTriggers::Ignore);
+        auto ground = physics->Raycast(position, Vector3::Down(), rayDistance, mask,
+                                       lantern::QueryTriggers::Ignore);
         if (!ground) {
-            ground = physics->Raycast(contactPoint + Vector3::Up(), Vector3::Down(), lantern::Mathf::kInfinity, mask,
-                                      lantern::QueryTriggers::Ignore);
+            ground =
+                physics->Raycast(contactPoint + Vector3::Up(), Vector3::Down(),
+                                 lantern::Mathf::kInfinity, mask, lantern::QueryTriggers::Ignore);
         }
         if (ground) hit = *ground;
-        if (ground && Vector3::Angle(hit.normal, Vector3::Up()) > slideLimit && CanSlide()) sliding = true;
+        if (ground && Vector3::Angle(hit.normal, Vector3::Up()) > slideLimit && CanSlide())
+            sliding = true;
         if (isCrouching || !CanStand()) {
             speed = crouchSpeed;
         } else if (run && canRun) {
@@ -232,7 +236,8 @@ void FP_Controller::OnFixedUpdate() {
             jumpTimer = 0;
         }
     } else if (m_climbing || (airControl && playerControl)) {
-        moveDirection = rotation * Vector3{input.x * speed, 0, input.y * speed} + Vector3{0, moveDirection.y, 0};
+        moveDirection = rotation * Vector3{input.x * speed, 0, input.y * speed} +
+                        Vector3{0, moveDirection.y, 0};
     }
 
     if (m_climbing) {
@@ -253,7 +258,8 @@ void FP_Controller::OnFixedUpdate() {
 
 void FP_Controller::OnControllerHit(const lantern::ControllerHit& contact) {
     if (!grounded && landTimer == 1) {
-        if (FP_FootSteps* steps = footSteps.Get()) PlaySound(steps->landSound, JumpLandSource.Get());
+        if (FP_FootSteps* steps = footSteps.Get())
+            PlaySound(steps->landSound, JumpLandSource.Get());
     }
     landTimer = 0;
     jumpState = 0;

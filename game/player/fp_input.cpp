@@ -29,7 +29,8 @@ void FP_Input::Bind(lantern::TypeBuilder<FP_Input>& type) {
 void FP_Input::OnCreate() {
     // The build decides on a phone; here the application knows whether the touch controls are
     // in use (`--touch`).
-    if (auto* services = lantern::AppServices::Of(GetWorld())) UseMobileInput = services->App().TouchControls();
+    if (auto* services = lantern::AppServices::Of(GetWorld()))
+        UseMobileInput = services->App().TouchControls();
 }
 
 lantern::Vector2 FP_Input::MoveInput() const {

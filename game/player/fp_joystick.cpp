@@ -61,8 +61,8 @@ lantern::Vector2 FP_Joystick::OffsetFrom(const lantern::PointerEventData& eventD
     lantern::RectTransform* knob = stick.Get();
     if (!knob) return lantern::Vector2::Zero();
     if (lantern::RectTransform* canvas = _canvas.Get()) {
-        if (lantern::RectTransformUtility::ScreenPointToWorldPointInRectangle(*canvas, eventData.position,
-                                                                               globalStickPos)) {
+        if (lantern::RectTransformUtility::ScreenPointToWorldPointInRectangle(
+                *canvas, eventData.position, globalStickPos)) {
             knob->GetTransform().SetPosition(globalStickPos);
         }
     }
@@ -120,7 +120,8 @@ void FP_Joystick::OnFixedUpdate() {
         }
     }
     if (lantern::CanvasGroup* group = canvasGroup.Get()) {
-        group->alpha = isEnabled ? (pressed ? colorAlpha.pressedAlpha : colorAlpha.idleAlpha) : 0.0f;
+        group->alpha =
+            isEnabled ? (pressed ? colorAlpha.pressedAlpha : colorAlpha.idleAlpha) : 0.0f;
         group->blocksRaycasts = isEnabled;
         group->interactable = isEnabled;
     }

@@ -10,9 +10,11 @@ namespace Ferrowin::PlayerControls {
 void FP_LadderClimbingBehaviour::Bind(lantern::TypeBuilder<FP_LadderClimbingBehaviour>& type) {
     type.Name("Ferrowin.PlayerControls.FP_LadderClimbingBehaviour");
     type.Field("ladderMask", &FP_LadderClimbingBehaviour::ladderMask);
-    type.Field("climbingVerticalCompensation", &FP_LadderClimbingBehaviour::climbingVerticalCompensation);
+    type.Field("climbingVerticalCompensation",
+               &FP_LadderClimbingBehaviour::climbingVerticalCompensation);
     type.Field("climbingSpeed", &FP_LadderClimbingBehaviour::climbingSpeed);
-    type.Field("cameraDirectionCompensation", &FP_LadderClimbingBehaviour::cameraDirectionCompensation);
+    type.Field("cameraDirectionCompensation",
+               &FP_LadderClimbingBehaviour::cameraDirectionCompensation);
 }
 
 void FP_LadderClimbingBehaviour::OnCreate() {
@@ -34,8 +36,8 @@ void FP_LadderClimbingBehaviour::OnUpdate() {
     // The player's own capsule overlaps the test wherever it stands, when its layer is on the
     // mask; it is passed over, and the first other collider reported counts.
     std::array<lantern::Collider*, 2> found{};
-    const int count = physics->OverlapCapsule({c.x, c.y - e.y, c.z}, {c.x, c.y + e.y, c.z}, e.x, found, ladderMask,
-                                              lantern::QueryTriggers::Include);
+    const int count = physics->OverlapCapsule({c.x, c.y - e.y, c.z}, {c.x, c.y + e.y, c.z}, e.x,
+                                              found, ladderMask, lantern::QueryTriggers::Include);
     for (int i = 0; i < count; ++i) {
         if (found[static_cast<std::size_t>(i)] == capsule) continue;
         triggerCheckBuffer[0] = found[static_cast<std::size_t>(i)];

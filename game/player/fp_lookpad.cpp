@@ -26,12 +26,12 @@ void FP_Lookpad::OnStart() {
     auto* dispatcher = GetComponent<lantern::PointerEventDispatcher>();
     if (!dispatcher) dispatcher = GetGameObject().AddComponent<lantern::PointerEventDispatcher>();
     eventTrigger = dispatcher;
-    m_padSubscriptions[0] = dispatcher->AddListener(PointerEventKind::PointerDown,
-                                                    [this](lantern::PointerEventData& e) { OnPointerDown(e); });
-    m_padSubscriptions[1] =
-        dispatcher->AddListener(PointerEventKind::Drag, [this](lantern::PointerEventData& e) { OnDrag(e); });
-    m_padSubscriptions[2] =
-        dispatcher->AddListener(PointerEventKind::PointerUp, [this](lantern::PointerEventData& e) { OnPointerUp(e); });
+    m_padSubscriptions[0] = dispatcher->AddListener(
+        PointerEventKind::PointerDown, [this](lantern::PointerEventData& e) { OnPointerDown(e); });
+    m_padSubscriptions[1] = dispatcher->AddListener(
+        PointerEventKind::Drag, [this](lantern::PointerEventData& e) { OnDrag(e); });
+    m_padSubscriptions[2] = dispatcher->AddListener(
+        PointerEventKind::PointerUp, [this](lantern::PointerEventData& e) { OnPointerUp(e); });
     // The view turns from the finger's first pixel of movement.
     dispatcher->AddListener(PointerEventKind::InitializePotentialDrag,
                             [](lantern::PointerEventData& e) { e.useDragThreshold = false; });
@@ -75,7 +75,8 @@ void FP_Lookpad::OnPointerDown(lantern::PointerEventData& eventData) {
 void FP_Lookpad::OnDrag(lantern::PointerEventData& eventData) {
     eventData.Use();
     OnPointerEvent.Raise(eventData);
-    if (GetWorld().GetTime().TimeScale() != 0 && eventData.pointerId == _pointerId) dragInput = eventData.position;
+    if (GetWorld().GetTime().TimeScale() != 0 && eventData.pointerId == _pointerId)
+        dragInput = eventData.position;
 }
 
 void FP_Lookpad::OnPointerUp(lantern::PointerEventData& eventData) {
@@ -96,7 +97,8 @@ lantern::Vector2 FP_Lookpad::LookInput() const {
 
 void FP_Lookpad::ChangeSensitivity(float value) {
     Sensitivity = value;
-    if (auto* services = lantern::AppServices::Of(GetWorld())) services->Prefs().SetFloat("Sensitivity", value);
+    if (auto* services = lantern::AppServices::Of(GetWorld()))
+        services->Prefs().SetFloat("Sensitivity", value);
 }
 
 void FP_Lookpad::RestartTouchpad() {

@@ -60,8 +60,8 @@ TEST_F(FirstPersonMotor, HoldingJumpGivesOneJumpAndANewPressAnother) {
 
 TEST_F(FirstPersonMotor, CrouchedUnderACeilingStaysLowAndSlowUntilThereIsRoom) {
     // A beam 1.4 m above the floor from z = 3 to z = 7: room for the crouched capsule (1 m) only.
-    ASSERT_TRUE(Load(FloorJson() + "," + PlayerJson() + "," +
-                     BoxJson("Beam", "[0, 1.9, 5]", "[6, 1, 4]")));
+    ASSERT_TRUE(
+        Load(FloorJson() + "," + PlayerJson() + "," + BoxJson("Beam", "[0, 1.9, 5]", "[6, 1, 4]")));
     Settle();
     KeyDown(Key::C);
     world->Step(kDt);
@@ -109,8 +109,8 @@ TEST_F(FirstPersonMotor, SlidesDownASteepSlopeButStandsOnAGentleOne) {
     for (const Case c : {Case{20, false}, Case{60, true}}) {
         // A wide ramp through the origin, rising toward +z.
         const std::string rot = "[" + std::to_string(-c.degrees) + ", 0, 0]";
-        ASSERT_TRUE(Load(FloorJson() + "," + BoxJson("Ramp", "[0, 0, 0]", "[10, 0.2, 30]", rot) + "," +
-                         PlayerJson("0 4 1")));
+        ASSERT_TRUE(Load(FloorJson() + "," + BoxJson("Ramp", "[0, 0, 0]", "[10, 0.2, 30]", rot) +
+                         "," + PlayerJson("0 4 1")));
         Run(1.0);
         const Vector3 start = Body().Position();
         bool slid = false;
@@ -133,11 +133,12 @@ TEST_F(FirstPersonMotor, WalksUpStairsWithoutStickingOnTheEdges) {
     for (int i = 0; i < 8; ++i) {
         const float top = 0.2f * static_cast<float>(i + 1);
         stairs += "," + BoxJson("Step" + std::to_string(i),
-                                "[0, " + std::to_string(top * 0.5f) + ", " + std::to_string(3 + 0.35f * i) + "]",
+                                "[0, " + std::to_string(top * 0.5f) + ", " +
+                                    std::to_string(3 + 0.35f * i) + "]",
                                 "[3, " + std::to_string(top) + ", 0.35]");
     }
-    ASSERT_TRUE(Load(FloorJson() + stairs + "," + BoxJson("Landing", "[0, 0.8, 9.6]", "[3, 1.6, 8]") + "," +
-                     PlayerJson()));
+    ASSERT_TRUE(Load(FloorJson() + stairs + "," +
+                     BoxJson("Landing", "[0, 0.8, 9.6]", "[3, 1.6, 8]") + "," + PlayerJson()));
     Settle();
     KeyDown(Key::W);
     Run(1.5);
@@ -152,7 +153,8 @@ TEST_F(FirstPersonMotor, ClimbsALadderTriggerOnTheMaskOnly) {
         std::string tag;
         bool climbs;
     };
-    const std::vector<Case> cases = {{"Trigger", "Ladder", true}, {"Default", "Ladder", false}, {"Trigger", "Untagged", false}};
+    const std::vector<Case> cases = {
+        {"Trigger", "Ladder", true}, {"Default", "Ladder", false}, {"Trigger", "Untagged", false}};
     for (const Case& c : cases) {
         ASSERT_TRUE(Load(FloorJson() + "," + BoxJson("Wall", "[0, 5, 3]", "[4, 10, 1]") + "," +
                          R"({"name": "Ladder", "tag": ")" + c.tag + R"(", "layer": ")" + c.layer +
@@ -162,7 +164,8 @@ TEST_F(FirstPersonMotor, ClimbsALadderTriggerOnTheMaskOnly) {
         Settle();
         KeyDown(Key::W);
         Run(1.5);
-        EXPECT_EQ(Get<player::FP_LadderClimbingBehaviour>().IsClimbing(), c.climbs) << c.layer << " " << c.tag;
+        EXPECT_EQ(Get<player::FP_LadderClimbingBehaviour>().IsClimbing(), c.climbs)
+            << c.layer << " " << c.tag;
         if (c.climbs) {
             EXPECT_GT(FeetY(), 1.0f) << "climbed";
         } else {
@@ -226,7 +229,8 @@ TEST_F(FirstPersonMotor, TheCameraMovesEvenlyBetweenPhysicsSteps) {
 }
 
 TEST_F(FirstPersonMotor, DoesNotFallThroughAThinFloorAtTheLowestFrameRate) {
-    ASSERT_TRUE(Load(BoxJson("Floor", "[0, -0.05, 0]", "[20, 0.1, 20]") + "," + PlayerJson("0 30 0")));
+    ASSERT_TRUE(
+        Load(BoxJson("Floor", "[0, -0.05, 0]", "[20, 0.1, 20]") + "," + PlayerJson("0 30 0")));
     Run(6.0, 1.0f / 3.0f);
     EXPECT_NEAR(FeetY(), 0.0f, 0.1f);
     EXPECT_TRUE(Motor().IsGrounded());

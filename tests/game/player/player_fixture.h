@@ -44,28 +44,34 @@ inline std::filesystem::path PlayerContentDir() {
 /// The standard player as a scene object, standing with its feet at `feet` (x y z), with extra
 /// text appended inside the FP_Controller's component object (such as `, "crouchHeight": 0.4`).
 /// `inputFields` likewise goes into FP_Input's (TouchInputsJson wires the touch controls).
-inline std::string PlayerJson(const std::string& feet = "0 0 0", const std::string& motorFields = "",
+inline std::string PlayerJson(const std::string& feet = "0 0 0",
+                              const std::string& motorFields = "",
                               const std::string& inputFields = "") {
     std::istringstream in(feet);
     float x = 0, y = 0, z = 0;
     in >> x >> y >> z;
-    const std::string pos = "[" + std::to_string(x) + ", " + std::to_string(y + 1.0f) + ", " + std::to_string(z) + "]";
-    return R"({"id": "player", "name": "Player", "tag": "Player", "layer": "Player", "pos": )" + pos + R"(,
+    const std::string pos =
+        "[" + std::to_string(x) + ", " + std::to_string(y + 1.0f) + ", " + std::to_string(z) + "]";
+    return R"({"id": "player", "name": "Player", "tag": "Player", "layer": "Player", "pos": )" +
+           pos + R"(,
       "components": [
         {"type": "Lantern.CharacterController", "height": 2, "radius": 0.5, "slopeLimit": 45, "stepOffset": 0.3},
-        {"type": "Ferrowin.PlayerControls.FP_Input")" + inputFields + R"(},
+        {"type": "Ferrowin.PlayerControls.FP_Input")" +
+           inputFields + R"(},
         {"type": "Ferrowin.PlayerControls.FP_CameraLook", "PlayerHead": "head", "headBob": {"MainCamera": "camera"}},
         {"type": "Ferrowin.PlayerControls.FP_FootSteps"},
         {"type": "Ferrowin.PlayerControls.FP_LadderClimbingBehaviour", "ladderMask": ["Trigger"],
          "climbingSpeed": 3, "cameraDirectionCompensation": 3},
-        {"type": "Ferrowin.PlayerControls.FP_Controller")" + motorFields + R"(}],
+        {"type": "Ferrowin.PlayerControls.FP_Controller")" +
+           motorFields + R"(}],
       "children": [{"id": "head", "name": "Head", "pos": [0, 0.75, 0],
                     "children": [{"id": "camera", "name": "Camera"}]}]})";
 }
 
 /// A static box: centre, size, and optionally Euler degrees and a tag.
-inline std::string BoxJson(const std::string& name, const std::string& center, const std::string& size,
-                           const std::string& rot = "[0, 0, 0]", const std::string& extra = "") {
+inline std::string BoxJson(const std::string& name, const std::string& center,
+                           const std::string& size, const std::string& rot = "[0, 0, 0]",
+                           const std::string& extra = "") {
     return R"({"name": ")" + name + R"(", "pos": )" + center + R"(, "rot": )" + rot + extra +
            R"(, "components": [{"type": "Lantern.BoxCollider", "size": )" + size + "}]}";
 }
@@ -82,7 +88,8 @@ protected:
         Ferrowin::RegisterSavingTypes();
         Ferrowin::RegisterPlayerTypes();
         std::filesystem::copy_file(PlayerContentDir() / "project.json", content / "project.json");
-        std::filesystem::copy_file(PlayerContentDir() / "input_map.json", content / "input_map.json");
+        std::filesystem::copy_file(PlayerContentDir() / "input_map.json",
+                                   content / "input_map.json");
         app.SetPersistentDataPath(data.Path());
     }
 

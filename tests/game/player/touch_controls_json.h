@@ -21,7 +21,8 @@ struct TouchLayout {
 inline std::string TouchButtonJson(const std::string& id, float x, float y) {
     const std::string pos = "[" + std::to_string(x - 960) + ", " + std::to_string(y - 540) + "]";
     return R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "components": [
-        {"type": "Lantern.RectTransform", "anchoredPosition": )" + pos + R"(, "sizeDelta": [100, 100]},
+        {"type": "Lantern.RectTransform", "anchoredPosition": )" +
+           pos + R"(, "sizeDelta": [100, 100]},
         {"type": "Lantern.Image"}, {"type": "Lantern.CanvasGroup"},
         {"type": "Ferrowin.PlayerControls.FP_Button", "myCanvas": "touch_canvas"}]})";
 }
@@ -43,7 +44,8 @@ inline std::string TouchControlsJson() {
           {"type": "Ferrowin.PlayerControls.FP_Joystick", "stick": "knob"}],
          "children": [{"id": "knob", "name": "Knob", "components": [
           {"type": "Lantern.RectTransform", "sizeDelta": [100, 100]}, {"type": "Lantern.Image", "raycastTarget": false}]}]},
-        )" + TouchButtonJson("run", L::kRunX, L::kRunY) + ",\n" +
+        )" +
+           TouchButtonJson("run", L::kRunX, L::kRunY) + ",\n" +
            TouchButtonJson("jump", L::kJumpX, L::kJumpY) + ",\n" +
            TouchButtonJson("crouch", L::kCrouchX, L::kCrouchY) + ",\n" +
            TouchButtonJson("shot", L::kShotX, L::kShotY) + ",\n" +

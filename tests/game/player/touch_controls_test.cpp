@@ -24,7 +24,8 @@ class TouchControls : public PlayerFixture {
 protected:
     void LoadTouch() {
         touch = true;
-        ASSERT_TRUE(Load(FloorJson() + "," + PlayerJson("0 0 0", "", TouchInputsJson()) + "," + TouchControlsJson()));
+        ASSERT_TRUE(Load(FloorJson() + "," + PlayerJson("0 0 0", "", TouchInputsJson()) + "," +
+                         TouchControlsJson()));
         world->Step(kDt);
     }
     void Down(int finger, float x, float y) const { Push(InputEvent::FingerDown(finger, {x, y})); }
@@ -68,8 +69,11 @@ TEST_F(TouchControls, JoystickScalesLinearlyInsideTheDragRadiusAndSaturatesBeyon
         float dx, dy;
         Vector2 expected;
     };
-    const std::vector<Case> cases = {
-        {0, 32.5f, {0, 0.5f}}, {65, 0, {1, 0}}, {-130, 0, {-1, 0}}, {0, -140, {0, -1}}, {30, 40, {30 / 65.f, 40 / 65.f}}};
+    const std::vector<Case> cases = {{0, 32.5f, {0, 0.5f}},
+                                     {65, 0, {1, 0}},
+                                     {-130, 0, {-1, 0}},
+                                     {0, -140, {0, -1}},
+                                     {30, 40, {30 / 65.f, 40 / 65.f}}};
     for (const Case& c : cases) {
         Down(0, L::kStickX + c.dx, L::kStickY + c.dy);
         world->Step(kDt);
@@ -87,7 +91,8 @@ TEST_F(TouchControls, JoystickFollowsTheDragAndReturnsAfterRelease) {
     LoadTouch();
     auto& stick = Get<player::FP_Joystick>("Joystick");
     std::vector<std::string> events;
-    stick.OnStartJoystickMovement.Add([&](player::FP_Joystick&, Vector2) { events.push_back("start"); });
+    stick.OnStartJoystickMovement.Add(
+        [&](player::FP_Joystick&, Vector2) { events.push_back("start"); });
     stick.OnJoystickMovement.Add([&](player::FP_Joystick&, Vector2) { events.push_back("move"); });
     stick.OnEndJoystickMovement.Add([&](player::FP_Joystick&) { events.push_back("end"); });
     Down(0, L::kStickX, L::kStickY);
@@ -140,7 +145,8 @@ TEST_F(TouchControls, LookPadTracksOneFingerAndReportsEveryTap) {
     LoadTouch();
     auto& pad = Get<player::FP_Lookpad>("LookPad");
     std::vector<std::pair<int, float>> ups;
-    pad.OnPointerUpEvent.Add([&](lantern::PointerEventData& e, float held) { ups.emplace_back(e.pointerId, held); });
+    pad.OnPointerUpEvent.Add(
+        [&](lantern::PointerEventData& e, float held) { ups.emplace_back(e.pointerId, held); });
     Down(0, 1000, 600);
     world->Step(kDt);
     EXPECT_TRUE(pad.IsPressed());
