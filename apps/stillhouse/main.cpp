@@ -19,9 +19,11 @@
 #include "engine/core/log.h"
 #include "fill_guids.h"
 #include "game/audio/audio_types.h"
+#include "game/interactions/interaction_check.h"
 #include "game/interactions/interactions_types.h"
 #include "game/language/language_types.h"
 #include "game/language/phrase_check.h"
+#include "game/player/player_types.h"
 #include "game/saving/saving_types.h"
 #include "game/services/services_types.h"
 #include "game/ui/ui_types.h"
@@ -93,8 +95,10 @@ int main(int argc, char** argv) {
     Ferrowin::RegisterLanguageTypes();
     Ferrowin::RegisterAudioTypes();
     Ferrowin::RegisterInteractionsTypes();
+    Ferrowin::RegisterPlayerTypes();
     Ferrowin::RegisterUiTypes();
     Ferrowin::Language::RegisterLanguageContentChecks();
+    Ferrowin::Interactions::RegisterInteractionContentChecks();
 
     lantern::HeadlessOptions options;
     const char* envContent = std::getenv("STILLHOUSE_CONTENT");

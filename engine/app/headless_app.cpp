@@ -41,6 +41,12 @@ int RunHeadless(const HeadlessOptions& options, const WorldSetup& setup) {
         Log::Error("[stillhouse] Scene '{0}' is not in the build list of content/project.json", scene);
         return 1;
     }
+    // The scene asked for is this run's first scene: a reload of the level (build index 0)
+    // returns to it.
+    std::vector<std::string> order = list;
+    order.erase(std::find(order.begin(), order.end(), scene));
+    order.insert(order.begin(), scene);
+    world.SetBuildList(std::move(order));
     Log::Info("[stillhouse] Running '{0}' headless for {1} s at dt {2} (seed {3})", scene,
               options.seconds, options.dt, options.seed);
     if (!world.LoadSceneNow(scene)) {

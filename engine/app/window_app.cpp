@@ -95,6 +95,12 @@ int RunWindowed(const WindowedOptions& options, const WorldSetup& setup) {
         Log::Error("[stillhouse] Scene '{0}' is not in the build list of content/project.json", scene);
         return 1;
     }
+    // The scene asked for is this run's first scene: a reload of the level (build index 0)
+    // returns to it.
+    std::vector<std::string> order = list;
+    order.erase(std::find(order.begin(), order.end(), scene));
+    order.insert(order.begin(), scene);
+    world.SetBuildList(std::move(order));
     if (!world.LoadSceneNow(scene)) {
         Log::Error("[stillhouse] Scene '{0}' could not be loaded", scene);
         return 1;

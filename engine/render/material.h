@@ -17,6 +17,9 @@
 //             `color` × the image's colour
 //
 // `color`'s alpha below 1 draws Standard and Unlit surfaces blended, after the opaque ones.
+// "_WorldUV" 1 maps the texture by world position instead of the mesh's coordinates (projected
+// along the surface's dominant axis; `textureScale` is then repeats per metre), so walls and
+// floors of any size share one material and keep one texel size.
 
 #include "engine/core/data_asset.h"
 #include "engine/core/field_traits.h"

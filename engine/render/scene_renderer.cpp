@@ -218,11 +218,13 @@ void SceneRenderer::ChooseLights(const Contents& contents, const Vector3& eye, L
     chosen.insert(chosen.end(), local.begin(), local.end());
     if (chosen.size() > static_cast<std::size_t>(RenderSystem::kMaxLights)) {
         // Keep the shadowed lamp even when directional lights fill the list.
-        if (shadowLight) {
+        const auto kept = chosen.begin() + RenderSystem::kMaxLights;
+        if (shadowLight && std::find(chosen.begin(), kept, shadowLight) == kept) {
             chosen.resize(RenderSystem::kMaxLights - 1);
-            if (std::find(chosen.begin(), chosen.end(), shadowLight) == chosen.end()) chosen.push_back(shadowLight);
+            chosen.push_back(shadowLight);
+        } else {
+            chosen.resize(RenderSystem::kMaxLights);
         }
-        chosen.resize(RenderSystem::kMaxLights);
     }
     out.count = static_cast<int>(chosen.size());
     out.shadowLight = shadowLight;
@@ -480,6 +482,7 @@ void SceneRenderer::DrawSurface(const DrawItem& item, RenderStats& stats) {
         glUniform4f(m_surface.Uniform("uUvTransform"), item.uv[0], item.uv[1], item.uv[2], item.uv[3]);
         glBindTexture(GL_TEXTURE_2D, item.spriteTexture);
         glUniform1i(m_surface.Uniform("uHasTexture"), 1);
+        glUniform1i(m_surface.Uniform("uWorldUv"), 0);
         glUniform1i(m_surface.Uniform("uLit"), 0);
     } else {
         SetColor(m_surface, "uColor", m.color);
@@ -487,6 +490,7 @@ void SceneRenderer::DrawSurface(const DrawItem& item, RenderStats& stats) {
         glUniform4f(m_surface.Uniform("uUvTransform"), m.textureScale.x, m.textureScale.y, 0, 0);
         glBindTexture(GL_TEXTURE_2D, m_gpu.Texture(m.mainTexture));
         glUniform1i(m_surface.Uniform("uHasTexture"), m.mainTexture ? 1 : 0);
+        glUniform1i(m_surface.Uniform("uWorldUv"), m.GetFloat("_WorldUV", 0.0f) > 0.5f ? 1 : 0);
         glUniform1i(m_surface.Uniform("uLit"), m.shader == MaterialShader::Standard ? 1 : 0);
         glUniform1f(m_surface.Uniform("uGlossiness"), m.GetFloat("_Glossiness", 0.2f));
     }

@@ -38,6 +38,8 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
 uniform int uHasTexture;
+uniform int uWorldUv;                      // 1: texture by world position, uUvTransform.xy tiles per metre
+uniform vec4 uUvTransform;
 uniform int uLit;
 uniform float uGlossiness;
 uniform vec3 uAmbient;
@@ -77,7 +79,15 @@ float Fog(float distance) {
 
 void main() {
     vec4 base = uColor;
-    if (uHasTexture != 0) base *= texture(uTexture, vUv);
+    vec2 uv = vUv;
+    if (uWorldUv != 0) {
+        // Planar projection along the dominant axis of the surface normal, so a wall, a floor or a
+        // scaled box keeps the same texel size whatever its scale.
+        vec3 a = abs(vNormal);
+        vec2 w = (a.x >= a.y && a.x >= a.z) ? vWorld.zy : ((a.y >= a.z) ? vWorld.xz : vWorld.xy);
+        uv = w * uUvTransform.xy;
+    }
+    if (uHasTexture != 0) base *= texture(uTexture, uv);
     vec3 color = base.rgb;
     if (uLit != 0) {
         vec3 n = normalize(vNormal);

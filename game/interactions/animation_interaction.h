@@ -16,7 +16,8 @@ class Animation;
 
 namespace Ferrowin::Interactions {
 class Interactable;
-}
+class InteractionCheckAccess;
+}  // namespace Ferrowin::Interactions
 
 namespace Ferrowin::Interactions::Animations {
 
@@ -47,6 +48,7 @@ public:
     lantern::Animation* AnimationComponent() const { return _animationComponent.Get(); }
 
 private:
+    friend class Ferrowin::Interactions::InteractionCheckAccess;
     void OnInteract();
     void OnOpen();
     void OnClose();

@@ -13,6 +13,7 @@
 namespace Ferrowin::Interactions {
 
 class Interactable;
+class InteractionCheckAccess;
 namespace Animations {
 class AnimationInteraction;
 }
@@ -70,6 +71,7 @@ public:
     void OnDisable() override;
 
 private:
+    friend class InteractionCheckAccess;
     friend class Animations::AnimationInteraction;
 
     bool GetIsUnlockable() const;

@@ -58,10 +58,10 @@ Outcome Stillhouse(std::vector<std::string> args) {
 
 TEST(Headless, PlaceholderLevelRunsItsRoutineTimerAndEventChain) {
     lantern::test::TempDir data;
-    Outcome run = Stillhouse({"run", "--headless", "--seconds", "2", "--dt", "0.02", "--data-dir", data.Path().string()});
+    Outcome run = Stillhouse({"run", "--headless", "--scene", "SaveDemo", "--seconds", "2", "--dt", "0.02", "--data-dir", data.Path().string()});
     EXPECT_EQ(run.status, 0) << run.output;
     const std::vector<std::string> inOrder = {
-        "Greeter: Level_A started", "Greeter: tick 1", "Greeter: timer fired after 1 s",
+        "Greeter: SaveDemo started", "Greeter: tick 1", "Greeter: timer fired after 1 s",
         "Door: door woke up", "Greeter: chain finished"};
     std::size_t at = 0;
     for (const auto& line : inOrder) {
@@ -74,7 +74,7 @@ TEST(Headless, PlaceholderLevelRunsItsRoutineTimerAndEventChain) {
 
 TEST(Headless, PreferencesSurviveTheNextRun) {
     lantern::test::TempDir data;
-    const std::vector<std::string> args = {"run", "--headless", "--seconds", "0.1", "--data-dir", data.Path().string()};
+    const std::vector<std::string> args = {"run", "--headless", "--scene", "SaveDemo", "--seconds", "0.1", "--data-dir", data.Path().string()};
     EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 1"));
     EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 2"));
 }
@@ -119,6 +119,25 @@ TEST_F(BrokenContent, MalformedSceneStopsTheRunWithFileLineAndColumn) {
                           data.Path().string()});
     EXPECT_NE(run.status, 0);
     EXPECT_THAT(run.output, HasSubstr("Level_A.json:3:1: "));
+}
+
+TEST_F(BrokenContent, TheScenePlayedIsTheLevelThatLoadingTheSaveReloads) {
+    std::ofstream(content / "scenes/DemoRoom.json") << R"({"objects": [
+      {"name": "Probe", "components": [{"type": "Lantern.DebugLog", "message": "demo room started"}]},
+      {"name": "Services", "components": [
+        {"type": "Halvory.ServiceLocator.ServicesBootstrapper", "m_Config": "data/BootstrapperConfig"}],
+       "children": [{"id": "load", "name": "Load", "components": [
+        {"type": "Ferrowin.SavingSystem.SaveEvent"},
+        {"type": "Lantern.DelayedEvent", "delay": 0.2,
+         "onTime": [{"target": "load", "component": "Ferrowin.SavingSystem.SaveEvent", "call": "Load"}]}]}]}]})";
+    lantern::test::TempDir data;
+    Outcome run = Stillhouse({"run", "--headless", "--scene", "DemoRoom", "--seconds", "0.5", "--content",
+                              content.Path().string(), "--data-dir", data.Path().string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const auto first = run.output.find("Probe: demo room started");
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Probe: demo room started", first + 1), std::string::npos) << run.output;
+    EXPECT_THAT(run.output, Not(HasSubstr("Level_A started")));
 }
 
 }  // namespace

@@ -190,5 +190,28 @@ TEST_F(PictureTest, TheShadowedSpotLightDarkensWhatLiesBehindAnObject) {
     EXPECT_NEAR(Frame().At(below[0], below[1])[0], open.At(below[0], below[1])[0], 2);
 }
 
+TEST_F(PictureTest, MoreLightsThanTheShaderTakesKeepTheShadowedLampAndTheNearest) {
+    // Twelve lamps, the shadowed spot among the nearest: the frame draws with eight of them (it
+    // used to pad the list with an empty slot and crash when the shadowed lamp was already in).
+    camera->GetTransform().SetPositionAndRotation({0, 3, -4}, Quaternion::LookRotation(Vector3(0, -3, 4)));
+    GameObject& floor = world->CreateObject("Floor");
+    auto* floorRenderer = floor.AddComponent<MeshRenderer>();
+    floorRenderer->mesh = Mesh::Primitive(PrimitiveType::Plane);
+    floorRenderer->materials = {Material::Create(MaterialShader::Standard, Color(0.8f, 0.8f, 0.8f, 1))};
+    for (int i = 0; i < 12; ++i) {
+        GameObject& lamp = world->CreateObject("Lamp");
+        lamp.GetTransform().SetPositionAndRotation({static_cast<float>(i) - 6, 2, static_cast<float>(i)},
+                                                   Quaternion::Euler(90, 0, 0));
+        auto* light = lamp.AddComponent<Light>();
+        light->type = i == 1 ? LightType::Spot : LightType::Point;
+        if (i == 1) light->shadows = LightShadows::Soft;
+        light->range = 6;
+    }
+    const FrameImage frame = Frame();
+    EXPECT_EQ(render->Stats().lights, 8);
+    const auto centre = PixelOf({0, 0, 0});
+    EXPECT_GT(frame.At(centre[0], centre[1])[0], 0) << "the floor is lit";
+}
+
 }  // namespace
 }  // namespace lantern::test

@@ -1,6 +1,8 @@
 #pragma once
 // Running the reference peer and the stillhouse program from tests, and small file helpers.
 
+#include "support/process.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -8,14 +10,8 @@
 
 namespace Ferrowin::SavingSystem::test {
 
-struct ProcessOutcome {
-    int status = -1;     ///< exit status; -1 if it could not run or did not exit
-    std::string output;  ///< stdout and stderr together
-    std::string errors;  ///< stderr alone
-};
-
-/// Runs `argv` (argv[0] is the program's path; no shell) to its end.
-ProcessOutcome RunProcess(const std::vector<std::string>& argv);
+using lantern::test::ProcessOutcome;
+using lantern::test::RunProcess;
 
 /// Runs the peer: `mono <peer> args...`. If mono or the compiled peer is missing, the outcome
 /// says so in `output` with status -1 (the peer tests then fail: scripts/setup installs Mono).

@@ -1,4 +1,4 @@
-// The shipped placeholder level saves, reloads and restores its objects when run headless.
+// The save demo scene saves, reloads and restores its objects when run headless.
 
 #include "codec_process.h"
 
@@ -19,7 +19,7 @@ std::size_t Count(const std::string& text, const std::string& line) {
 
 TEST(SaveHeadless, TheLevelComesBackFromItsSaveAfterTheReload) {
     lantern::test::TempDir data;
-    const ProcessOutcome run = RunProcess({StillhouseBinary(), "run", "--headless", "--seconds", "3", "--dt", "0.02",
+    const ProcessOutcome run = RunProcess({StillhouseBinary(), "run", "--headless", "--scene", "SaveDemo", "--seconds", "3", "--dt", "0.02",
                                            "--data-dir", data.Path().string()});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.errors, "") << run.output;

@@ -1,0 +1,95 @@
+#include "game/interactions/interaction_check.h"
+
+#include <fmt/format.h>
+
+#include "engine/anim/animation.h"
+#include "engine/app/content_check.h"
+#include "engine/core/game_object.h"
+#include "game/interactions/animation_interaction.h"
+#include "game/interactions/interactable.h"
+
+namespace Ferrowin::Interactions {
+
+/// Reads the designer data the check looks at (friend of the checked classes).
+class InteractionCheckAccess {
+public:
+    static const std::vector<LockCondition>& Conditions(const Interactable& i) {
+        return i._requiredInteractionsToUnlock;
+    }
+    static std::vector<const std::string*> ClipNames(const Animations::AnimationInteraction& a) {
+        return {&a._animationOpen, &a._animationClose, &a._animationLocked, &a._animationUnlock};
+    }
+    static lantern::Animation* Player(const Animations::AnimationInteraction& a) {
+        if (lantern::Animation* target = a._targetAnimation.Get()) return target;
+        return a.GetComponent<lantern::Animation>();
+    }
+};
+
+namespace {
+
+/// "Room/Cabinet/Drawer".
+std::string PathOf(const lantern::GameObject& object) {
+    std::string path = object.Name();
+    for (const lantern::Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) {
+        path = t->GetGameObject().Name() + "/" + path;
+    }
+    return path;
+}
+
+class InteractionChecker final : public lantern::ContentChecker {
+public:
+    void CheckFile(const lantern::CheckedFile& file, std::vector<std::string>& problems) override {
+        for (lantern::GameObject* root : file.roots) Walk(*root, file.path, problems);
+    }
+
+private:
+    void Walk(lantern::GameObject& object, const std::string& file,
+              std::vector<std::string>& problems) {
+        const std::string where = fmt::format("{0}: '{1}'", file, PathOf(object));
+        for (const Interactable* i : object.GetComponents<Interactable>()) {
+            const auto& rows = InteractionCheckAccess::Conditions(*i);
+            for (std::size_t n = 0; n < rows.size(); ++n) {
+                if (!rows[n].Target) {
+                    problems.push_back(
+                        fmt::format("{0}: "
+                                    "Ferrowin.Interactions.Interactable._"
+                                    "requiredInteractionsToUnlock[{1}].Target names no "
+                                    "interactable",
+                                    where, n));
+                }
+            }
+        }
+        for (const Animations::AnimationInteraction* a :
+             object.GetComponents<Animations::AnimationInteraction>()) {
+            lantern::Animation* player = InteractionCheckAccess::Player(*a);
+            for (const std::string* name : InteractionCheckAccess::ClipNames(*a)) {
+                if (name->empty()) continue;
+                if (!player) {
+                    problems.push_back(
+                        fmt::format("{0}: Ferrowin.Interactions.Animations.AnimationInteraction: "
+                                    "clip '{1}' but no animation player",
+                                    where, *name));
+                } else if (!player->GetClip(*name)) {
+                    problems.push_back(
+                        fmt::format("{0}: Ferrowin.Interactions.Animations.AnimationInteraction: "
+                                    "the animation has no clip named "
+                                    "'{1}'",
+                                    where, *name));
+                }
+            }
+        }
+        for (lantern::Transform* child : object.GetTransform().Children())
+            Walk(child->GetGameObject(), file, problems);
+    }
+};
+
+}  // namespace
+
+void RegisterInteractionContentChecks() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    lantern::AddContentChecker([] { return std::make_unique<InteractionChecker>(); });
+}
+
+}  // namespace Ferrowin::Interactions
