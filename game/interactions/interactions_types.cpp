@@ -6,6 +6,8 @@
 #include "game/interactions/event_interaction.h"
 #include "game/interactions/hover_highlight.h"
 #include "game/interactions/interactable.h"
+#include "game/interactions/interaction_debug_watch.h"
+#include "game/interactions/interaction_raycaster.h"
 
 namespace Ferrowin {
 
@@ -20,6 +22,8 @@ void RegisterInteractionsTypes() {
     add(lantern::TypeOf<Interactions::Audio::AudioInteraction>());
     add(lantern::TypeOf<Interactions::EventInteraction>());
     add(lantern::TypeOf<Interactions::Effects::HoverHighlight>());
+    add(lantern::TypeOf<Interactions::InteractionDebugWatch>());
+    add(lantern::TypeOf<Interactions::InteractionRaycaster>());
     add(lantern::TypeOf<Interactions::IBreakable>());
     add(lantern::TypeOf<Interactions::BreakableInteraction>());
 }
