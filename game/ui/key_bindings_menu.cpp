@@ -21,6 +21,12 @@ bool IsPadButton(Key key) {
            static_cast<int>(key) <= static_cast<int>(Key::JoystickButton15);
 }
 
+// Keyboard keys, mouse buttons and pad buttons: a new key replaces only the keys of its kind.
+int KindOf(Key key) {
+    if (IsPadButton(key)) return 2;
+    return lantern::MouseButtonOf(key) >= 0 ? 1 : 0;
+}
+
 constexpr const char* kPressKeyPhrase = "Menu_PressKey";
 constexpr const char* kAlsoOnPhrase = "Menu_AlsoOn";
 constexpr const char* kNotBindablePhrase = "Menu_NotBindable";
@@ -298,9 +304,9 @@ bool KeyBindingsMenu::Bind(int index, Key key) {
     if (!row.bindable) return false;
     bool bound = false;
     if (row.source < 0) {
-        // The new key replaces the keys of its own kind: pad buttons, or keyboard and mouse.
+        // The new key replaces the keys of its own kind only.
         std::vector<Key> keys = KeysOf(row);
-        std::erase_if(keys, [&](Key k) { return IsPadButton(k) == IsPadButton(key); });
+        std::erase_if(keys, [&](Key k) { return KindOf(k) == KindOf(key); });
         keys.insert(keys.begin(), key);
         bound = input->RebindButton(row.name, keys);
     } else {

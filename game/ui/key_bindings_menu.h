@@ -1,10 +1,10 @@
 #pragma once
 // The key-bindings page of the settings: one row per named button and per key direction of
 // each named axis, built from the input map in force. Pressing a row's button (click, or
-// Submit while it has the focus) waits for the next key or pad button: a keyboard key or mouse
-// button replaces the row's keyboard and mouse keys, a pad button its pad buttons (for an axis
-// direction, the key of that direction). Esc stops waiting without a change. Keys shared by two
-// rows of one context (the game's controls, or the menu's own buttons) show as conflicts.
+// Submit while it has the focus) waits for the next key or button: a keyboard key replaces the
+// row's keyboard keys, a mouse button its mouse buttons, a pad button its pad buttons (for an
+// axis direction, the key of that direction). Esc stops waiting without a change. Keys shared by
+// two rows of one context (the game's controls, or the menu's own buttons) show as conflicts.
 // Bindings go through the input system's rebinding, which keeps them in the preferences.
 
 #include <cstdint>

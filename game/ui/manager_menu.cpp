@@ -34,6 +34,12 @@ void Show(const lantern::Ref<lantern::GameObject>& object, bool shown, const cha
     }
 }
 
+// The menu camera and the touch canvas are optional: a level may frame its menu with the game's
+// own camera, and a desktop build has no touch canvas.
+void ShowIfSet(const lantern::Ref<lantern::GameObject>& object, bool shown) {
+    if (lantern::GameObject* go = object.Get()) go->SetActive(shown);
+}
+
 }  // namespace
 
 void ManagerMenu::Bind(lantern::TypeBuilder<ManagerMenu>& type) {
@@ -93,7 +99,7 @@ void ManagerMenu::OnStart() {
     if (prefs) FisrtStartGame = prefs->GetInt(kFirstStartKey, FisrtStartGame);
     // Touch builds (and --touch) play with the touch canvas; a desktop plays with the cursor.
     MobileControl = services && services->App().TouchControls();
-    if (CanvasMobile) CanvasMobile->SetActive(false);
+    ShowIfSet(CanvasMobile, false);
 
     // The privacy panel comes first at the very first start, on every platform.
     if (FisrtStartGame == 0) {
@@ -143,13 +149,13 @@ void ManagerMenu::StartGame() {
     MainMenu = false;
     Show(CanvasGame, true, "CanvasGame", "StartGame");
     Show(PanelMainMenu, false, "PanelMainMenu", "StartGame");
-    Show(CameraMenu, false, "CameraMenu", "StartGame");
-    if (MobileControl) Show(CanvasMobile, true, "CanvasMobile", "StartGame");
+    ShowIfSet(CameraMenu, false);
+    if (MobileControl) ShowIfSet(CanvasMobile, true);
     lantern::Log::Info("[ManagerMenu.StartGame] The game starts");
 }
 
 void ManagerMenu::PauseMenu() {
-    Show(CanvasMobile, false, "CanvasMobile", "PauseMenu");
+    ShowIfSet(CanvasMobile, false);
     Show(CanvasGame, false, "CanvasGame", "PauseMenu");
     Show(PanelPause, true, "PanelPause", "PauseMenu");
     lantern::Time& time = GetWorld().GetTime();
@@ -166,7 +172,7 @@ void ManagerMenu::ResumeMenu() {
     lantern::Time& time = GetWorld().GetTime();
     time.SetTimeScale(1);
     PauseMenuBool = false;
-    if (MobileControl) Show(CanvasMobile, true, "CanvasMobile", "ResumeMenu");
+    if (MobileControl) ShowIfSet(CanvasMobile, true);
     ResumeEvent.Invoke();
     PauseInteractionSounds(false);
     lantern::Log::Info("[ManagerMenu.ResumeMenu] Resumed at {0:.3f} s of game time",
@@ -177,7 +183,7 @@ void ManagerMenu::PauseGame() {
     PauseGameBool = true;
     GetWorld().GetTime().SetTimeScale(0);
     if (MobileControl) {
-        Show(CanvasMobile, false, "CanvasMobile", "PauseGame");
+        ShowIfSet(CanvasMobile, false);
     } else if (lantern::InputSystem* input = lantern::InputSystem::Of(GetWorld())) {
         input->SetCursorVisible(true);
         input->SetCursorLock(lantern::CursorLockMode::None);
@@ -188,7 +194,7 @@ void ManagerMenu::ResumeGame() {
     PauseGameBool = false;
     GetWorld().GetTime().SetTimeScale(1);
     if (MobileControl) {
-        Show(CanvasMobile, true, "CanvasMobile", "ResumeGame");
+        ShowIfSet(CanvasMobile, true);
     } else if (lantern::InputSystem* input = lantern::InputSystem::Of(GetWorld())) {
         input->SetCursorVisible(false);
         input->SetCursorLock(lantern::CursorLockMode::Locked);
@@ -242,7 +248,7 @@ void ManagerMenu::ExitGame() {
 }
 
 void ManagerMenu::EnableMobileCanvas() {
-    if (MobileControl) Show(CanvasMobile, true, "CanvasMobile", "EnableMobileCanvas");
+    if (MobileControl) ShowIfSet(CanvasMobile, true);
 }
 
 void ManagerMenu::PauseInteractionSounds(bool paused) {
