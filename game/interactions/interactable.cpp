@@ -66,6 +66,11 @@ void Interactable::OnEnable() {
 }
 
 void Interactable::OnDisable() {
+    // The pause window's routine ends with the object; it must not leave Interact off for good.
+    if (m_pauseWindow) {
+        m_pauseWindow = false;
+        _isInteractable = true;
+    }
     OnOpen.Remove(this, &Interactable::TryPickUpItem);
     for (const lantern::Ref<Interactable>& watched : m_watched) {
         if (Interactable* target = watched.Get()) {
@@ -164,7 +169,9 @@ void Interactable::ClearLockedState() { _requiredInteractionsToUnlock.clear(); }
 
 lantern::Routine Interactable::DisableInteractForTime(float time) {
     _isInteractable = false;
+    m_pauseWindow = true;
     co_await lantern::WaitSeconds(time);
+    m_pauseWindow = false;
     _isInteractable = true;
 }
 

@@ -98,6 +98,7 @@ private:
 
     // Condition targets this object listens to while enabled (the rows' targets at OnEnable).
     std::vector<lantern::Ref<Interactable>> m_watched;
+    bool m_pauseWindow = false;  // DisableInteractForTime runs
 };
 
 }  // namespace Ferrowin::Interactions

@@ -2,6 +2,7 @@
 
 #include "game/interactions/animation_interaction.h"
 #include "game/interactions/interactable.h"
+#include "game/interactions/interaction_raycaster.h"
 
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
@@ -15,6 +16,7 @@ namespace Ferrowin::Interactions {
 void InteractionDebugWatch::Bind(lantern::TypeBuilder<InteractionDebugWatch>& type) {
     type.Name("Ferrowin.Interactions.InteractionDebugWatch");
     type.Field("targets", &InteractionDebugWatch::targets);
+    type.Field("raycaster", &InteractionDebugWatch::raycaster);
 }
 
 std::string InteractionDebugWatch::Describe(const Interactable& target) {
@@ -40,6 +42,17 @@ void InteractionDebugWatch::OnStart() {
         if (const Interactable* watched = target.Get())
             lantern::Log::Info("[InteractionWatch] {0}", Describe(*watched));
     }
+}
+
+void InteractionDebugWatch::OnLateUpdate() {
+    const InteractionRaycaster* picking = raycaster.Get();
+    if (!picking) return;
+    const auto* hovered = dynamic_cast<const lantern::Component*>(picking->HoveredInteractable());
+    const std::string name = hovered ? hovered->GetGameObject().Name() : "nothing";
+    if (name == m_lookingAt) return;
+    m_lookingAt = name;
+    lantern::Log::Info("[InteractionWatch] {0:.2f} s looking at {1}",
+                       GetWorld().GetTime().GameTime(), name);
 }
 
 void InteractionDebugWatch::OnEnable() { Subscribe(true); }

@@ -216,6 +216,15 @@ TEST_F(InteractableTest, ThePauseAfterAnUnlockRunsOnGameTimeAndHoldsWhileTheGame
     EXPECT_TRUE(Door("Door").IsOpened());
 }
 
+TEST_F(InteractableTest, DeactivatingDuringThePauseWindowDoesNotLeaveTheObjectUnusable) {
+    ASSERT_TRUE(LoadDoor(R"("_lockedAtStart": true, "_delayAfterUnlock": 5)"));
+    Use("Door");
+    InFrame([this] { Object("Door")->SetActive(false); }, 0.1f);
+    InFrame([this] { Object("Door")->SetActive(true); }, 0.1f);
+    Use("Door");
+    EXPECT_TRUE(Door("Door").IsOpened());
+}
+
 TEST_F(InteractableTest, SetInteractionStateFalseMakesInteractDoNothing) {
     ASSERT_TRUE(LoadDoor(""));
     Record("Door");
