@@ -218,10 +218,28 @@ void Preferences::Load() {
         values = ParseFile(*text, problem);
     }
     if (values) m_values = std::move(*values);
-    if (!problem.empty()) {
-        Log::Error("[Preferences] Could not load {0}: {1}; using defaults", m_path.string(),
-                   problem);
+    if (problem.empty()) return;
+    if (!values && fs::exists(m_path)) {
+        // A file that is not a preferences file is kept aside for someone to look at, and a
+        // fresh one takes its place, so a bad file costs the player his settings only once.
+        fs::path aside = m_path;
+        aside += ".bad";
+        std::error_code error;
+        fs::rename(m_path, aside, error);
+        if (error) {
+            Log::Error(
+                "[Preferences] Could not load {0}: {1}; using defaults (could not keep it "
+                "aside as {2}: {3})",
+                m_path.string(), problem, aside.string(), error.message());
+            return;
+        }
+        Log::Error("[Preferences] Could not load {0}: {1}; kept it as {2} and started afresh",
+                   m_path.string(), problem, aside.string());
+        m_dirty = true;
+        Save();
+        return;
     }
+    Log::Error("[Preferences] Could not load {0}: {1}; using defaults", m_path.string(), problem);
 }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const {

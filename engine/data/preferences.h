@@ -17,8 +17,9 @@ namespace lantern {
 /// and -0 included). Strings are UTF-8; invalid sequences are saved as U+FFFD.
 ///
 /// The file is `{"ints": {...}, "floats": {...}, "strings": {...}}`. A missing file is an empty
-/// store. An empty, unreadable or malformed file is an empty store plus one error log line; the
-/// file is left as it is until the next write replaces it.
+/// store. An empty or malformed file is an empty store plus one error log line: the file is kept
+/// aside as `<file>.bad` (replacing an older one) and a fresh, empty file written in its place.
+/// A file that cannot be read is an empty store plus one error line, and is left as it is.
 class Preferences {
 public:
     /// Loads the store from `path` (the app passes `<persistent data folder>/prefs.json`).

@@ -146,7 +146,7 @@ TEST(Preferences, ReadsAHandWrittenFile) {
     EXPECT_EQ(prefs.GetString("language"), "ru");
 }
 
-TEST(Preferences, UnusableFileGivesDefaultsAndOneErrorAndTheNextWriteReplacesIt) {
+TEST(Preferences, UnusableFileGivesDefaultsAndOneErrorAndIsKeptAsideForAFreshOne) {
     struct Case {
         const char* name;
         std::optional<std::string> contents;  // none: no file at all
@@ -187,18 +187,22 @@ TEST(Preferences, UnusableFileGivesDefaultsAndOneErrorAndTheNextWriteReplacesIt)
             }
             EXPECT_FALSE(prefs.HasKey("a"));
 
-            // Without a change the unusable file is left for someone to look at.
+            // The unusable file is kept aside for someone to look at, and a fresh one written.
             EXPECT_TRUE(prefs.Save());
             EXPECT_EQ(fs::exists(path), c.contents.has_value());
             if (c.contents) {
-                EXPECT_EQ(ReadText(path), *c.contents);
+                EXPECT_EQ(ReadText(folder.Path() / "prefs.json.bad"), *c.contents);
+                EXPECT_NE(capture.Errors()[0].find("prefs.json.bad"), std::string::npos);
             }
 
             prefs.SetInt("written", 1);
             EXPECT_TRUE(prefs.Save());
             EXPECT_EQ(capture.Errors().size(), c.problem ? 1u : 0u);
         }
-        EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"prefs.json"});
+        const std::vector<std::string> expected =
+            c.contents ? std::vector<std::string>{"prefs.json", "prefs.json.bad"}
+                       : std::vector<std::string>{"prefs.json"};
+        EXPECT_EQ(FolderEntries(folder.Path()), expected);
         lantern::test::LogCapture capture;
         Preferences again(path);
         EXPECT_TRUE(capture.Errors().empty());

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "engine/audio/audio_source.h"
@@ -261,6 +263,26 @@ TEST_F(ManagerMenuTest, StoredValuesThatCannotBeTrustedGiveTheDefaultWithOneLine
         EXPECT_FLOAT_EQ(SliderOf("Music").Value(), 0.5f);
         EXPECT_FLOAT_EQ(Menu().StoredSensitivity(), 3.0f);
     }
+}
+
+TEST_F(ManagerMenuTest, ACorruptPreferencesFileIsKeptAsideAndTheMenusStartOnDefaults) {
+    {
+        std::ofstream out(data / "prefs.json", std::ios::binary);
+        out << R"({"floats": {"Music": 0.4, "Effects": )";
+    }
+    lantern::test::LogCapture log;
+    ASSERT_TRUE(Load(kScene));
+    world->Step(kDt);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr("prefs.json.bad"));
+    EXPECT_TRUE(std::filesystem::exists(data / "prefs.json.bad"));
+    EXPECT_TRUE(Active("Privacy"));  // a fresh store: the first start again
+    EXPECT_FLOAT_EQ(SliderOf("Effects").Value(), 1.0f);
+    EXPECT_FLOAT_EQ(SliderOf("Music").Value(), 0.7f);
+    ASSERT_TRUE(Restart());
+    world->Step(kDt);
+    EXPECT_TRUE(Active("Main Menu"));  // the fresh file holds this run's values
+    EXPECT_FLOAT_EQ(SliderOf("Music").Value(), 0.7f);
 }
 
 }  // namespace
