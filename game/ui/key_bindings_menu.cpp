@@ -133,8 +133,8 @@ void KeyBindingsMenu::Build() {
     if (!input || !parent) return;
     const lantern::InputMap& map = input->Map();
 
-    // Rows in the map's order: buttons, then every key direction of every axis; an axis with
-    // no key source gets one row that cannot be bound.
+    // The game's buttons, the key directions of every axis, the axes that have no key (shown,
+    // not bound), then the menu's own buttons; each group in the map's order.
     auto addRow = [&](const std::string& name, int source, bool positive, bool bindable,
                       std::string label) {
         Row row;
@@ -145,9 +145,15 @@ void KeyBindingsMenu::Build() {
         row.label = std::move(label);
         m_rows.push_back(std::move(row));
     };
+    auto isMenuButton = [&](const std::string& name) {
+        return std::find(menuButtons.begin(), menuButtons.end(), name) != menuButtons.end();
+    };
     for (const lantern::ButtonBinding& button : map.Buttons()) {
-        addRow(button.name, -1, true, true, Label("Bind_" + button.name, button.name));
+        if (!isMenuButton(button.name)) {
+            addRow(button.name, -1, true, true, Label("Bind_" + button.name, button.name));
+        }
     }
+    std::vector<const lantern::AxisBinding*> keyless;
     for (const lantern::AxisBinding& axis : map.Axes()) {
         int keySources = 0;
         for (std::size_t s = 0; s < axis.sources.size(); ++s) {
@@ -161,8 +167,14 @@ void KeyBindingsMenu::Build() {
                        Label("Bind_" + axis.name + side, fallback) + suffix);
             }
         }
-        if (keySources == 0) {
-            addRow(axis.name, -1, true, false, Label("Bind_" + axis.name, axis.name));
+        if (keySources == 0) keyless.push_back(&axis);
+    }
+    for (const lantern::AxisBinding* axis : keyless) {
+        addRow(axis->name, -1, true, false, Label("Bind_" + axis->name, axis->name));
+    }
+    for (const lantern::ButtonBinding& button : map.Buttons()) {
+        if (isMenuButton(button.name)) {
+            addRow(button.name, -1, true, true, Label("Bind_" + button.name, button.name));
         }
     }
 

@@ -84,20 +84,40 @@ bool MenuNavigator::OwnsFocus(const MenuPanel& panel, const lantern::Selectable*
 
 MenuNavigator::Direction MenuNavigator::ReadDirection(const lantern::InputSystem& input) {
     using lantern::Key;
-    auto held = [&](Key a, Key b) { return input.GetKey(a) || input.GetKey(b); };
+    struct Way {
+        Direction direction;
+        Key arrow;
+        Key pad;
+    };
+    static constexpr Way kWays[] = {{Direction::Up, Key::UpArrow, Key::JoystickButton11},
+                                    {Direction::Down, Key::DownArrow, Key::JoystickButton12},
+                                    {Direction::Left, Key::LeftArrow, Key::JoystickButton13},
+                                    {Direction::Right, Key::RightArrow, Key::JoystickButton14}};
+    const double realTime = GetWorld().GetTime().RealTime();
+    // A key that went down this frame is a press even when another press of it ended in the
+    // same frame (slow frames).
+    for (const Way& way : kWays) {
+        if (input.GetKeyDown(way.arrow) || input.GetKeyDown(way.pad)) {
+            m_held = way.direction;
+            m_nextRepeat = realTime + repeatDelay;
+            return way.direction;
+        }
+    }
     const float stickX = input.GetGamepadAxis(lantern::GamepadAxis::LeftStickX);
     const float stickY = input.GetGamepadAxis(lantern::GamepadAxis::LeftStickY);
     Direction now = Direction::None;
-    if (held(Key::UpArrow, Key::JoystickButton11) || stickY > stickThreshold) {
-        now = Direction::Up;
-    } else if (held(Key::DownArrow, Key::JoystickButton12) || stickY < -stickThreshold) {
-        now = Direction::Down;
-    } else if (held(Key::LeftArrow, Key::JoystickButton13) || stickX < -stickThreshold) {
-        now = Direction::Left;
-    } else if (held(Key::RightArrow, Key::JoystickButton14) || stickX > stickThreshold) {
-        now = Direction::Right;
+    for (const Way& way : kWays) {
+        if (input.GetKey(way.arrow) || input.GetKey(way.pad)) {
+            now = way.direction;
+            break;
+        }
     }
-    const double realTime = GetWorld().GetTime().RealTime();
+    if (now == Direction::None) {
+        if (stickY > stickThreshold) now = Direction::Up;
+        else if (stickY < -stickThreshold) now = Direction::Down;
+        else if (stickX < -stickThreshold) now = Direction::Left;
+        else if (stickX > stickThreshold) now = Direction::Right;
+    }
     if (now == Direction::None) {
         m_held = Direction::None;
         return Direction::None;
