@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_services.h"
-#include "engine/app/application.h"
+#include "engine/runtime/app_services.h"
+#include "engine/runtime/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"

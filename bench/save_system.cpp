@@ -10,9 +10,9 @@
 #include "game/services/service_locator.h"
 #include "game/services/services_types.h"
 
-#include "engine/app/app_services.h"
-#include "engine/app/application.h"
-#include "engine/app/engine_types.h"
+#include "engine/runtime/app_services.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/engine_types.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"

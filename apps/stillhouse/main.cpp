@@ -10,10 +10,10 @@
 //
 // Common options: --content DIR (default: the source tree's content/), --data-dir DIR.
 
-#include "engine/app/application.h"
-#include "engine/app/content_check.h"
-#include "engine/app/engine_types.h"
-#include "engine/app/headless_app.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/content_check.h"
+#include "engine/runtime/engine_types.h"
+#include "engine/runtime/headless_app.h"
 #include "engine/app/sdl_window.h"
 #include "engine/app/window_app.h"
 #include "engine/core/log.h"

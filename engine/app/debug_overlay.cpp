@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_system.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/render_system.h"
+#include "engine/gl/render_system.h"
 
 #include <imgui.h>
 #include <nlohmann/json.hpp>

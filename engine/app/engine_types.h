@@ -1,6 +1,3 @@
 #pragma once
-
-namespace lantern {
-/// Registers every engine class in the "Lantern" code library, in module order.
-void RegisterEngineTypes();
-}  // namespace lantern
+// Moved to engine/runtime (no window, no GL); this path keeps older includes building.
+#include "engine/runtime/engine_types.h"

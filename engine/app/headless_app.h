@@ -1,33 +1,3 @@
 #pragma once
-// The game without a window: the same frame loop, stepped with a fixed frame time, printing
-// the log. Used by `stillhouse run --headless`, end-to-end tests and bots.
-
-#include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <optional>
-#include <string>
-
-namespace lantern {
-
-class World;
-
-struct HeadlessOptions {
-    std::filesystem::path contentDir;            ///< the content folder
-    std::optional<std::filesystem::path> dataDir;  ///< persistent data folder override
-    std::string scene;                           ///< empty: the build list's first scene
-    double seconds = 10;                         ///< real seconds to run (frames × dt)
-    float dt = 1.0f / 60.0f;                     ///< fixed frame time, seconds
-    std::uint64_t seed = 1;                      ///< random seed
-    std::optional<std::filesystem::path> inputFile;  ///< scripted input to replay
-    bool jsonLog = false;                        ///< log as JSON lines
-};
-
-/// Called once the world exists, before the first scene loads: the game adds its systems.
-using WorldSetup = std::function<bool(World&)>;
-
-/// Runs the headless game; the process exit status (0 on success, 1 on a failed load, bad
-/// options or an error in the scripted input).
-int RunHeadless(const HeadlessOptions& options, const WorldSetup& setup = {});
-
-}  // namespace lantern
+// Moved to engine/runtime (no window, no GL); this path keeps older includes building.
+#include "engine/runtime/headless_app.h"

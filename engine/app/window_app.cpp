@@ -1,7 +1,7 @@
 #include "engine/app/window_app.h"
 
-#include "engine/app/engine_systems.h"
-#include "engine/app/application.h"
+#include "engine/runtime/engine_systems.h"
+#include "engine/runtime/application.h"
 #include "engine/app/debug_overlay.h"
 #include "engine/app/sdl_input.h"
 #include "engine/app/sdl_window.h"
@@ -12,7 +12,7 @@
 #include "engine/data/resources.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_system.h"
+#include "engine/gl/render_system.h"
 
 #include <SDL2/SDL.h>
 #include <backends/imgui_impl_sdl.h>

@@ -8,7 +8,7 @@
 // seconds each (so the picture does not depend on the machine's speed), writes the last frame
 // as a PNG and returns, silent. It works under Xvfb and with SDL_VIDEODRIVER=offscreen.
 
-#include "engine/app/headless_app.h"
+#include "engine/runtime/headless_app.h"
 
 #include <cstdint>
 #include <filesystem>

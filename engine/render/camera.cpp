@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/math/mathf.h"
-#include "engine/render/render_system.h"
+#include "engine/render/render_target.h"
 
 #include <cmath>
 
@@ -41,7 +41,7 @@ Camera* Camera::Main(const World& world) {
 }
 
 Vector2 Camera::ScreenSize(const World& world) {
-    if (const RenderSystem* render = world.GetSystem<RenderSystem>()) {
+    if (const RenderTarget* render = world.GetSystem<RenderTarget>()) {
         const auto [w, h] = render->TargetSize();
         if (w > 0 && h > 0) return {static_cast<float>(w), static_cast<float>(h)};
     }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/app/app_services.h"
+#include "engine/runtime/app_services.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/language/localization.h"

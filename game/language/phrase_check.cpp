@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "engine/app/content_check.h"
+#include "engine/runtime/content_check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
 #include "engine/ui/text_graphic.h"

@@ -12,8 +12,8 @@
 #include "game/services/i_file_manager.h"
 #include "game/services/service_locator.h"
 
-#include "engine/app/app_services.h"
-#include "engine/app/application.h"
+#include "engine/runtime/app_services.h"
+#include "engine/runtime/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"

@@ -1,4 +1,4 @@
-#include "engine/app/application.h"
+#include "engine/runtime/application.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

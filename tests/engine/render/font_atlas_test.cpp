@@ -1,6 +1,6 @@
 // The UI font atlas holds DejaVu Sans with the Cyrillic glyphs, at every size and weight.
 
-#include "engine/render/render_system.h"
+#include "engine/gl/render_system.h"
 
 #include <imgui.h>
 

@@ -1,6 +1,6 @@
 #include "render_fixture.h"
 
-#include "engine/app/engine_types.h"
+#include "engine/runtime/engine_types.h"
 #include "engine/input/input_system.h"
 #include "engine/input/input_types.h"
 #include "engine/physics/physics_types.h"

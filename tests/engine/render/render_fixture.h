@@ -4,7 +4,7 @@
 
 #include "engine/app/sdl_window.h"
 #include "engine/core/world.h"
-#include "engine/render/render_system.h"
+#include "engine/gl/render_system.h"
 
 #include <gtest/gtest.h>
 

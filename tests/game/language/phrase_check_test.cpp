@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "content_fixture.h"
-#include "engine/app/content_check.h"
+#include "engine/runtime/content_check.h"
 
 namespace stillhouse::test {
 namespace {

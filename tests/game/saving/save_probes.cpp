@@ -5,8 +5,8 @@
 #include "game/services/services_types.h"
 #include "game/services/standalone_file_manager.h"
 
-#include "engine/app/app_services.h"
-#include "engine/app/engine_types.h"
+#include "engine/runtime/app_services.h"
+#include "engine/runtime/engine_types.h"
 
 namespace probe {
 

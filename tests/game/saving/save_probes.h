@@ -5,7 +5,7 @@
 #include "game/saving/saveable_component.h"
 #include "game/saving/saveable_values.h"
 
-#include "engine/app/application.h"
+#include "engine/runtime/application.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "support/temp_dir.h"

@@ -9,9 +9,9 @@
 #include "game/services/services_bootstrapper.h"
 #include "game/services/services_types.h"
 
-#include "engine/app/app_services.h"
-#include "engine/app/application.h"
-#include "engine/app/engine_types.h"
+#include "engine/runtime/app_services.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/engine_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"

@@ -3,7 +3,7 @@
 #include "game/services/service_locator.h"
 #include "game/services/services_types.h"
 
-#include "engine/app/engine_types.h"
+#include "engine/runtime/engine_types.h"
 #include "probe_services.h"
 #include "support/log_capture.h"
 

@@ -6,7 +6,7 @@
 #include "game/services/services_bootstrapper.h"
 #include "game/services/services_types.h"
 
-#include "engine/app/engine_types.h"
+#include "engine/runtime/engine_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "probe_services.h"

@@ -1,15 +1,15 @@
 #include <epoxy/gl.h>
 
-#include "engine/render/render_system.h"
+#include "engine/gl/render_system.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/render/blur_pass.h"
+#include "engine/gl/blur_pass.h"
 #include "engine/render/debug_lines.h"
-#include "engine/render/gpu_resources.h"
-#include "engine/render/imgui_renderer.h"
-#include "engine/render/scene_renderer.h"
-#include "engine/render/ui_painter.h"
+#include "engine/gl/gpu_resources.h"
+#include "engine/gl/imgui_renderer.h"
+#include "engine/gl/scene_renderer.h"
+#include "engine/gl/ui_painter.h"
 
 #include <imgui.h>
 #include <stb_image_write.h>

@@ -1,7 +1,7 @@
-#include "engine/app/engine_systems.h"
+#include "engine/runtime/engine_systems.h"
 
 #include "engine/anim/animation_system.h"
-#include "engine/app/app_services.h"
+#include "engine/runtime/app_services.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"

@@ -1,9 +1,9 @@
-#include "engine/app/headless_app.h"
+#include "engine/runtime/headless_app.h"
 
-#include "engine/app/app_services.h"
-#include "engine/app/engine_systems.h"
+#include "engine/runtime/app_services.h"
+#include "engine/runtime/engine_systems.h"
 #include "engine/input/scripted_input.h"
-#include "engine/app/application.h"
+#include "engine/runtime/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"

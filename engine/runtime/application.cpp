@@ -1,4 +1,4 @@
-#include "engine/app/application.h"
+#include "engine/runtime/application.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -14,7 +14,7 @@
 #include "engine/core/log.h"
 
 #ifndef STILLHOUSE_VERSION
-#error "STILLHOUSE_VERSION must be defined by the build (engine/app/CMakeLists.txt)"
+#error "STILLHOUSE_VERSION must be defined by the build (engine/runtime/CMakeLists.txt)"
 #endif
 
 extern char** environ;

@@ -1,4 +1,4 @@
-#include "engine/app/app_services.h"
+#include "engine/runtime/app_services.h"
 
 #include "engine/core/world.h"
 

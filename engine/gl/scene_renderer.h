@@ -5,8 +5,8 @@
 
 #include "engine/math/matrix4x4.h"
 #include "engine/render/debug_lines.h"
-#include "engine/render/gl_program.h"
-#include "engine/render/gpu_resources.h"
+#include "engine/gl/gl_program.h"
+#include "engine/gl/gpu_resources.h"
 
 #include <string>
 #include <vector>

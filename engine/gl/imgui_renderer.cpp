@@ -1,6 +1,6 @@
-#include "engine/render/imgui_renderer.h"
+#include "engine/gl/imgui_renderer.h"
 
-#include "engine/render/shaders.h"
+#include "engine/gl/shaders.h"
 
 #include <imgui.h>
 

@@ -1,6 +1,6 @@
-#include "engine/render/ui_fonts.h"
+#include "engine/gl/ui_fonts.h"
 
-#include "engine/render/render_system.h"
+#include "engine/gl/render_system.h"
 
 #include <fmt/format.h>
 

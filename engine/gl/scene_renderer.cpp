@@ -1,4 +1,4 @@
-#include "engine/render/scene_renderer.h"
+#include "engine/gl/scene_renderer.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -10,8 +10,8 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/render_system.h"
-#include "engine/render/shaders.h"
+#include "engine/gl/render_system.h"
+#include "engine/gl/shaders.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/data/resources.h"
 

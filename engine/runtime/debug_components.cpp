@@ -1,6 +1,6 @@
-#include "engine/app/debug_components.h"
+#include "engine/runtime/debug_components.h"
 
-#include "engine/app/app_services.h"
+#include "engine/runtime/app_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"

@@ -1,7 +1,7 @@
-#include "engine/app/engine_types.h"
+#include "engine/runtime/engine_types.h"
 
 #include "engine/anim/anim_types.h"
-#include "engine/app/debug_components.h"
+#include "engine/runtime/debug_components.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/core_types.h"
 #include "engine/input/input_types.h"

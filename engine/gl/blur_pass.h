@@ -3,7 +3,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/render/gl_program.h"
+#include "engine/gl/gl_program.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/render/gl_program.h"
+#include "engine/gl/gl_program.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "engine/app/content_check.h"
+#include "engine/runtime/content_check.h"
 
-#include "engine/app/application.h"
-#include "engine/app/engine_systems.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/engine_systems.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

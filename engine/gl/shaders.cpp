@@ -1,4 +1,4 @@
-#include "engine/render/shaders.h"
+#include "engine/gl/shaders.h"
 
 namespace lantern::shaders {
 

@@ -1,6 +1,6 @@
-#include "engine/render/blur_pass.h"
+#include "engine/gl/blur_pass.h"
 
-#include "engine/render/shaders.h"
+#include "engine/gl/shaders.h"
 
 namespace lantern {
 

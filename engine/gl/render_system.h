@@ -19,6 +19,7 @@
 
 #include "engine/core/system.h"
 #include "engine/physics/debug_draw.h"
+#include "engine/render/render_target.h"
 
 #include <array>
 #include <cstdint>
@@ -57,7 +58,7 @@ struct RenderStats {
     int uiGraphics = 0;      ///< UI images and labels (immediate ones included)
 };
 
-class RenderSystem final : public System {
+class RenderSystem final : public System, public RenderTarget {
 public:
     /// Lights a frame uses at most.
     static constexpr int kMaxLights = 8;
@@ -80,7 +81,7 @@ public:
     bool Ok() const;
 
     /// The frame size in pixels.
-    std::pair<int, int> TargetSize() const { return {m_width, m_height}; }
+    std::pair<int, int> TargetSize() const override { return {m_width, m_height}; }
     /// Resizes the frame (the window's drawable size); sizes below 1 are taken as 1.
     void SetTargetSize(int width, int height);
     /// Whether EndFrame copies the frame to framebuffer 0 (the window). Default true.

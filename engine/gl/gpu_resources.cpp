@@ -1,4 +1,4 @@
-#include "engine/render/gpu_resources.h"
+#include "engine/gl/gpu_resources.h"
 
 #include "engine/core/log.h"
 
