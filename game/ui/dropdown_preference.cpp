@@ -1,6 +1,6 @@
 #include "game/ui/dropdown_preference.h"
 
-#include "engine/app/app_services.h"
+#include "engine/runtime/app_services.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/dropdown.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/app/app_services.h"
+#include "engine/runtime/app_services.h"
 #include "engine/core/world.h"
 
 void FPSDisplay::Bind(lantern::TypeBuilder<FPSDisplay>& type) {

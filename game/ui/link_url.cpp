@@ -1,6 +1,6 @@
 #include "game/ui/link_url.h"
 
-#include "engine/app/app_services.h"
+#include "engine/runtime/app_services.h"
 #include "engine/core/world.h"
 
 void LinkURL::Bind(lantern::TypeBuilder<LinkURL>& type) {

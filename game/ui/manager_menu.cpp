@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/app/app_services.h"
+#include "engine/runtime/app_services.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

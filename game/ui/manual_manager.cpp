@@ -1,6 +1,6 @@
 #include "game/ui/manual_manager.h"
 
-#include "engine/app/app_services.h"
+#include "engine/runtime/app_services.h"
 #include "engine/core/world.h"
 
 void ManualManagerData::Bind(lantern::TypeBuilder<ManualManagerData>& type) {

@@ -1,6 +1,6 @@
 #include "game/ui/platform_events.h"
 
-#include "engine/app/app_services.h"
+#include "engine/runtime/app_services.h"
 #include "engine/core/world.h"
 
 void PlatformEvents::Bind(lantern::TypeBuilder<PlatformEvents>& type) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/application.h"
+#include "engine/runtime/application.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/styled_text.h"
 #include "engine/ui/text.h"

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/app/application.h"
+#include "engine/runtime/application.h"
 #include "engine/render/graphic_material.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
