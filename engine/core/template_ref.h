@@ -25,7 +25,8 @@ template <>
 struct FieldTraits<TemplateRef> {
     static constexpr FieldShape kShape = FieldShape::Reference;
     static const TypeInfo* Type() { return &TypeOf<GameObject>(); }
-    static bool FromJson(TemplateRef& f, const nlohmann::json& v, LoadContext& ctx, std::string& error);
+    static bool FromJson(TemplateRef& f, const nlohmann::json& v, LoadContext& ctx,
+                         std::string& error);
     static void Copy(TemplateRef& dst, const TemplateRef& src, CloneContext&) { dst = src; }
     static void ToJson(const TemplateRef& f, nlohmann::json& out);
     static void* Deref(TemplateRef& f) { return f.root.Get(); }

@@ -28,14 +28,16 @@ void WashBinoculars::OnTriggerStay(lantern::Collider& other) {
     if (!glasses || !glasses->ActiveInHierarchy() || isClean || !water) return;
     if (!other.GetGameObject().CompareTag("Head")) return;
     const lantern::GameObject* cameraObject = mainCamera.Get();
-    const lantern::Camera* camera = cameraObject ? cameraObject->GetComponent<lantern::Camera>() : nullptr;
+    const lantern::Camera* camera =
+        cameraObject ? cameraObject->GetComponent<lantern::Camera>() : nullptr;
     const lantern::GameObject* looked = target.Get();
     if (!camera || !looked) return;
     const lantern::Vector3 view = camera->WorldToViewportPoint(looked->GetTransform().Position());
     // A point behind the camera projects mirrored into the view; it is not seen.
     if (!(view.z > 0 && view.x > 0 && view.x < 1 && view.y > 0 && view.y < 1)) return;
     isClean = true;
-    if (auto* animation = glasses->GetComponent<lantern::Animation>()) animation->Play("CleanBinocular");
+    if (auto* animation = glasses->GetComponent<lantern::Animation>())
+        animation->Play("CleanBinocular");
     OnClean.Invoke();
     lantern::Log::Info("Target is in the center of the camera");
 }

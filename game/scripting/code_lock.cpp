@@ -42,9 +42,10 @@ void CodeLock::OnStart() {
         if (!spriteCode || spriteCode->ShowCode(stored)) {
             password = stored;
         } else {
-            lantern::Log::Error("[CodeLock.OnStart] '{0}': the kept code does not fit the sprite code; "
-                                "the sprite code's new number is the code",
-                                GetGameObject().Name());
+            lantern::Log::Error(
+                "[CodeLock.OnStart] '{0}': the kept code does not fit the sprite code; "
+                "the sprite code's new number is the code",
+                GetGameObject().Name());
         }
     }
     prefs.SetString(PreferenceKey(), password);
@@ -79,7 +80,8 @@ void CodeLock::CheckPassword() {
     if (entry == password) {
         OnCorrectPassword.Invoke();
     } else {
-        lantern::Log::Info("[CodeLock.CheckPassword] '{0}': wrong code \"{1}\"", GetGameObject().Name(), entry);
+        lantern::Log::Info("[CodeLock.CheckPassword] '{0}': wrong code \"{1}\"",
+                           GetGameObject().Name(), entry);
         OnIncorrectPassword.Invoke();
     }
 }

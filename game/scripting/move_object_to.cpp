@@ -19,7 +19,8 @@ void MoveObjectTo::Bind(lantern::TypeBuilder<MoveObjectTo>& type) {
 
 void MoveObjectTo::MoveToTarget() {
     if (!objectToMove) {
-        lantern::Log::Error("[MoveObjectTo.MoveToTarget] '{0}' has no objectToMove", GetGameObject().Name());
+        lantern::Log::Error("[MoveObjectTo.MoveToTarget] '{0}' has no objectToMove",
+                            GetGameObject().Name());
         return;
     }
     StartRoutine(Carry());

@@ -104,5 +104,6 @@ void TimelineController::Bind(lantern::TypeBuilder<TimelineController>& type) {
 }
 
 void TimelineController::JumpToEnd() {
-    if (lantern::PlayableDirector* director = timeline.Get()) director->SetTime(director->Duration());
+    if (lantern::PlayableDirector* director = timeline.Get())
+        director->SetTime(director->Duration());
 }

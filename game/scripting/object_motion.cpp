@@ -13,7 +13,8 @@ void MoveObject::Bind(lantern::TypeBuilder<MoveObject>& type) {
 }
 
 void MoveObject::MoveToTarget() {
-    GetTransform().SetPositionAndRotation(targetPosition, lantern::Quaternion::Euler(targetRotation));
+    GetTransform().SetPositionAndRotation(targetPosition,
+                                          lantern::Quaternion::Euler(targetRotation));
 }
 
 void MovingObject::Bind(lantern::TypeBuilder<MovingObject>& type) {
@@ -29,7 +30,8 @@ void MovingObject::Move(bool move) { isMove = move; }
 
 void MovingObject::OnUpdate() {
     if (!isMove) return;
-    const lantern::Vector3 way = direction.Magnitude() < 0.00001f ? lantern::Vector3::Zero() : direction.Normalized();
+    const lantern::Vector3 way =
+        direction.Magnitude() < 0.00001f ? lantern::Vector3::Zero() : direction.Normalized();
     GetTransform().Translate(way * (speed * GetWorld().GetTime().DeltaTime()));
 }
 

@@ -29,15 +29,17 @@ void RandomSpawnItems::OnStart() {
 
 void RandomSpawnItems::RandomVariation() {
     if (Variations.empty()) {
-        lantern::Log::Error("[RandomSpawnItems.RandomVariation] '{0}' has no layouts to choose from",
-                            GetGameObject().Name());
+        lantern::Log::Error(
+            "[RandomSpawnItems.RandomVariation] '{0}' has no layouts to choose from",
+            GetGameObject().Name());
         return;
     }
     const int count = static_cast<int>(Variations.size());
     HintManager* hints = scriptHintManager.Get();
     if (hints && static_cast<int>(hints->Variations.size()) != count) {
-        lantern::Log::Error("[RandomSpawnItems.RandomVariation] '{0}' has {1} layouts but its hint manager has {2} variations",
-                            GetGameObject().Name(), count, hints->Variations.size());
+        lantern::Log::Error(
+            "[RandomSpawnItems.RandomVariation] '{0}' has {1} layouts but its hint manager has {2} variations",
+            GetGameObject().Name(), count, hints->Variations.size());
     }
     const int a = GetWorld().GetRandom().Range(0, count);
     chosen = a;

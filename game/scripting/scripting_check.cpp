@@ -39,12 +39,18 @@ namespace {
 
 const char* KindText(lantern::ArgKind kind) {
     switch (kind) {
-        case lantern::ArgKind::None: return "no argument";
-        case lantern::ArgKind::Bool: return "true or false";
-        case lantern::ArgKind::Int: return "a whole number";
-        case lantern::ArgKind::Float: return "a number";
-        case lantern::ArgKind::String: return "a text";
-        case lantern::ArgKind::Object: return "an object";
+        case lantern::ArgKind::None:
+            return "no argument";
+        case lantern::ArgKind::Bool:
+            return "true or false";
+        case lantern::ArgKind::Int:
+            return "a whole number";
+        case lantern::ArgKind::Float:
+            return "a number";
+        case lantern::ArgKind::String:
+            return "a text";
+        case lantern::ArgKind::Object:
+            return "an object";
     }
     return "?";
 }
@@ -64,7 +70,8 @@ void ForEachEvent(lantern::Component& component, const EventVisitor& visit) {
             visit(*static_cast<lantern::InspectorEvent*>(at), name);
         } else if (field.type == &eventType && field.shape == lantern::FieldShape::List) {
             auto& list = *static_cast<std::vector<lantern::InspectorEvent>*>(at);
-            for (std::size_t i = 0; i < list.size(); ++i) visit(list[i], fmt::format("{0} [{1}]", name, i));
+            for (std::size_t i = 0; i < list.size(); ++i)
+                visit(list[i], fmt::format("{0} [{1}]", name, i));
         } else if (field.type == &lantern::TypeOf<EventListData>()) {
             auto& rows = *static_cast<std::vector<EventListData>*>(at);
             for (std::size_t i = 0; i < rows.size(); ++i)
@@ -87,7 +94,8 @@ F* FieldOf(lantern::Component& component, std::string_view name) {
     const lantern::TypeInfo* type = component.GetTypeInfo();
     if (!type) return nullptr;
     for (const lantern::FieldInfo& field : type->OwnFields()) {
-        if (field.name == name) return static_cast<F*>(field.address(dynamic_cast<void*>(&component)));
+        if (field.name == name)
+            return static_cast<F*>(field.address(dynamic_cast<void*>(&component)));
     }
     return nullptr;
 }
@@ -99,9 +107,10 @@ public:
     }
 
 private:
-    void Walk(const lantern::CheckedFile& file, lantern::GameObject& object, const std::string& parentPath,
-              std::vector<std::string>& problems) {
-        const std::string path = parentPath.empty() ? object.Name() : parentPath + "/" + object.Name();
+    void Walk(const lantern::CheckedFile& file, lantern::GameObject& object,
+              const std::string& parentPath, std::vector<std::string>& problems) {
+        const std::string path =
+            parentPath.empty() ? object.Name() : parentPath + "/" + object.Name();
         for (const auto& component : object.Components()) {
             const lantern::TypeInfo* type = component->GetTypeInfo();
             if (!type || type->Library() != "Ferrowin.Game" || !IsScripting(*type)) continue;
@@ -119,9 +128,10 @@ private:
         return std::find(own.begin(), own.end(), &type) != own.end();
     }
 
-    void CheckComponent(lantern::World& world, lantern::Component& component, const std::string& where,
-                        std::vector<std::string>& problems) {
-        ForEachEvent(component, [&](const lantern::InspectorEvent& event, const std::string& field) {
+    void CheckComponent(lantern::World& world, lantern::Component& component,
+                        const std::string& where, std::vector<std::string>& problems) {
+        ForEachEvent(component, [&](const lantern::InspectorEvent& event,
+                                    const std::string& field) {
             const auto& calls = event.Calls();
             for (std::size_t i = 0; i < calls.size(); ++i) {
                 const lantern::PersistentCall& call = calls[i];
@@ -129,7 +139,8 @@ private:
                 if (call.operation->arg == lantern::ArgKind::None) continue;
                 problems.push_back(fmt::format(
                     "{0}: {1}: call {2}: {3}.{4} takes {5} and this event passes none (give it an \"arg\")",
-                    where, field, i, call.targetType ? call.targetType->FullName() : std::string("?"),
+                    where, field, i,
+                    call.targetType ? call.targetType->FullName() : std::string("?"),
                     call.operation->name, KindText(call.operation->arg)));
             }
         });
@@ -137,22 +148,26 @@ private:
         if (auto* spawn = dynamic_cast<SpawnPrefab*>(&component)) {
             if (!spawn->prefab) report("no prefab to copy");
         } else if (auto* random = dynamic_cast<RandomEvent*>(&component)) {
-            if (random->ListEvents.empty()) report("ListEvents is empty: there is nothing to choose");
+            if (random->ListEvents.empty())
+                report("ListEvents is empty: there is nothing to choose");
         } else if (auto* layouts = dynamic_cast<RandomSpawnItems*>(&component)) {
             const HintManager* hints = layouts->scriptHintManager.Get();
             if (layouts->Variations.empty()) {
                 report("Variations is empty: there is no layout to choose");
             } else if (hints && hints->Variations.size() != layouts->Variations.size()) {
-                report(fmt::format("{0} layouts but the hint manager '{1}' has {2} variations (one layout per "
-                                   "variation, in the same order)",
-                                   layouts->Variations.size(), hints->GetGameObject().Name(),
-                                   hints->Variations.size()));
+                report(fmt::format(
+                    "{0} layouts but the hint manager '{1}' has {2} variations (one layout per "
+                    "variation, in the same order)",
+                    layouts->Variations.size(), hints->GetGameObject().Name(),
+                    hints->Variations.size()));
             }
         } else if (auto* code = dynamic_cast<GenerateSpriteCode*>(&component)) {
             if (code->spriteArray.size() < 2) {
-                report(fmt::format("spriteArray has {0} sprites; digits 1-9 need at least two", code->spriteArray.size()));
+                report(fmt::format("spriteArray has {0} sprites; digits 1-9 need at least two",
+                                   code->spriteArray.size()));
             }
-            if (code->renderArray.size() > static_cast<std::size_t>(GenerateSpriteCode::kMaxDigits)) {
+            if (code->renderArray.size() >
+                static_cast<std::size_t>(GenerateSpriteCode::kMaxDigits)) {
                 report(fmt::format("renderArray has {0} renderers; a code holds at most {1} digits",
                                    code->renderArray.size(), GenerateSpriteCode::kMaxDigits));
             }
@@ -162,10 +177,12 @@ private:
             if (button && input && !input->Map().FindButton(*button)) {
                 report(fmt::format("keyMapping \"{0}\" is not a button of the input map", *button));
             }
-        } else if (dynamic_cast<ChangeLayerOnEnable*>(&component) || dynamic_cast<ChangeLayerOnStart*>(&component)) {
+        } else if (dynamic_cast<ChangeLayerOnEnable*>(&component) ||
+                   dynamic_cast<ChangeLayerOnStart*>(&component)) {
             const char* layer = dynamic_cast<ChangeLayerOnEnable*>(&component) ? "Items" : "Water";
             for (const char* needed : {layer, "Default"}) {
-                if (world.NameToLayer(needed) < 0) report(fmt::format("the project has no layer \"{0}\"", needed));
+                if (world.NameToLayer(needed) < 0)
+                    report(fmt::format("the project has no layer \"{0}\"", needed));
             }
         }
     }

@@ -74,7 +74,8 @@ std::vector<const lantern::TypeInfo*> ScriptingComponentTypes() {
 void RegisterScriptingTypes() {
     auto& registry = lantern::TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Ferrowin.Game");
-    for (const lantern::TypeInfo* type : ScriptingComponentTypes()) registry.AddToLibrary(lib, *type);
+    for (const lantern::TypeInfo* type : ScriptingComponentTypes())
+        registry.AddToLibrary(lib, *type);
     // The rows, which the components' fields name.
     registry.AddToLibrary(lib, lantern::TypeOf<EventListData>());
     registry.AddToLibrary(lib, lantern::TypeOf<EventsArrayEventsManager>());

@@ -16,7 +16,8 @@ void SpawnPrefab::Bind(lantern::TypeBuilder<SpawnPrefab>& type) {
 void SpawnPrefab::Spawn() {
     const lantern::GameObject* original = prefab.Get();
     if (!original) {
-        lantern::Log::Error("[SpawnPrefab.Spawn] '{0}' has no prefab to copy", GetGameObject().Name());
+        lantern::Log::Error("[SpawnPrefab.Spawn] '{0}' has no prefab to copy",
+                            GetGameObject().Name());
         return;
     }
     GetWorld().Instantiate(*original, position, rotation);

@@ -24,7 +24,8 @@ class EventsTest : public ScriptingFixture {};
 
 TEST_F(EventsTest, GameTimeTimerFiresOncePerStartAndHoldsWhilePaused) {
     ASSERT_TRUE(Load(std::string("[") + kReporter + R"(,
-      {"name": "Clock", "components": [{"type": "EventTimer", "Timer": 5, "onTimerEnd": [)" + Say("ring") + R"(]}]}])"));
+      {"name": "Clock", "components": [{"type": "EventTimer", "Timer": 5, "onTimerEnd": [)" +
+                     Say("ring") + R"(]}]}])"));
     auto& timer = Get<EventTimer>("Clock");
     InFrame([&] { timer.StartTimer(); }, kDt);  // at 0.1 s: rings at 5.1 s
     Run(1.0, kDt);
@@ -41,7 +42,8 @@ TEST_F(EventsTest, GameTimeTimerFiresOncePerStartAndHoldsWhilePaused) {
 
 TEST_F(EventsTest, RealTimeTimerRestartDropsThePendingFiringAndRunsWhilePaused) {
     ASSERT_TRUE(Load(std::string("[") + kReporter + R"(,
-      {"name": "Clock", "components": [{"type": "EventTimerUnscaled", "Timer": 5, "onTimerEnd": [)" + Say("ring") + R"(]}]}])"));
+      {"name": "Clock", "components": [{"type": "EventTimerUnscaled", "Timer": 5, "onTimerEnd": [)" +
+                     Say("ring") + R"(]}]}])"));
     auto& timer = Get<EventTimerUnscaled>("Clock");
     world->GetTime().SetTimeScale(0);
     InFrame([&] { timer.StartTimer(); }, kDt);  // real time 0.1
@@ -60,7 +62,8 @@ TEST_F(EventsTest, RealTimeTimerRestartDropsThePendingFiringAndRunsWhilePaused) 
 TEST_F(EventsTest, EventListFiresOnlyARowThatExists) {
     ASSERT_TRUE(Load(std::string("[") + kReporter + R"(,
       {"name": "List", "components": [{"type": "EventList", "EventsArray": [
-         {"events": [)" + Say("row 0") + R"(]}, {"events": [)" + Say("row 1") + R"(]}]}]}])"));
+         {"events": [)" +
+                     Say("row 0") + R"(]}, {"events": [)" + Say("row 1") + R"(]}]}]}])"));
     auto& list = Get<EventList>("List");
     for (int index : {-1, 2, 1, 0}) {
         InFrame([&] {
@@ -74,9 +77,12 @@ TEST_F(EventsTest, EventListFiresOnlyARowThatExists) {
 TEST_F(EventsTest, EventManagerFiresEveryRowOfTheExactNameInOrder) {
     ASSERT_TRUE(Load(std::string("[") + kReporter + R"(,
       {"name": "Manager", "components": [{"type": "EventMaganger", "EventsArray": [
-         {"nameList": "Door", "events": [)" + Say("first door") + R"(]},
-         {"nameList": "Lamp", "events": [)" + Say("lamp") + R"(]},
-         {"nameList": "Door", "events": [)" + Say("second door") + R"(]}]}]}])"));
+         {"nameList": "Door", "events": [)" +
+                     Say("first door") + R"(]},
+         {"nameList": "Lamp", "events": [)" +
+                     Say("lamp") + R"(]},
+         {"nameList": "Door", "events": [)" +
+                     Say("second door") + R"(]}]}]}])"));
     auto& manager = Get<EventMaganger>("Manager");
     for (const char* name : {"Door", "door", "Window"}) InFrame([&] { manager.StartEvents(name); });
     EXPECT_THAT(Said(), ElementsAre("first door", "second door"));
@@ -84,10 +90,14 @@ TEST_F(EventsTest, EventManagerFiresEveryRowOfTheExactNameInOrder) {
 
 TEST_F(EventsTest, StartOnceAndEnableEventsFireAtTheirMoments) {
     ASSERT_TRUE(Load(std::string("[") + kReporter + R"(,
-      {"name": "Start", "components": [{"type": "EventStart", "onStartEvent": [)" + Say("started") + R"(]}]},
-      {"name": "Once", "components": [{"type": "OnceEvent", "myEvent": [)" + Say("once") + R"(]}]},
-      {"name": "Spent", "components": [{"type": "OnceEvent", "myEvent": [)" + Say("never") + R"(]}]},
-      {"name": "Lamp", "components": [{"type": "OnEnableEvent", "onEnable": [)" + Say("enabled") + R"(]}]}])"));
+      {"name": "Start", "components": [{"type": "EventStart", "onStartEvent": [)" +
+                     Say("started") + R"(]}]},
+      {"name": "Once", "components": [{"type": "OnceEvent", "myEvent": [)" +
+                     Say("once") + R"(]}]},
+      {"name": "Spent", "components": [{"type": "OnceEvent", "myEvent": [)" +
+                     Say("never") + R"(]}]},
+      {"name": "Lamp", "components": [{"type": "OnEnableEvent", "onEnable": [)" +
+                     Say("enabled") + R"(]}]}])"));
     world->Step(kDt);
     EXPECT_THAT(Said(), ElementsAre("enabled", "started"));
     log.Clear();
@@ -105,7 +115,8 @@ TEST_F(EventsTest, StartOnceAndEnableEventsFireAtTheirMoments) {
 TEST_F(EventsTest, RandomEventChoosesFromTheSeededSourceAndAnEmptyListIsAnError) {
     ASSERT_TRUE(Load(std::string("[") + kReporter + R"(,
       {"name": "Dice", "components": [{"type": "RandomEvent", "ListEvents": [
-         [)" + Say("0") + "], [" + Say("1") + "], [" + Say("2") + R"(]]}]},
+         [)" + Say("0") +
+                     "], [" + Say("1") + "], [" + Say("2") + R"(]]}]},
       {"name": "Empty", "components": [{"type": "RandomEvent"}]}])"));
     auto roll = [&](std::uint64_t seed) {
         world->GetRandom().SetSeed(seed);
@@ -123,7 +134,8 @@ TEST_F(EventsTest, RandomEventChoosesFromTheSeededSourceAndAnEmptyListIsAnError)
 
 TEST_F(EventsTest, KeyCodeEventFiresInTheFrameItsButtonWentDown) {
     ASSERT_TRUE(Load(std::string("[") + kReporter + R"(,
-      {"name": "Bell", "components": [{"type": "KeyCodeEvent", "keyMapping": "Ring", "ButtonDown": [)" + Say("ding") + R"(]}]}])"));
+      {"name": "Bell", "components": [{"type": "KeyCodeEvent", "keyMapping": "Ring", "ButtonDown": [)" +
+                     Say("ding") + R"(]}]}])"));
     auto* input = lantern::InputSystem::Of(*world);
     input->Push(lantern::InputEvent::KeyDown(lantern::Key::R));
     world->Step(kDt);
@@ -139,13 +151,17 @@ TEST_F(EventsTest, ACallThatGetsNoArgumentIsSkippedWithOneErrorAndTheRestRuns) {
     ASSERT_TRUE(Load(std::string("[") + kReporter + R"(,
       {"id": "hp", "name": "Player", "components": [{"type": "Health"}]},
       {"name": "Clock", "components": [{"type": "EventTimer", "Timer": 0, "onTimerEnd": [
-         )" + Say("before") + R"(, {"target": "hp", "component": "Health", "call": "ChangeHealthBy"},
-         )" + Say("after") + R"(]}]}])"));
+         )" + Say("before") +
+                     R"(, {"target": "hp", "component": "Health", "call": "ChangeHealthBy"},
+         )" + Say("after") +
+                     R"(]}]}])"));
     InFrame([&] { Get<EventTimer>("Clock").StartTimer(); });
     world->Step(kDt);
     EXPECT_THAT(Said(), ElementsAre("before", "after"));
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr(
-        "Call 1 skipped: Health.ChangeHealthBy on 'Player' takes a whole number, the event passed none")));
+    EXPECT_THAT(
+        log.Errors(),
+        ElementsAre(HasSubstr(
+            "Call 1 skipped: Health.ChangeHealthBy on 'Player' takes a whole number, the event passed none")));
 }
 
 }  // namespace

@@ -29,10 +29,14 @@ protected:
     HealthTest() {
         EXPECT_TRUE(Load(std::string("[") + kReporter + R"(,
           {"name": "Player", "pos": [9, 0, 9], "components": [
-            {"type": "Health", "health": 5, "DeathEvent": [)" + Say("dead") + R"(],
-             "healthEvents": [{"ifHealthValue": 3, "healthEvent": [)" + Say("at 3") + R"(]},
-                              {"ifHealthValue": 0, "healthEvent": [)" + Say("at 0") + R"(]},
-                              {"ifHealthValue": 3, "healthEvent": [)" + Say("at 3 again") + R"(]}]},
+            {"type": "Health", "health": 5, "DeathEvent": [)" +
+                         Say("dead") + R"(],
+             "healthEvents": [{"ifHealthValue": 3, "healthEvent": [)" +
+                         Say("at 3") + R"(]},
+                              {"ifHealthValue": 0, "healthEvent": [)" +
+                         Say("at 0") + R"(]},
+                              {"ifHealthValue": 3, "healthEvent": [)" +
+                         Say("at 3 again") + R"(]}]},
             {"type": "RespawnTo", "spawnPoints": ["spawnA", "spawnB"]}]},
           {"id": "spawnA", "name": "Spawn A", "pos": [1, 0, 0]},
           {"id": "spawnB", "name": "Spawn B", "pos": [2, 0, 0]}])"));
@@ -47,11 +51,7 @@ TEST_F(HealthTest, RowsFireOnReachingTheirValueAndDeathOnlyWhenChecked) {
         std::vector<std::string> said;
     };
     const std::vector<Step> steps = {
-        {-2, 3, {"at 3", "at 3 again"}},
-        {0, 3, {}},
-        {-10, 0, {"at 0"}},
-        {-1, 0, {}},
-        {7, 7, {}},
+        {-2, 3, {"at 3", "at 3 again"}}, {0, 3, {}}, {-10, 0, {"at 0"}}, {-1, 0, {}}, {7, 7, {}},
     };
     for (const Step& step : steps) {
         log.Clear();
@@ -84,7 +84,8 @@ TEST_F(HealthTest, SpawnToMovesAfterATenthOfASecondToThePointOfTheLatestCall) {
     EXPECT_EQ(player.Position(), lantern::Vector3(2, 0, 0));
     EXPECT_THAT(log.Infos(), ElementsAre("Respawn", "Respawn"));
     for (int bad : {-1, 2}) InFrame([&] { respawn.SpawnTo(bad); }, kDt);
-    EXPECT_THAT(log.Errors(), ElementsAre("Invalid spawn point index!", "Invalid spawn point index!"));
+    EXPECT_THAT(log.Errors(),
+                ElementsAre("Invalid spawn point index!", "Invalid spawn point index!"));
     Run(0.2, kDt);
     EXPECT_EQ(player.Position(), lantern::Vector3(2, 0, 0));
 }
@@ -123,21 +124,24 @@ protected:
     bool LoadLock(int renderers, const std::string& lockFields) {
         std::string sprites, shown, digits;
         for (int d = 0; d < 10; ++d) {
-            sprites += std::string(d ? "," : "") + R"({"texture": "textures/d)" + std::to_string(d) +
-                       R"(.png", "rect": [0, 0, 8, 8]})";
+            sprites += std::string(d ? "," : "") + R"({"texture": "textures/d)" +
+                       std::to_string(d) + R"(.png", "rect": [0, 0, 8, 8]})";
         }
         for (int i = 0; i < renderers; ++i) {
             shown += std::string(i ? "," : "") + "\"digit" + std::to_string(i) + "\"";
-            digits += R"(, {"id": "digit)" + std::to_string(i) + R"(", "name": "Digit )" + std::to_string(i) +
+            digits += R"(, {"id": "digit)" + std::to_string(i) + R"(", "name": "Digit )" +
+                      std::to_string(i) +
                       R"(", "components": [{"type": "Lantern.SpriteRenderer"}]})";
         }
         return Load(std::string("[") + kReporter + R"(,
           {"id": "field", "name": "Display", "components": [{"type": "Lantern.RectTransform"},
             {"type": "Lantern.InputField", "characterLimit": 4}]},
           {"id": "code", "name": "Wall Code", "components": [{"type": "GenerateSpriteCode",
-            "spriteArray": [)" + sprites + "], \"renderArray\": [" + shown + R"(]}]})" + digits + R"(,
+            "spriteArray": [)" +
+                    sprites + "], \"renderArray\": [" + shown + R"(]}]})" + digits + R"(,
           {"name": "Keypad", "components": [{"type": "CodeLock", "passwordField": "field", "GenerateCode": "code",
-            "OnCorrectPassword": [)" + Say("open") + "], \"OnIncorrectPassword\": [" + Say("wrong") + "]" +
+            "OnCorrectPassword": [)" +
+                    Say("open") + "], \"OnIncorrectPassword\": [" + Say("wrong") + "]" +
                     lockFields + "}]}]");
     }
     CodeLock& Lock() { return Get<CodeLock>("Keypad"); }
@@ -170,7 +174,8 @@ TEST_F(CodeLockTest, WrongThenRightEntryAndTheFieldLimit) {
     std::string wrong = code;
     wrong[0] = static_cast<char>('1' + (wrong[0] - '0') % 9);
     auto clear = [&] {
-        for (int i = 0; i < 5; ++i) InFrame([&] { Lock().DeleteLastNumber(); });  // the fifth: empty
+        for (int i = 0; i < 5; ++i)
+            InFrame([&] { Lock().DeleteLastNumber(); });  // the fifth: empty
         EXPECT_EQ(Entry(), "");
     };
     Type("12345");

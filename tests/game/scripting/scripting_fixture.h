@@ -29,7 +29,8 @@ class ScriptingFixture : public ContentFixture {
 protected:
     ScriptingFixture() {
         Ferrowin::RegisterScriptingTypes();
-        WriteFile("input_map.json", R"({"buttons": {"Ring": ["R"], "UseTake": ["E"]}, "axes": {}})");
+        WriteFile("input_map.json",
+                  R"({"buttons": {"Ring": ["R"], "UseTake": ["E"]}, "axes": {}})");
         WriteFile("project.json", R"({"scenes": ["Test"],
             "layers": {"0": "Default", "4": "Water", "5": "UI", "8": "Items"},
             "tags": ["Untagged", "Head", "Tap", "Crate", "Metal"]})");
@@ -50,7 +51,8 @@ protected:
 
     /// A call of the reporter's Log with `text`, for an event list.
     static std::string Say(const std::string& text) {
-        return R"({"target": "rep", "component": "Lantern.DebugLog", "call": "Log", "arg": ")" + text + "\"}";
+        return R"({"target": "rep", "component": "Lantern.DebugLog", "call": "Log", "arg": ")" +
+               text + "\"}";
     }
 
     /// The reporter's lines so far ("Reporter: " dropped), in order.
@@ -64,7 +66,8 @@ protected:
 
     /// Runs `action` inside the next frame (of `dt` seconds).
     void InFrame(std::function<void()> action, float dt = 0.02f) {
-        if (!m_caller) m_caller.Reset(world->CreateObject("Script Call").AddComponent<ScriptCall>());
+        if (!m_caller)
+            m_caller.Reset(world->CreateObject("Script Call").AddComponent<ScriptCall>());
         m_caller->action = std::move(action);
         world->Step(dt);
     }
