@@ -1,6 +1,6 @@
 #include "game/scripting/code_lock.h"
 
-#include "engine/app/app_services.h"
+#include "engine/runtime/app_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/content_check.h"
+#include "engine/runtime/content_check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/inspector_event.h"
 #include "engine/core/transform.h"
