@@ -5,7 +5,7 @@
 //     ray, takes the glow off the last box and puts it on the new one. Measured: the raycaster's
 //     OnUpdate (the physics copy of the moved view included).
 
-#include "engine/app/engine_types.h"
+#include "engine/runtime/engine_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"

@@ -25,6 +25,7 @@
 #include "game/language/phrase_check.h"
 #include "game/player/player_types.h"
 #include "game/saving/saving_types.h"
+#include "game/scripting/scripting_types.h"
 #include "game/services/services_types.h"
 #include "game/ui/ui_types.h"
 #include "save_commands.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
     Ferrowin::RegisterUiTypes();
     Ferrowin::Language::RegisterLanguageContentChecks();
     Ferrowin::Interactions::RegisterInteractionContentChecks();
+    Ferrowin::RegisterScriptingTypes();
+    Ferrowin::RegisterScriptingContentChecks();
 
     lantern::HeadlessOptions options;
     const char* envContent = std::getenv("STILLHOUSE_CONTENT");

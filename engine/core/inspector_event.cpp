@@ -6,15 +6,61 @@
 
 namespace lantern {
 
+namespace {
+const char* ArgKindText(ArgKind kind) {
+    static const char* names[] = {"none", "true or false", "a whole number", "a number", "a text",
+                                  "an object"};
+    return names[static_cast<int>(kind)];
+}
+
+const char* ArgText(const Arg& arg) {
+    if (std::holds_alternative<bool>(arg)) return "true or false";
+    if (std::holds_alternative<int>(arg)) return "a whole number";
+    if (std::holds_alternative<float>(arg)) return "a number";
+    if (std::holds_alternative<std::string>(arg)) return "a text";
+    if (std::holds_alternative<Ref<Object>>(arg)) return "an object";
+    return "none";
+}
+
+/// Whether an operation taking `kind` can be called with `arg` (numbers convert both ways).
+bool ArgFits(ArgKind kind, const Arg& arg) {
+    switch (kind) {
+        case ArgKind::None: return true;
+        case ArgKind::Bool: return std::holds_alternative<bool>(arg);
+        case ArgKind::Int:
+        case ArgKind::Float: return std::holds_alternative<int>(arg) || std::holds_alternative<float>(arg);
+        case ArgKind::String: return std::holds_alternative<std::string>(arg);
+        case ArgKind::Object: return std::holds_alternative<Ref<Object>>(arg);
+    }
+    return false;
+}
+
+std::string TargetName(Object& target) {
+    if (auto* go = dynamic_cast<GameObject*>(&target)) return go->Name();
+    if (auto* c = dynamic_cast<Component*>(&target)) return c->GetGameObject().Name();
+    return "?";
+}
+}  // namespace
+
 void InspectorEvent::Invoke(const Arg& dynamicArg) {
     // Index loop: a call may wire more calls; those run from the next Invoke.
     const std::size_t count = m_calls.size();
     for (std::size_t i = 0; i < count && i < m_calls.size(); ++i) {
         const PersistentCall& call = m_calls[i];
+        if (!call.problem.empty()) {
+            Log::Error("[InspectorEvent.Invoke] Skipped {0}", call.problem);
+            continue;
+        }
         Object* target = call.target.Get();
         if (!target || !call.operation) continue;
         const Arg& arg = call.hasArgument ? call.argument : dynamicArg;
         const OperationInfo* op = call.operation;
+        if (!ArgFits(op->arg, arg)) {
+            Log::Error("[InspectorEvent.Invoke] Call {0} skipped: {1}.{2} on '{3}' takes {4}, the event passed {5}",
+                       i, call.targetType ? call.targetType->FullName() : std::string("?"), op->name,
+                       TargetName(*target), ArgKindText(op->arg), ArgText(arg));
+            continue;
+        }
         op->Call(*target, arg);
     }
     m_listeners.Raise(dynamicArg);
@@ -59,6 +105,8 @@ bool ArgFromJson(ArgKind kind, const nlohmann::json& v, PersistentCall& call, st
             detail::JsonKindName(v);
     return false;
 }
+bool ReadCall(std::vector<PersistentCall>& calls, std::size_t i, const nlohmann::json& entry,
+              LoadContext& ctx, std::string& error);
 }  // namespace
 
 bool FieldTraits<InspectorEvent>::FromJson(InspectorEvent& f, const nlohmann::json& v,
@@ -70,9 +118,28 @@ bool FieldTraits<InspectorEvent>::FromJson(InspectorEvent& f, const nlohmann::js
     auto& calls = f.Calls();
     calls.clear();
     calls.resize(v.size());
+    // Every call is read, so that each bad one is reported; a bad one stays in the list as a
+    // broken call (see Invoke).
+    std::string problems;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        const auto& entry = v[i];
-        const std::string at = "call " + std::to_string(i) + ": ";
+        std::string one;
+        if (!ReadCall(calls, i, v[i], ctx, one)) {
+            calls[i] = PersistentCall{};
+            calls[i].problem = ctx.Where() + ": " + one;
+            if (!problems.empty()) problems += "; ";
+            problems += one;
+        }
+    }
+    if (problems.empty()) return true;
+    error = problems;
+    return false;
+}
+
+namespace {
+bool ReadCall(std::vector<PersistentCall>& calls, std::size_t i, const nlohmann::json& entry,
+              LoadContext& ctx, std::string& error) {
+    const std::string at = "call " + std::to_string(i) + ": ";
+    {
         if (!entry.is_object()) {
             error = at + "expected an object";
             return false;
@@ -138,6 +205,7 @@ bool FieldTraits<InspectorEvent>::FromJson(InspectorEvent& f, const nlohmann::js
     }
     return true;
 }
+}  // namespace
 
 void FieldTraits<InspectorEvent>::Copy(InspectorEvent& dst, const InspectorEvent& src,
                                        CloneContext& ctx) {

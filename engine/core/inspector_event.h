@@ -7,7 +7,11 @@
 //         {"target": "hallLamp", "component": "Lantern.Light", "call": "SetEnabled", "arg": true},
 //         {"target": "door2", "call": "SetActive", "arg": false}   // no component: the object
 //     ]
-// A call without "arg" to an operation that takes one receives the event's own argument.
+// A call without "arg" to an operation that takes one receives the event's own argument; when
+// the event passes none (or one of another kind), the call is skipped with one error line and
+// the rest of the list still runs. A call that the data names wrongly (unknown target type or
+// operation, an argument of the wrong kind) is reported at load and kept in the list as a
+// broken call: invoking it writes its problem as one error line and goes on with the next.
 
 #include "engine/core/event.h"
 #include "engine/core/field_traits.h"
@@ -15,6 +19,7 @@
 #include "engine/core/type_info.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace lantern {
@@ -26,6 +31,7 @@ struct PersistentCall {
     const OperationInfo* operation = nullptr;
     Arg argument;                            ///< the fixed argument; monostate when none
     bool hasArgument = false;
+    std::string problem;                     ///< why the call cannot be made; empty when fine
 };
 
 class InspectorEvent {

@@ -125,6 +125,28 @@ void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
     if (rb) rb->activate(true);
 }
 
+void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (m_isKinematic) return;
+    btRigidBody* rb = Live(m_record);
+    switch (mode) {
+        case ForceMode::Force:
+            if (rb) rb->applyTorque(ToBt(torque));
+            break;
+        case ForceMode::Acceleration:
+            // Through the inertia: the torque that gives this angular acceleration.
+            if (rb) rb->applyTorque(rb->getInvInertiaTensorWorld().inverse() * ToBt(torque));
+            break;
+        case ForceMode::Impulse:
+            if (rb) rb->applyTorqueImpulse(ToBt(torque));
+            break;
+        case ForceMode::VelocityChange:
+            SetAngularVelocity(AngularVelocity() + torque);
+            break;
+    }
+    m_sleeping = false;
+    if (rb) rb->activate(true);
+}
+
 void RigidBody::WakeUp() {
     m_sleeping = false;
     if (btRigidBody* rb = Live(m_record)) {

@@ -67,6 +67,12 @@ public:
     /// Applies a force or impulse at the centre of mass (wakes the body). No effect on a
     /// kinematic body.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    /// Applies a torque (N·m over the next step; Acceleration: rad/s² over the next step) or an
+    /// angular impulse (Impulse: N·m·s through the body's inertia; VelocityChange: rad/s), about
+    /// world axes, and wakes the body. The inertia is the physics world's: a body outside it
+    /// (inactive object, disabled component) takes only VelocityChange. No effect on a
+    /// kinematic body.
+    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
 
     /// Wakes a sleeping body.
     void WakeUp();

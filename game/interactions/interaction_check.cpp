@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/anim/animation.h"
-#include "engine/app/content_check.h"
+#include "engine/runtime/content_check.h"
 #include "engine/core/game_object.h"
 #include "game/interactions/animation_interaction.h"
 #include "game/interactions/interactable.h"

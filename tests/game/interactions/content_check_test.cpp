@@ -1,6 +1,6 @@
 // The interaction part of `stillhouse content check`.
 
-#include "engine/app/content_check.h"
+#include "engine/runtime/content_check.h"
 
 #include <gmock/gmock.h>
 
