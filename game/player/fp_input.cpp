@@ -1,6 +1,6 @@
 #include "game/player/fp_input.h"
 
-#include "engine/app/app_services.h"
+#include "engine/runtime/app_services.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "game/player/fp_button.h"

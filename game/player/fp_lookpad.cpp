@@ -1,6 +1,6 @@
 #include "game/player/fp_lookpad.h"
 
-#include "engine/app/app_services.h"
+#include "engine/runtime/app_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas_group.h"

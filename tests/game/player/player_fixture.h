@@ -15,10 +15,10 @@
 #include <sstream>
 #include <string>
 
-#include "engine/app/app_services.h"
-#include "engine/app/application.h"
-#include "engine/app/engine_systems.h"
-#include "engine/app/engine_types.h"
+#include "engine/runtime/app_services.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/engine_systems.h"
+#include "engine/runtime/engine_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
