@@ -1,8 +1,8 @@
 #include "game/player/touch_controls_switch.h"
 
-#include "engine/runtime/app_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/runtime/app_services.h"
 #include "game/player/fp_input.h"
 
 namespace Ferrowin::PlayerControls {
