@@ -48,7 +48,8 @@ constexpr const char* kUsage =
     "  stillhouse --screenshot FILE [--frames N] [--scene NAME] [--size WxH]\n"
     "                                                         render N frames, write a PNG\n"
     "  stillhouse run --headless [--scene NAME] [--seconds S] [--dt D] [--seed N]\n"
-    "                            [--input FILE] [--json-log]  the game without a window\n"
+    "                            [--input FILE] [--json-log] [--touch]\n"
+    "                                                         the game without a window\n"
     "  stillhouse content check                               validate the content folder\n"
     "  stillhouse content fill-guids [FILE...]                give saveable values new Guids\n"
     "  stillhouse save dump FILE                              print a save file as JSON\n"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
             headless = true;
         } else if (a == "--touch") {
             windowed.touch = true;
+            options.touch = true;
         } else if (a == "--fullscreen") {
             windowed.fullscreen = true;
         } else if (a == "--screenshot") {

@@ -114,7 +114,10 @@ public:
 
         if (walking) pos = Slide(pos, across, Pass::Across, a.contacts, nullptr);
 
-        const float down = std::max(-vertical, 0.0f) + lifted;
+        // Back down what the lift rose, plus the skin: the lift's way down stops a skin short of
+        // the ground, so without it a downward part shorter than the skin would leave the
+        // capsule hovering in the skin, ungrounded, every other move (a judder along walls).
+        const float down = std::max(-vertical, 0.0f) + lifted + (lifted > 0 ? m_skin : 0.0f);
         bool landed = false;
         bool standable = false;
         if (down > 0) {
@@ -267,7 +270,24 @@ CollisionFlags CharacterController::Move(const Vector3& displacement) {
     const Vector3 start = state.Depenetrate(*this, mover.Radius(), mover.Height(), original);
     const bool grounded = IsGrounded();
     Attempt attempt = mover.Run(start, displacement, grounded ? m_stepOffset : 0.0f);
-    if (attempt.stepRejected) attempt = mover.Run(start, displacement, 0.0f);
+    if (attempt.stepRejected) {
+        attempt = mover.Run(start, displacement, 0.0f);
+    } else if (grounded && m_stepOffset > 0) {
+        // The lift raises the capsule into what hangs low over its way (a lintel, a beam over a
+        // crouching player): where the lifted way is blocked and the level one is not, walk on
+        // level.
+        const Vector3 across(displacement.x, 0, displacement.z);
+        const float wanted = across.Magnitude();
+        auto gone = [&](const Attempt& a) {
+            const Vector3 d = a.end - start;
+            return Vector3(d.x, 0, d.z).Magnitude();
+        };
+        const float lifted = gone(attempt);
+        if (wanted > 1e-6f && lifted < wanted * 0.99f) {
+            Attempt level = mover.Run(start, displacement, 0.0f);
+            if (gone(level) > lifted + 1e-4f) attempt = std::move(level);
+        }
+    }
 
     const std::uint64_t before = GetWorld().ChangeCount();
     t.SetPosition(attempt.end - offset);

@@ -21,6 +21,7 @@ int RunHeadless(const HeadlessOptions& options, const WorldSetup& setup) {
     }
     Application app;
     if (options.dataDir) app.SetPersistentDataPath(*options.dataDir);
+    app.SetTouchControls(options.touch);
 
     World world;
     world.GetRandom().SetSeed(options.seed);

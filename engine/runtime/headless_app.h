@@ -21,6 +21,7 @@ struct HeadlessOptions {
     std::uint64_t seed = 1;                      ///< random seed
     std::optional<std::filesystem::path> inputFile;  ///< scripted input to replay
     bool jsonLog = false;                        ///< log as JSON lines
+    bool touch = false;                          ///< play with the touch controls (`--touch`)
 };
 
 /// Called once the world exists, before the first scene loads: the game adds its systems.

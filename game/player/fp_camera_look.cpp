@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/app_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -11,6 +10,7 @@
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/character_controller.h"
+#include "engine/runtime/app_services.h"
 #include "engine/ui/slider.h"
 #include "game/player/fp_controller.h"
 #include "game/player/fp_foot_steps.h"

@@ -93,6 +93,8 @@ public:
     lantern::Vector2 Input() const { return input; }
     /// The speed chosen in the last grounded step.
     float Speed() const { return speed; }
+    /// The capsule's standing height, metres (taken at the first frame).
+    float StandingHeight() const { return defaultHeight; }
     /// The capsule mover (null until created).
     lantern::CharacterController* Controller() const;
     /// The object's position after the previous and the last physics step.

@@ -1,8 +1,8 @@
 #include "game/player/fp_input.h"
 
-#include "engine/app/app_services.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
+#include "engine/runtime/app_services.h"
 #include "game/player/fp_button.h"
 #include "game/player/fp_joystick.h"
 #include "game/player/fp_lookpad.h"

@@ -1,8 +1,8 @@
 #include "game/player/fp_lookpad.h"
 
-#include "engine/app/app_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/runtime/app_services.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/pointer_event_dispatcher.h"
 #include "game/player/aiming_events.h"

@@ -1,6 +1,7 @@
 #include "game/player/player_types.h"
 
 #include "engine/core/type_registry.h"
+#include "game/player/course_milestone.h"
 #include "game/player/fp_button.h"
 #include "game/player/fp_camera_look.h"
 #include "game/player/fp_controller.h"
@@ -10,6 +11,7 @@
 #include "game/player/fp_joystick.h"
 #include "game/player/fp_ladder_climbing_behaviour.h"
 #include "game/player/fp_lookpad.h"
+#include "game/player/touch_controls_switch.h"
 
 namespace Ferrowin {
 
@@ -31,6 +33,9 @@ void RegisterPlayerTypes() {
     add(lantern::TypeOf<FP_FootSteps>());
     add(lantern::TypeOf<FP_LadderClimbingBehaviour>());
     add(lantern::TypeOf<FP_Controller>());
+    add(lantern::TypeOf<TouchControlsSwitch>());
+    add(lantern::TypeOf<MilestoneKind>());
+    add(lantern::TypeOf<CourseMilestone>());
 }
 
 }  // namespace Ferrowin

@@ -48,7 +48,7 @@ TEST(CharacterController, WalksUpRampsUnderItsSlopeLimitAndNotSteeperOnes) {
         const Vector3 center(0, std::sin(rad) * length * 0.5f - 0.05f,
                              2 + std::cos(rad) * length * 0.5f);
         w.Box("Ramp", center, Vector3(4, 0.1f, length), Vector3(-c.degrees, 0, 0));
-        w.Walk(Vector3::Forward(), 150);
+        w.Walk(Vector3::Forward(), 100);  // 6 m: still on the ramp (its top is 6.1 m on at 40°)
         const Vector3 feet = w.Feet();
         if (c.climbs) {
             EXPECT_GT(feet.y, 1.0f);
@@ -59,6 +59,35 @@ TEST(CharacterController, WalksUpRampsUnderItsSlopeLimitAndNotSteeperOnes) {
         }
         EXPECT_TRUE(w.controller->IsGrounded());
     }
+}
+
+TEST(CharacterController, PushingIntoAWallStaysGroundedAtOneHeight) {
+    // The downward push of a step (0.04 m) is shorter than the skin (0.08 m): the step lift's
+    // way back down must still reach the ground, every step, or the capsule hovers in its skin
+    // every other step and the view judders.
+    Walker w;
+    w.Box("Wall", Vector3(0, 2, 3), Vector3(6, 4, 1));
+    w.Walk(Vector3::Forward(), 60);
+    const float height = w.Feet().y;
+    for (int i = 0; i < 20; ++i) {
+        w.Walk(Vector3::Forward(), 1);
+        EXPECT_TRUE(w.controller->IsGrounded()) << "step " << i;
+        EXPECT_NEAR(w.Feet().y, height, 1e-4f) << "step " << i;
+    }
+    EXPECT_LT(w.Feet().z, 2.0f);
+}
+
+TEST(CharacterController, WalksUnderABeamLowerThanItsStepLiftWouldReach) {
+    // A crouched capsule (1.1 m) under a beam whose underside is 1.3 m up: the step lift would
+    // raise its top into the beam's side, but the level way is free.
+    Walker w;
+    w.controller->SetHeight(1.1f);
+    w.controller->SetCenter({0, -0.45f, 0});
+    w.controller->SetStepOffset(0.35f);
+    w.Box("Beam", Vector3(0, 1.65f, 4), Vector3(4, 0.7f, 3));
+    w.Walk(Vector3::Forward(), 100);
+    EXPECT_GT(w.Feet().z, 5.0f) << "under and past the beam";
+    EXPECT_TRUE(w.controller->IsGrounded());
 }
 
 TEST(CharacterController, ClimbsStepsUpToItsStepOffset) {

@@ -107,23 +107,25 @@ TEST_F(FirstPersonMotor, SlidesDownASteepSlopeButStandsOnAGentleOne) {
         bool slides;
     };
     for (const Case c : {Case{20, false}, Case{60, true}}) {
-        // A wide ramp through the origin, rising toward +z.
+        // A wide ramp through the origin, rising toward +z; the player drops onto it 4 m up.
         const std::string rot = "[" + std::to_string(-c.degrees) + ", 0, 0]";
-        ASSERT_TRUE(Load(FloorJson() + "," + BoxJson("Ramp", "[0, 0, 0]", "[10, 0.2, 30]", rot) +
-                         "," + PlayerJson("0 4 1")));
-        Run(1.0);
-        const Vector3 start = Body().Position();
+        const float z = 4.0f / std::tan(c.degrees * 3.14159265f / 180.0f);
+        ASSERT_TRUE(Load(FloorJson() + "," + BoxJson("Ramp", "[0, 0, 0]", "[10, 0.2, 40]", rot) +
+                         "," + PlayerJson("0 4.5 " + std::to_string(z))));
+        for (int i = 0; i < 120 && !Motor().IsGrounded(); ++i) world->Step(kDt);
+        ASSERT_TRUE(Motor().IsGrounded());
+        Run(0.2);
+        const Vector3 landed = Body().Position();
         bool slid = false;
         for (int i = 0; i < 60; ++i) {
             world->Step(kDt);
             slid = slid || Motor().IsSliding();
         }
-        const float moved = (Body().Position() - start).Magnitude();
         EXPECT_EQ(slid, c.slides) << c.degrees << " degrees";
         if (c.slides) {
-            EXPECT_LT(Body().Position().z, start.z - 0.5f) << "down the slope";
+            EXPECT_LT(Body().Position().z, landed.z - 0.5f) << "down the slope";
         } else {
-            EXPECT_LT(moved, 0.01f) << c.degrees << " degrees";
+            EXPECT_LT((Body().Position() - landed).Magnitude(), 0.01f) << c.degrees << " degrees";
         }
     }
 }

@@ -15,15 +15,15 @@
 #include <sstream>
 #include <string>
 
-#include "engine/app/app_services.h"
-#include "engine/app/application.h"
-#include "engine/app/engine_systems.h"
-#include "engine/app/engine_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/character_controller.h"
+#include "engine/runtime/app_services.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/engine_systems.h"
+#include "engine/runtime/engine_types.h"
 #include "game/player/fp_camera_look.h"
 #include "game/player/fp_controller.h"
 #include "game/player/fp_input.h"

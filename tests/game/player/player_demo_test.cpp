@@ -1,0 +1,97 @@
+// The player's demo course end to end: the stillhouse program walks content/scenes/PlayerDemo
+// with the scripted keyboard and mouse, and again with the scripted touch controls, logging each
+// feat as it happens; bad scripts stop the program before anything runs.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace stillhouse::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::string SourceDir() { return std::getenv("STILLHOUSE_SOURCE_DIR"); }
+
+/// The lines of `text` that contain `marker`, from the marker on.
+std::vector<std::string> LinesWith(const std::string& text, const std::string& marker) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const auto at = line.find(marker);
+        if (at != std::string::npos) out.push_back(line.substr(at + marker.size()));
+    }
+    return out;
+}
+
+lantern::test::ProcessOutcome RunCourse(const std::string& script, bool touch,
+                                        const std::string& dataDir) {
+    std::vector<std::string> args = {"run", "--headless", "--scene", "PlayerDemo", "--seconds",
+                                     "24",  "--input",    script,    "--data-dir", dataDir};
+    if (touch) args.push_back("--touch");
+    return lantern::test::RunStillhouse(args);
+}
+
+TEST(PlayerDemo, TheScriptedCourseLogsEveryFeatInOrderWithKeyboardAndWithTouch) {
+    struct Case {
+        const char* script;
+        bool touch;
+    };
+    for (const Case c : {Case{"content/input/player_demo.txt", false},
+                         Case{"content/input/player_demo_touch.txt", true}}) {
+        SCOPED_TRACE(c.script);
+        lantern::test::TempDir data("stillhouse-data");
+        const auto run = RunCourse(SourceDir() + "/" + c.script, c.touch, data.Path().string());
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_THAT(LinesWith(run.output, "error: "), ::testing::IsEmpty()) << run.output;
+        EXPECT_THAT(LinesWith(run.output, "[CourseMilestone] "),
+                    ElementsAre("reached the top of the stairs",
+                                "stood on the gentle slope without sliding",
+                                "slid back down the steep slope",
+                                "crouched under the beam and could not stand up beneath it",
+                                "climbed the ladder", "jumped the gap",
+                                "landed on the far platform", "ran into the wall and stopped"))
+            << run.output;
+    }
+}
+
+TEST(PlayerDemo, ABadScriptLineStopsTheRunWithOneErrorNamingFileAndLine) {
+    struct Case {
+        const char* line;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {"1.0 key down Jumpp", "unknown key"},
+        {"1.0 mouse down sideways", "mouse button"},
+        {"1.0 key", "malformed"},
+        {"nan key down W", "NaN time"},
+        {"1.0 axis LeftStickY nan", "NaN value"},
+        {"1.0 pointer move 0 300 inf", "infinite position"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lantern::test::TempDir dir("stillhouse-script");
+        const auto script = dir.Path() / "bad.txt";
+        std::ofstream(script) << "# a script with one bad line\n0.5 key down W\n"
+                              << c.line << "\n2.0 key up W\n";
+        const auto run = RunCourse(script.string(), false, (dir.Path() / "data").string());
+        EXPECT_NE(run.status, 0) << run.output;
+        const auto errors = LinesWith(run.output, "error: ");
+        ASSERT_EQ(errors.size(), 1u) << run.output;
+        EXPECT_THAT(errors[0], HasSubstr(script.string() + ":3:"));
+        EXPECT_THAT(run.output, ::testing::Not(HasSubstr("Running 'PlayerDemo'")));
+        EXPECT_THAT(run.output, ::testing::Not(HasSubstr("[CourseMilestone]")));
+    }
+}
+
+}  // namespace
+}  // namespace stillhouse::test
