@@ -31,6 +31,8 @@
 #include "save_commands.h"
 
 #include <charconv>
+#include <chrono>
+#include <random>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -81,6 +83,13 @@ bool ParseSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
+/// A seed for a run that was given none: different from run to run.
+std::uint64_t FreshSeed() {
+    std::random_device device;
+    const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return ((static_cast<std::uint64_t>(device()) << 32) ^ device() ^ now) % 1000000000ULL;
+}
+
 int Fail(const std::string& message) {
     Log::Error("[stillhouse] {0}", message);
     std::fputs(kUsage, stderr);
@@ -112,6 +121,7 @@ int main(int argc, char** argv) {
     std::vector<std::string_view> positional;
     bool headless = false;
     bool framesGiven = false;
+    bool seedGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         auto value = [&](std::string_view& out) {
@@ -167,6 +177,7 @@ int main(int argc, char** argv) {
             options.dt = static_cast<float>(dt);
         } else if (a == "--seed") {
             if (!value(v) || !ParseUnsigned(v, options.seed)) return Fail("--seed needs a whole number");
+            seedGiven = true;
         } else if (a == "--input") {
             if (!value(v)) return Fail("--input needs a file");
             options.inputFile = std::string(v);
@@ -177,6 +188,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Without --seed a new game draws afresh (layouts, codes, random events); the seed is
+    // logged so that --seed replays the run.
+    if (!seedGiven) options.seed = FreshSeed();
     const std::string_view command = positional.empty() ? "" : positional[0];
     windowed.contentDir = options.contentDir;
     windowed.dataDir = options.dataDir;

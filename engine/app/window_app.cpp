@@ -66,6 +66,7 @@ int RunWindowed(const WindowedOptions& options, const WorldSetup& setup) {
 
     World world;
     world.GetRandom().SetSeed(options.seed);
+    Log::Info("[stillhouse] Seed {0} (--seed {0} replays the random choices)", options.seed);
     Resources* resources = InstallEngineSystems(world, app, {options.contentDir, screenshot});
     if (!resources) return 1;
     InputSystem* input = InputSystem::Of(world);

@@ -4,6 +4,7 @@
 #include "engine/core/core_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/inspector_event.h"
+#include "engine/core/load_context.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
 #include "support/log_capture.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace sample {
 
@@ -218,6 +220,45 @@ TEST_F(SceneFiles, InspectorEventsCallTheWiredOperationsWithTheirArguments) {
     EXPECT_THAT(target->calls, ::testing::ElementsAre("Ping", "SetFlag true", "Add 4", "Scale 1.500000",
                                                       "Say hi", "Point Button", "Add 11"));
     EXPECT_EQ(world.Find("Lamp"), nullptr);  // deactivated by the event
+}
+
+TEST_F(SceneFiles, EveryBrokenCallIsReportedAndAtRunTimeSkippedWithOneLineWhileTheRestRuns) {
+    ASSERT_TRUE(LoadObjects(R"([{"id": "t", "name": "Target", "components": [{"type": "Sample.Gadget"}]}])"));
+    Gadget* target = GadgetOf("Target");
+    // The loader's services, with the one id resolved at once.
+    struct Ctx final : LoadContext {
+        Gadget* gadget = nullptr;
+        void ResolveLater(std::string, const TypeInfo&, std::function<bool(Object*)> assign) override {
+            assign(gadget);
+        }
+        std::shared_ptr<DataAsset> LoadAsset(const std::string&, const TypeInfo&, std::string&) override {
+            return {};
+        }
+        GameObject* LoadTemplate(const std::string&, std::string&) override { return nullptr; }
+        void AfterResolve(std::function<void()>) override {}
+        std::filesystem::path ContentRoot() const override { return {}; }
+        void Report(const std::string&) override {}
+        std::string Where() const override { return "scenes/Main.json: object 'Button'"; }
+    } ctx;
+    ctx.gadget = target;
+    InspectorEvent onUse;
+    std::string error;
+    EXPECT_FALSE(FieldTraits<InspectorEvent>::FromJson(onUse, nlohmann::json::parse(R"([
+        {"target": "t", "component": "Sample.Gadget", "call": "Ping"},
+        {"target": "t", "component": "Sample.Gadget", "call": "Pong"},
+        {"target": "t", "component": "Sample.Gadget", "call": "Add", "arg": "two"},
+        {"target": "t", "component": "Sample.Gadget", "call": "Add", "arg": 2},
+        {"target": "t", "component": "Sample.Gadget", "call": "Say"}])"), ctx, error));
+    EXPECT_THAT(error, HasSubstr("call 1: Sample.Gadget has no operation 'Pong'"));
+    EXPECT_THAT(error, HasSubstr("call 2: Add: argument must be a whole number, found a text"));
+    test::LogCapture log;
+    onUse.Invoke();
+    EXPECT_THAT(target->calls, ::testing::ElementsAre("Ping", "Add 2"));
+    EXPECT_THAT(log.Errors(),
+                ::testing::ElementsAre(
+                    HasSubstr("Skipped scenes/Main.json: object 'Button': call 1: Sample.Gadget has no operation 'Pong'"),
+                    HasSubstr("Skipped scenes/Main.json: object 'Button': call 2: Add: argument must be"),
+                    HasSubstr("Call 4 skipped: Sample.Gadget.Say on 'Target' takes a text, the event passed none")));
 }
 
 TEST_F(SceneFiles, MalformedFileGivesOneLineWithLineAndColumn) {

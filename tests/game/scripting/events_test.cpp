@@ -146,6 +146,47 @@ TEST_F(EventsTest, KeyCodeEventFiresInTheFrameItsButtonWentDown) {
     EXPECT_THAT(Said(), ElementsAre("ding"));
 }
 
+TEST_F(EventsTest, TriggerVolumesFireForTheNamedObjectAndTheTaggedOne) {
+    // Two balls fall through two thin trigger slabs.
+    ASSERT_TRUE(Load(std::string("[") + kReporter + R"(,
+      {"name": "By Name", "pos": [0, -2, 0], "components": [{"type": "Lantern.BoxCollider", "size": [20, 0.5, 20], "isTrigger": true},
+        {"type": "EventTriggerObject", "onEnterEvent": [)" +
+                     Say("doll in") + "], \"onExitEvent\": [" + Say("doll out") + R"(]}]},
+      {"name": "By Tag", "pos": [0, -2, 0], "components": [{"type": "Lantern.BoxCollider", "size": [20, 0.5, 20], "isTrigger": true},
+        {"type": "EventTriggerTool", "targetTag": "Metal", "onEnterEvent": [)" +
+                     Say("metal in") + R"(]}]},
+      {"name": "Doll", "pos": [-3, 0, 0], "components": [{"type": "Lantern.SphereCollider", "radius": 0.2}, {"type": "Lantern.RigidBody"}]},
+      {"name": "doll", "tag": "Metal", "pos": [3, 0, 0], "components": [{"type": "Lantern.SphereCollider", "radius": 0.2}, {"type": "Lantern.RigidBody"}]}])"));
+    Run(1.5, 0.02f);
+    EXPECT_THAT(Said(), ElementsAre("doll in", "metal in", "doll out"));
+}
+
+struct CollisionCase {
+    const char* fields;  ///< of the floor's EventCollision
+    int hits;            ///< of the two balls
+};
+
+class EventCollisionTest : public EventsTest,
+                           public ::testing::WithParamInterface<CollisionCase> {};
+
+TEST_P(EventCollisionTest, FiresOncePerCollisionAboveTheSpeedOnTheListedTags) {
+    // A tagged and an untagged ball hit the floor at about 4.4 m/s.
+    ASSERT_TRUE(Load(std::string("[") + kReporter + R"(,
+      {"name": "Floor", "pos": [0, -1.25, 0], "components": [{"type": "Lantern.BoxCollider", "size": [20, 0.5, 20]},
+        {"type": "EventCollision", "onCollisionEvent": [)" +
+                     Say("hit") + "]" + GetParam().fields + R"(}]},
+      {"name": "Iron", "tag": "Metal", "pos": [-3, 0, 0], "components": [{"type": "Lantern.SphereCollider", "radius": 0.2}, {"type": "Lantern.RigidBody"}]},
+      {"name": "Wood", "pos": [3, 0, 0], "components": [{"type": "Lantern.SphereCollider", "radius": 0.2}, {"type": "Lantern.RigidBody"}]}])"));
+    Run(1.5, 0.02f);
+    EXPECT_EQ(Said().size(), static_cast<std::size_t>(GetParam().hits)) << GetParam().fields;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventCollisionTest,
+    ::testing::Values(CollisionCase{"", 2}, CollisionCase{R"(, "forceCollision": 20)", 0},
+                      CollisionCase{R"(, "surfaceTags": ["Crate", "Metal"])", 1},
+                      CollisionCase{R"(, "surfaceTags": ["Crate"])", 0}));
+
 TEST_F(EventsTest, ACallThatGetsNoArgumentIsSkippedWithOneErrorAndTheRestRuns) {
     // Health.ChangeHealthBy takes a whole number; an event timer fires without one.
     ASSERT_TRUE(Load(std::string("[") + kReporter + R"(,
