@@ -96,6 +96,12 @@ void Translator::TranslateInfoMessege() { TranslateLabel(infoMessege); }
 
 void Translator::TranslateHintText() { TranslateLabel(HintText); }
 
+// A world torn down without moments (tests, the end of the program) destroys us without
+// OnDestroy; the language event outlives it.
+Translator::~Translator() {
+    if (m_languageSubscription != 0) Localization::OnLangaugeSet.Remove(m_languageSubscription);
+}
+
 void Translator::OnDestroy() {
     // Removed whether or not the table loaded: a subscription left behind would outlive us.
     Localization::OnLangaugeSet.Remove(m_languageSubscription);

@@ -45,6 +45,8 @@ public:
     /// The hint line.
     lantern::Ref<lantern::StyledText> HintText;
 
+    ~Translator() override;
+
     /// Gathers the labels, follows language changes and translates everything.
     void OnStart() override;
 

@@ -1,8 +1,8 @@
 #include "game/ui/dropdown_preference.h"
 
-#include "engine/runtime/app_services.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/runtime/app_services.h"
 #include "engine/ui/dropdown.h"
 
 void DropdownPreference::Bind(lantern::TypeBuilder<DropdownPreference>& type) {

@@ -33,3 +33,7 @@ void DropdownTranslator::TranslateOptions() {
     }
     list->RefreshShownValue();
 }
+
+DropdownTranslator::~DropdownTranslator() {
+    if (m_subscribed) Localization::OnLangaugeSet.Remove(m_language);
+}

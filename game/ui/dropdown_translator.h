@@ -24,6 +24,9 @@ public:
 
     void OnStart() override;
     void OnDestroy() override;
+    /// The language event outlives worlds: a world torn down without moments must not leave
+    /// this component on it.
+    ~DropdownTranslator() override;
 
 private:
     std::vector<std::string> m_phrases;

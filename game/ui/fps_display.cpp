@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/runtime/app_services.h"
 #include "engine/core/world.h"
+#include "engine/runtime/app_services.h"
 
 void FPSDisplay::Bind(lantern::TypeBuilder<FPSDisplay>& type) {
     type.Name("FPSDisplay");

@@ -364,3 +364,7 @@ void KeyBindingsMenu::OnUpdate() {
         return;
     }
 }
+
+KeyBindingsMenu::~KeyBindingsMenu() {
+    if (m_subscribed) Localization::OnLangaugeSet.Remove(m_languageSubscription);
+}

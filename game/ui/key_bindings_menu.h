@@ -79,6 +79,9 @@ public:
     void OnEnable() override;
     void OnUpdate() override;
     void OnDestroy() override;
+    /// The language event outlives worlds: a world torn down without moments must not leave
+    /// this component on it.
+    ~KeyBindingsMenu() override;
 
 private:
     void Build();

@@ -44,3 +44,7 @@ void LanguageDropdown::Choose(int index) {
                             GetGameObject().Name());
     }
 }
+
+LanguageDropdown::~LanguageDropdown() {
+    if (m_subscribed) Localization::OnLangaugeSet.Remove(m_language);
+}

@@ -26,6 +26,9 @@ public:
 
     void OnStart() override;
     void OnDestroy() override;
+    /// The language event outlives worlds: a world torn down without moments must not leave
+    /// this component on it.
+    ~LanguageDropdown() override;
 
 private:
     void Show(LanguageType language);

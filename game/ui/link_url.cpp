@@ -1,7 +1,7 @@
 #include "game/ui/link_url.h"
 
-#include "engine/runtime/app_services.h"
 #include "engine/core/world.h"
+#include "engine/runtime/app_services.h"
 
 void LinkURL::Bind(lantern::TypeBuilder<LinkURL>& type) {
     using lantern::Access;

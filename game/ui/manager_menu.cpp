@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/runtime/app_services.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
+#include "engine/runtime/app_services.h"
 #include "engine/ui/slider.h"
 #include "game/interactions/audio_interaction.h"
 #include "game/ui/stored_setting.h"

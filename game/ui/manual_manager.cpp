@@ -1,7 +1,7 @@
 #include "game/ui/manual_manager.h"
 
-#include "engine/runtime/app_services.h"
 #include "engine/core/world.h"
+#include "engine/runtime/app_services.h"
 
 void ManualManagerData::Bind(lantern::TypeBuilder<ManualManagerData>& type) {
     type.Name("ManualManagerData");

@@ -1,7 +1,7 @@
 #include "game/ui/platform_events.h"
 
-#include "engine/runtime/app_services.h"
 #include "engine/core/world.h"
+#include "engine/runtime/app_services.h"
 
 void PlatformEvents::Bind(lantern::TypeBuilder<PlatformEvents>& type) {
     type.Name("PlatformEvents");

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/runtime/application.h"
 #include "engine/core/game_object.h"
+#include "engine/runtime/application.h"
 #include "engine/ui/styled_text.h"
 #include "engine/ui/text.h"
 

@@ -84,6 +84,23 @@ TEST_F(LocalizationUtilsTest, NextLanguageWrapsAroundAndStoresIt) {
     EXPECT_EQ(Localization::CurrentLanguage(), LanguageType::ru);
 }
 
+TEST_F(LocalizationUtilsTest, ALanguageSetByNumberIsKeptAsTheChoiceForTheVoiceAndTheNextRun) {
+    DeviceLanguage device("ru");
+    ASSERT_TRUE(Load(kScene));
+    world->Step(kDt);
+    Utils().SetLanguage(1);  // a settings drop-down
+    EXPECT_EQ(Localization::CurrentLanguage(), LanguageType::eng);
+    EXPECT_EQ(Utils().languageId, 1);
+    EXPECT_EQ(Prefs().GetInt("Language"), 1);
+    Utils().SetLanguage(5);  // not a language: the choice stays
+    EXPECT_EQ(Utils().languageId, 1);
+    EXPECT_EQ(Prefs().GetInt("Language"), 1);
+
+    ASSERT_TRUE(Restart());
+    world->Step(kDt);
+    EXPECT_EQ(Localization::CurrentLanguage(), LanguageType::eng);
+}
+
 TEST_F(LocalizationUtilsTest, AMissingTableIsOneErrorLineAndTheLanguageStays) {
     std::filesystem::remove(content / "resources/Localization/Localization.txt");
     DeviceLanguage device("en");

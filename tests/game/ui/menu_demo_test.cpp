@@ -6,13 +6,13 @@
 
 #include <memory>
 
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input_system.h"
 #include "engine/runtime/app_services.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_systems.h"
 #include "engine/runtime/engine_types.h"
-#include "engine/core/game_object.h"
-#include "engine/core/world.h"
-#include "engine/input/input_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/slider.h"
@@ -169,6 +169,52 @@ TEST_F(MenuDemoTest, TheGamePadWalksTheMenusToo) {
     EXPECT_TRUE(Shown("Main Menu"));
 }
 
+TEST_F(MenuDemoTest, TheMouseClicksThroughTheMenus) {
+    // The default screen is 1920 x 1080, the canvas's own size: canvas units are pixels.
+    auto click = [&](float x, float y) {
+        Input().Push(lantern::InputEvent::MousePosition({x, y}));
+        world->Step(kDt);
+        Input().Push(lantern::InputEvent::KeyDown(Key::Mouse0));
+        world->Step(kDt);
+        Input().Push(lantern::InputEvent::KeyUp(Key::Mouse0));
+        world->Step(kDt);
+    };
+    click(960, 340);  // "Got it"
+    ASSERT_TRUE(Shown("Main Menu"));
+    click(960, 470);  // Settings
+    ASSERT_TRUE(Shown("Settings"));
+    click(960 + 200 - 290 + 580 * 0.25f, 540 + 260);  // a quarter along the music slider
+    EXPECT_NEAR(On<lantern::Slider>("Music").Value(), 0.25f, 0.02f);
+    click(960, 540 - 350);  // Back
+    EXPECT_TRUE(Shown("Main Menu"));
+    click(960, 580);  // Play
+    EXPECT_FALSE(Shown("Main Menu"));
+    EXPECT_FALSE(On<ManagerMenu>("Menu").InMainMenu());
+}
+
+TEST_F(MenuDemoTest, TheDifficultyChoiceIsKeptAndAnnouncedAgainAtTheNextStart) {
+    Tap(Key::Return);
+    OpenSettings();
+    auto& difficulty = On<lantern::Dropdown>("Difficulty");
+    EXPECT_EQ(difficulty.Value(), 2);
+    EXPECT_EQ(difficulty.captionText->text, "Medium");
+    difficulty.SetValue(3);
+    EXPECT_EQ(difficulty.captionText->text, "Hard");
+    EXPECT_EQ(Prefs().GetInt("Difficulty"), 3);
+
+    world.reset();
+    world = std::make_unique<lantern::World>();
+    ASSERT_TRUE(lantern::InstallEngineSystems(*world, app, {GameContentDir(), true}));
+    ASSERT_TRUE(world->LoadSceneNow("MenuDemo"));
+    std::vector<int> announced;
+    On<lantern::Dropdown>("Difficulty").onValueChanged.AddListener([&](const lantern::Arg& arg) {
+        if (const int* index = std::get_if<int>(&arg)) announced.push_back(*index);
+    });
+    Frames(3);
+    EXPECT_EQ(On<lantern::Dropdown>("Difficulty").Value(), 3);
+    EXPECT_EQ(announced, std::vector<int>{3});
+}
+
 TEST_F(MenuDemoTest, ALanguageChosenInTheSettingsSwitchesLabelsAndVoiceAndIsKept) {
     Tap(Key::Return);
     OpenSettings();
@@ -194,6 +240,11 @@ TEST_F(MenuDemoTest, ALanguageChosenInTheSettingsSwitchesLabelsAndVoiceAndIsKept
     Start();
     EXPECT_EQ(Localization::CurrentLanguage(), LanguageType::ru);
     EXPECT_EQ(On<lantern::Dropdown>("Language").Value(), 0);
+
+    // Whichever way the language changes, the drop-down shows it.
+    On<LocalizationUtils>("Menu").NextLanguage();
+    EXPECT_EQ(On<lantern::Dropdown>("Language").Value(), 1);
+    EXPECT_EQ(On<lantern::Dropdown>("Difficulty").captionText->text, "Medium");
 }
 
 TEST_F(MenuDemoTest, KeyBindingsRebindShowConflictsSurviveARestartAndReset) {

@@ -3,8 +3,8 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/runtime/application.h"
 #include "engine/render/graphic_material.h"
+#include "engine/runtime/application.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
