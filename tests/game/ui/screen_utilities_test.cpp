@@ -99,6 +99,14 @@ TEST_F(ScreenTest, EachTutorialShowsOncePerInstallationOnTheDevicesItIsFor) {
     world->Step(kDt);
     InFrame([&] { Get<ManualManager>("Manuals").ShowManual("Throw"); });
     EXPECT_THAT(log.Infos(), Contains("Log: throw"));
+
+    // Before the manager's first frame even a touch device counts as a desktop.
+    Prefs().DeleteAll();
+    ASSERT_TRUE(Restart());
+    log.Clear();
+    Get<ManualManager>("Manuals").ShowManual("Throw");
+    Get<ManualManager>("Manuals").ShowManual("Pickup");
+    EXPECT_THAT(log.Infos(), ElementsAre("Log: pickup 1", "Log: pickup 2"));
 }
 
 TEST_F(ScreenTest, PlatformEventsFireTheDevicesEventAtStartOnlyWhenAsked) {
