@@ -14,10 +14,13 @@ bool FieldTraits<TemplateRef>::FromJson(TemplateRef& f, const nlohmann::json& v,
         error = std::string("expected a template path, found ") + detail::JsonKindName(v);
         return false;
     }
-    GameObject* root = ctx.LoadTemplate(v.get<std::string>(), error);
+    // The path is kept even when it names no template, so that checks can tell a missing
+    // template (reported here) from none at all.
+    f.root.Reset();
+    f.path = v.get<std::string>();
+    GameObject* root = ctx.LoadTemplate(f.path, error);
     if (!root) return false;
     f.root.Reset(root);
-    f.path = v.get<std::string>();
     return true;
 }
 

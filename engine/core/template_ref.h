@@ -13,7 +13,8 @@ namespace lantern {
 /// An object template: its root (never active), or none.
 struct TemplateRef {
     Ref<GameObject> root;
-    std::string path;  ///< as written in the scene file; empty when none
+    std::string
+        path;  ///< as written in the scene file (also when it names no template); empty when none
 
     GameObject* Get() const { return root.Get(); }
     explicit operator bool() const { return static_cast<bool>(root); }

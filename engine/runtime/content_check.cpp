@@ -73,6 +73,12 @@ int CheckContent(const fs::path& contentDir, const std::function<bool(World&)>& 
                 break;
             }
             if (setup) setup(world);
+            // A scene with load errors is still built (its errors are collected above), so that
+            // the game's checkers see its objects and one bad field hides nothing else.
+            world.SetSceneSource([resources](World&, Scene& scene) {
+                resources->LoadSceneInto(scene);
+                return true;
+            });
             fs::path rel = fs::relative(file, contentDir);
             const std::string relText = rel.generic_string();
             rel.replace_extension();

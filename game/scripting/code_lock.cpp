@@ -1,9 +1,9 @@
 #include "game/scripting/code_lock.h"
 
-#include "engine/runtime/app_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
+#include "engine/runtime/app_services.h"
 #include "engine/ui/input_field.h"
 #include "game/scripting/generate_sprite_code.h"
 

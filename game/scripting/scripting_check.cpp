@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/content_check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/inspector_event.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_info.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
+#include "engine/runtime/content_check.h"
 #include "game/language/hint_manager.h"
 #include "game/scripting/event_lists.h"
 #include "game/scripting/event_moments.h"
@@ -146,7 +146,8 @@ private:
         });
         auto report = [&](const std::string& what) { problems.push_back(where + ": " + what); };
         if (auto* spawn = dynamic_cast<SpawnPrefab*>(&component)) {
-            if (!spawn->prefab) report("no prefab to copy");
+            // A path that names no template is the loader's to report.
+            if (!spawn->prefab && spawn->prefab.path.empty()) report("no prefab to copy");
         } else if (auto* random = dynamic_cast<RandomEvent*>(&component)) {
             if (random->ListEvents.empty())
                 report("ListEvents is empty: there is nothing to choose");

@@ -20,7 +20,7 @@ protected:
 
 TEST_F(ScriptingCheckTest, ReportsEachFaultWithTheObjectsPath) {
     WritePhrases("");
-    // The loader's faults: a scene with any of them is not played (nor looked at further).
+    // The loader's faults: a scene with any of them is not played, but it is still checked.
     WriteFile("scenes/Broken.json", R"({"objects": [
       {"id": "hp", "name": "Player", "components": [{"type": "Health"}]},
       {"name": "Room", "children": [
@@ -28,7 +28,8 @@ TEST_F(ScriptingCheckTest, ReportsEachFaultWithTheObjectsPath) {
           {"target": "hp", "component": "Health", "call": "Heal"},
           {"target": "hp", "component": "Health", "call": "ChangeHealthBy", "arg": "two"},
           {"target": "hp", "component": "Health", "call": "CheckHealth"}]}]},
-        {"name": "Spawner", "components": [{"type": "SpawnPrefab", "prefab": "templates/Missing"}]}]}]})");
+        {"name": "Spawner", "components": [{"type": "SpawnPrefab", "prefab": "templates/Missing"}]},
+        {"name": "Dice", "components": [{"type": "RandomEvent"}]}]}]})");
     // The scripting checks' faults.
     WriteFile("scenes/Test.json", R"({"objects": [
       {"id": "hints", "name": "Hints", "components": [{"type": "HintManager", "Variations": [
@@ -55,6 +56,8 @@ TEST_F(ScriptingCheckTest, ReportsEachFaultWithTheObjectsPath) {
             HasSubstr("call 1: ChangeHealthBy: argument must be a whole number, found a text"))));
     EXPECT_THAT(errors, Contains(AllOf(HasSubstr(broken + "Spawner' component 'SpawnPrefab'"),
                                        HasSubstr("templates/Missing"))));
+    EXPECT_THAT(errors, Contains(AllOf(HasSubstr(broken + "Dice' component 'RandomEvent'"),
+                                       HasSubstr("nothing to choose"))));
     const std::string at = "scenes/Test.json: object 'Room/";
     EXPECT_THAT(
         errors,
@@ -73,7 +76,7 @@ TEST_F(ScriptingCheckTest, ReportsEachFaultWithTheObjectsPath) {
                                        HasSubstr("nothing to choose"))));
     EXPECT_THAT(errors, Contains(AllOf(HasSubstr(at + "Wall Code' component 'GenerateSpriteCode'"),
                                        HasSubstr("0 sprites"))));
-    EXPECT_EQ(problems, 8) << ::testing::PrintToString(errors);
+    EXPECT_EQ(problems, 9) << ::testing::PrintToString(errors);
 }
 
 }  // namespace

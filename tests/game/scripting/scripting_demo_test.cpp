@@ -21,9 +21,9 @@ std::string SourceDir() { return std::getenv("STILLHOUSE_SOURCE_DIR"); }
 /// Plays the demo for 9 s at 0.05 s frames with `seed`, keeping preferences in `data`.
 lantern::test::ProcessOutcome Play(std::uint64_t seed, const lantern::test::TempDir& data) {
     return lantern::test::RunStillhouse(
-        {"run", "--headless", "--scene", "ScriptingDemo", "--seconds", "9", "--dt", "0.05", "--seed",
-         std::to_string(seed), "--input", SourceDir() + "/content/input/scripting_demo.txt",
-         "--data-dir", data.Path().string()});
+        {"run", "--headless", "--scene", "ScriptingDemo", "--seconds", "9", "--dt", "0.05",
+         "--seed", std::to_string(seed), "--input",
+         SourceDir() + "/content/input/scripting_demo.txt", "--data-dir", data.Path().string()});
 }
 
 /// The log without the lines that measure time ("Baked ... in 0.9 ms").
@@ -53,9 +53,9 @@ TEST(ScriptingDemo, PlaysTheWholeFlowAndTheSameSeedGivesTheSameLog) {
     EXPECT_THAT(run.output, Not(HasSubstr("error")));
     ExpectInOrder(run.output, {"Demo: first frame", "[RandomSpawnItems.RandomVariation] Layout",
                                "[DebugWatch] 0.05 s Hint Line: \"Scripting_Hint",
-                               "Demo: health 2: hurt", "Demo: health 1: badly hurt", "Demo: health 0",
-                               "Demo: death event: back to the spawn pad", "Respawn",
-                               "Demo: the player is on the spawn pad"});
+                               "Demo: health 2: hurt", "Demo: health 1: badly hurt",
+                               "Demo: health 0", "Demo: death event: back to the spawn pad",
+                               "Respawn", "Demo: the player is on the spawn pad"});
     ExpectInOrder(run.output, {"Keypad Entry: 7213", "Demo: keypad: wrong code", "Keypad Entry: \n",
                                "Keypad Entry: 7231", "Demo: keypad: correct code", "?\n!\n"});
     ExpectInOrder(run.output, {"Demo: the dropper drops a ball", "Ball: hit the floor",
@@ -70,10 +70,12 @@ TEST(ScriptingDemo, TheKeypadCodeOutlivesTheRunWhateverTheNextSeed) {
     ASSERT_EQ(Play(1, data).status, 0);
     // Seed 2 draws another code on the wall; the kept one wins and the wall shows it.
     const auto later = Play(2, data);
-    ExpectInOrder(later.output, {"(seed 2)", "Demo: keypad: wrong code", "Demo: keypad: correct code"});
+    ExpectInOrder(later.output,
+                  {"(seed 2)", "Demo: keypad: wrong code", "Demo: keypad: correct code"});
     // Without the kept code, seed 2's own code is neither of the typed ones.
     const auto other = Play(2, fresh);
-    ExpectInOrder(other.output, {"(seed 2)", "Demo: keypad: wrong code", "Demo: keypad: wrong code"});
+    ExpectInOrder(other.output,
+                  {"(seed 2)", "Demo: keypad: wrong code", "Demo: keypad: wrong code"});
     EXPECT_THAT(other.output, Not(HasSubstr("correct code")));
 }
 
