@@ -18,6 +18,7 @@
 #include "engine/app/window_app.h"
 #include "engine/core/log.h"
 #include "fill_guids.h"
+#include "game/ads/ads_types.h"
 #include "game/audio/audio_types.h"
 #include "game/interactions/interaction_check.h"
 #include "game/interactions/interactions_types.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     Ferrowin::RegisterInteractionsTypes();
     Ferrowin::RegisterPlayerTypes();
     Ferrowin::RegisterUiTypes();
+    Ferrowin::RegisterAdsTypes();
     Ferrowin::Language::RegisterLanguageContentChecks();
     Ferrowin::Interactions::RegisterInteractionContentChecks();
     Ferrowin::RegisterScriptingTypes();

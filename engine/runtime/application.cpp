@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <system_error>
 
@@ -275,5 +277,16 @@ lantern::SystemLanguage Application::SystemLanguage() const {
 std::string Application::SystemLanguageCode() const { return LanguageFromEnvironment(); }
 
 std::string_view Application::Version() { return STILLHOUSE_VERSION; }
+
+std::int64_t Application::LocalNowMicros() const {
+    if (m_localClock) return m_localClock();
+    using namespace std::chrono;
+    const auto now = time_point_cast<microseconds>(system_clock::now());
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    long offset = 0;  // seconds east of UTC in force at `now`
+    if (::localtime_r(&seconds, &local)) offset = local.tm_gmtoff;
+    return now.time_since_epoch().count() + static_cast<std::int64_t>(offset) * 1'000'000;
+}
 
 }  // namespace lantern

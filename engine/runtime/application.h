@@ -2,7 +2,9 @@
 // Application services: the persistent data folder, quitting, opening links, the system
 // language, the build's version and the target frame rate.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +59,15 @@ public:
         m_targetFrameRate = framesPerSecond > 0 ? framesPerSecond : -1;
     }
 
+    /// The local wall clock: microseconds since 1970-01-01 00:00 read on the local clock (UTC
+    /// plus the time zone's offset in force, daylight saving included), so it jumps when the
+    /// zone or daylight saving changes, or the user sets the clock. Windowed runs read the
+    /// system's clock; the headless app sets a clock that starts at the system's local time and
+    /// then follows the world's real time, so stepped runs see the frames' time.
+    std::int64_t LocalNowMicros() const;
+    /// Replaces the clock LocalNowMicros reads; an empty function restores the system's.
+    void SetLocalClock(std::function<std::int64_t()> clock) { m_localClock = std::move(clock); }
+
     /// Whether the game plays with its touch controls: on a phone, or with `--touch` on a
     /// desktop (the mouse then acts as finger 0). False by default.
     bool TouchControls() const { return m_touchControls; }
@@ -66,6 +77,7 @@ private:
     std::filesystem::path m_dataPathOverride;
     mutable std::filesystem::path m_dataPath;  // resolved and created on first use
     std::string m_urlOpener = "xdg-open";
+    std::function<std::int64_t()> m_localClock;
     int m_targetFrameRate = -1;
     bool m_quitRequested = false;
     bool m_touchControls = false;

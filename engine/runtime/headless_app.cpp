@@ -25,6 +25,10 @@ int RunHeadless(const HeadlessOptions& options, const WorldSetup& setup) {
 
     World world;
     world.GetRandom().SetSeed(options.seed);
+    // The wall clock of a stepped run moves with its frames, not with the machine.
+    app.SetLocalClock([&world, start = app.LocalNowMicros()] {
+        return start + std::llround(world.GetTime().RealTime() * 1e6);
+    });
     Resources* resources = InstallEngineSystems(world, app, {options.contentDir, true});
     if (!resources) return 1;
     if (options.inputFile) {

@@ -1,0 +1,3 @@
+#include "game/ads/ads_sdk.h"
+
+void IAdsSdk::Bind(lantern::TypeBuilder<IAdsSdk>& type) { type.Name("IAdsSdk"); }

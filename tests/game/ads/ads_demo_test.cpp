@@ -1,0 +1,146 @@
+// The AdsDemo scene end to end: the stillhouse program replays the demo's input headless with the
+// scripted network, and its log shows the back-off, the pacing, the fallback panels, the pause
+// they hold and the rewarded callbacks.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct Outcome {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+Outcome Stillhouse(std::vector<std::string> args) {
+    const std::string binary =
+        std::string(std::getenv("STILLHOUSE_BINARY_DIR")) + "/apps/stillhouse/stillhouse";
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        dup2(pipeFds[1], STDERR_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    Outcome run;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+/// The lines of `text` that contain `part`, in order.
+std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (line.find(part) != std::string::npos) lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+/// Finds each of `lines` in `text` after the previous one; the position after the last, or npos.
+std::size_t InOrder(const std::string& text, const std::vector<std::string>& lines) {
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        at = text.find(line, at);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "missing (in this order): " << line;
+            return at;
+        }
+        at += line.size();
+    }
+    return at;
+}
+
+TEST(AdsDemo, TheScriptedNetworkShowsBackOffPacingFallbackAndRewards) {
+    lantern::test::TempDir data;
+    const std::string source = std::getenv("STILLHOUSE_SOURCE_DIR");
+    const Outcome run =
+        Stillhouse({"run", "--headless", "--scene", "AdsDemo", "--seconds", "216", "--dt",
+                    "0.015625", "--seed", "1", "--input", source + "/content/input/ads_demo.txt",
+                    "--data-dir", data.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& out = run.output;
+    EXPECT_THAT(out, Not(HasSubstr("error:"))) << out;
+
+    // The back-off between failed interstitial loads, in game time; the 35.03 s gap is no retry
+    // but the practice countdown's preload (which loads; the 64 s retry then pending loads too,
+    // with no gap since a success), and the last is the preload button's failed load retried.
+    std::vector<std::string> gaps;
+    for (const std::string& line : LinesWith(out, "[ScriptedAdsNetwork] Interstitial load")) {
+        const auto comma = line.find(", ");
+        if (comma != std::string::npos) gaps.push_back(line.substr(comma + 2));
+    }
+    EXPECT_THAT(gaps, ::testing::ElementsAre("2.00 s of game time after the last failure",
+                                             "4.00 s of game time after the last failure",
+                                             "8.00 s of game time after the last failure",
+                                             "16.00 s of game time after the last failure",
+                                             "32.00 s of game time after the last failure",
+                                             "64.00 s of game time after the last failure",
+                                             "35.03 s of game time after the last failure",
+                                             "2.00 s of game time after the last failure"))
+        << out;
+
+    InOrder(
+        out,
+        {
+            // practice mode at 0.1 s: nothing loaded yet, so a panel; the game stands still
+            "[AdsManager.ShowCustomUnit] No interstitial ready; showing 'Orchard Run Panel'",
+            "[AdsCustomUnit] 'Orchard Run Panel' shows; the game is paused",
+            "[AdsCustomUnit] 'Orchard Run Panel' closed; the time scale is 1 again",
+            // inside the interval
+            "[AdsManager.ShowInterstitial] Within 60 s of the last one; nothing shown",
+            // a reward that runs the button's reward once, then one withheld, then none ready
+            "Rewarded user: 1 coins\nReporter: reward: +1 coin\n",
+            "[ScriptedAdsNetwork] Reward 2 withheld",
+            "Rewarded ad not ready",
+            // after the interval, still nothing loaded: the other panel
+            "[AdsManager.ShowCustomUnit] No interstitial ready; showing 'Lighthouse Keeper Panel'",
+            "[AdsCustomUnit] 'Lighthouse Keeper Panel' closed; the time scale is 1 again",
+            // the practice countdown at 180 s and the interstitial it asks for
+            "Seconds: \"5\"",
+            "Seconds: \"4\"",
+            "Seconds: \"3\"",
+            "Seconds: \"2\"",
+            "Seconds: \"1\"",
+            "[AdsManager.ShowInterstitial] Showing an interstitial",
+            "[ScriptedAdsNetwork] Interstitial show 1 displayed",
+            "Seconds hidden",
+        });
+    EXPECT_EQ(LinesWith(out, "Reporter: reward").size(), 1u) << out;
+    // No game-time tick while the first panel stood (0.1 s to 5.7 s of real time): the first
+    // tick at 10 s of game time comes after the first rewarded ad (8.5 s real).
+    EXPECT_LT(out.find("[ScriptedAdsNetwork] Rewarded show 1 displayed"),
+              out.find("Game Clock: tick 1"));
+}
+
+}  // namespace
