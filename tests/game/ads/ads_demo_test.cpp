@@ -4,54 +4,18 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-struct Outcome {
-    int status = -1;
-    std::string output;  // stdout and stderr
-};
-
-Outcome Stillhouse(std::vector<std::string> args) {
-    const std::string binary =
-        std::string(std::getenv("STILLHOUSE_BINARY_DIR")) + "/apps/stillhouse/stillhouse";
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        dup2(pipeFds[1], STDERR_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    Outcome run;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        run.output.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 /// The lines of `text` that contain `part`, in order.
 std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
@@ -84,10 +48,10 @@ std::size_t InOrder(const std::string& text, const std::vector<std::string>& lin
 TEST(AdsDemo, TheScriptedNetworkShowsBackOffPacingFallbackAndRewards) {
     lantern::test::TempDir data;
     const std::string source = std::getenv("STILLHOUSE_SOURCE_DIR");
-    const Outcome run =
-        Stillhouse({"run", "--headless", "--scene", "AdsDemo", "--seconds", "216", "--dt",
-                    "0.015625", "--seed", "1", "--input", source + "/content/input/ads_demo.txt",
-                    "--data-dir", data.Path().string()});
+    const lantern::test::ProcessOutcome run = lantern::test::RunStillhouse(
+        {"run", "--headless", "--scene", "AdsDemo", "--seconds", "216", "--dt", "0.015625",
+         "--seed", "1", "--input", source + "/content/input/ads_demo.txt", "--data-dir",
+         data.Path().string()});
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string& out = run.output;
     EXPECT_THAT(out, Not(HasSubstr("error:"))) << out;
