@@ -2,5 +2,5 @@
 
 namespace lantern {
 /// Registers the animation module's classes in the "Lantern" code library (idempotent).
-void RegisterAnimTypes();
+void RegisterEngineAnim();
 }  // namespace lantern

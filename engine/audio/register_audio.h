@@ -2,5 +2,5 @@
 
 namespace lantern {
 /// Registers the audio module's classes in the "Lantern" code library (idempotent).
-void RegisterAudioTypes();
+void RegisterEngineAudio();
 }  // namespace lantern

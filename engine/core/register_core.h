@@ -2,5 +2,5 @@
 
 namespace lantern {
 /// Registers the core's classes in the "Lantern" code library (idempotent).
-void RegisterCoreTypes();
+void RegisterEngineCore();
 }  // namespace lantern

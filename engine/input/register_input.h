@@ -3,5 +3,5 @@
 namespace lantern {
 /// Registers the input module's scene-visible types (keys, game-pad axes, cursor lock modes)
 /// in the "Lantern" code library (idempotent).
-void RegisterInputTypes();
+void RegisterEngineInput();
 }  // namespace lantern

@@ -2,5 +2,5 @@
 
 namespace lantern {
 /// Registers the navigation module's classes in the "Lantern" code library (idempotent).
-void RegisterNavTypes();
+void RegisterEngineNav();
 }  // namespace lantern

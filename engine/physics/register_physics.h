@@ -2,5 +2,5 @@
 
 namespace lantern {
 /// Registers the physics module's classes in the "Lantern" code library (idempotent).
-void RegisterPhysicsTypes();
+void RegisterEnginePhysics();
 }  // namespace lantern

@@ -2,5 +2,5 @@
 
 namespace lantern {
 /// Registers the render module's classes in the "Lantern" code library (idempotent).
-void RegisterRenderTypes();
+void RegisterEngineRender();
 }  // namespace lantern

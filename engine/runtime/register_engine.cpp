@@ -1,26 +1,26 @@
-#include "engine/runtime/engine_types.h"
+#include "engine/runtime/register_engine.h"
 
-#include "engine/anim/anim_types.h"
+#include "engine/anim/register_anim.h"
 #include "engine/runtime/debug_components.h"
-#include "engine/audio/audio_types.h"
-#include "engine/core/core_types.h"
-#include "engine/input/input_types.h"
-#include "engine/nav/nav_types.h"
-#include "engine/physics/physics_types.h"
-#include "engine/render/render_types.h"
-#include "engine/ui/ui_types.h"
+#include "engine/audio/register_audio.h"
+#include "engine/core/register_core.h"
+#include "engine/input/register_input.h"
+#include "engine/nav/register_nav.h"
+#include "engine/physics/register_physics.h"
+#include "engine/render/register_render.h"
+#include "engine/ui/register_ui.h"
 
 namespace lantern {
 
-void RegisterEngineTypes() {
-    RegisterCoreTypes();
-    RegisterInputTypes();
-    RegisterUiTypes();
-    RegisterPhysicsTypes();
-    RegisterNavTypes();
-    RegisterAnimTypes();
-    RegisterAudioTypes();
-    RegisterRenderTypes();
+void RegisterEngine() {
+    RegisterEngineCore();
+    RegisterEngineInput();
+    RegisterEngineUi();
+    RegisterEnginePhysics();
+    RegisterEngineNav();
+    RegisterEngineAnim();
+    RegisterEngineAudio();
+    RegisterEngineRender();
     RegisterDebugComponentTypes();
 }
 

@@ -2,5 +2,5 @@
 
 namespace lantern {
 /// Registers every engine class in the "Lantern" code library, in module order.
-void RegisterEngineTypes();
+void RegisterEngine();
 }  // namespace lantern

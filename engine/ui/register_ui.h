@@ -2,5 +2,5 @@
 
 namespace lantern {
 /// Registers the UI module's classes in the "Lantern" code library (idempotent).
-void RegisterUiTypes();
+void RegisterEngineUi();
 }  // namespace lantern

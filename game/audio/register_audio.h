@@ -5,6 +5,6 @@ namespace Ferrowin {
 
 /// Adds the audio classes of the game and their rows to the "Ferrowin.Game" code library.
 /// Safe to call again.
-void RegisterAudioTypes();
+void RegisterGameAudio();
 
 }  // namespace Ferrowin

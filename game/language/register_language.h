@@ -5,6 +5,6 @@ namespace Ferrowin {
 
 /// Adds LanguageType, the translator, dialogue, pursuer phrase and hint classes and their rows
 /// to the "Ferrowin.Game" code library. Safe to call again.
-void RegisterLanguageTypes();
+void RegisterGameLanguage();
 
 }  // namespace Ferrowin

@@ -5,6 +5,6 @@ namespace Ferrowin {
 
 /// Adds the saveable values, the save system and the saveable components to the
 /// "Ferrowin.Game" code library (after the services). Safe to call again.
-void RegisterSavingTypes();
+void RegisterGameSaving();
 
 }  // namespace Ferrowin

@@ -8,6 +8,6 @@ inline constexpr const char* kGameLibrary = "Ferrowin.Game";
 
 /// Adds IService, the bootstrapper and its configuration rows, and the file managers to the
 /// "Ferrowin.Game" code library. Safe to call again.
-void RegisterServicesTypes();
+void RegisterGameServices();
 
 }  // namespace Ferrowin
