@@ -3,8 +3,10 @@
 #include "engine/core/type_registry.h"
 #include "game/ui/adjust_width_to_image.h"
 #include "game/ui/button_select.h"
+#include "game/ui/continue_game.h"
 #include "game/ui/dropdown_preference.h"
 #include "game/ui/dropdown_translator.h"
+#include "game/ui/end_game_panels.h"
 #include "game/ui/fps_display.h"
 #include "game/ui/game_timer.h"
 #include "game/ui/key_bindings_menu.h"
@@ -40,6 +42,8 @@ void RegisterUiTypes() {
     add(lantern::TypeOf<LanguageDropdown>());
     add(lantern::TypeOf<DropdownTranslator>());
     add(lantern::TypeOf<DropdownPreference>());
+    add(lantern::TypeOf<ContinueGame>());
+    add(lantern::TypeOf<EndGamePanels>());
 }
 
 }  // namespace Ferrowin

@@ -181,7 +181,7 @@ TEST_F(MenuDemoTest, TheMouseClicksThroughTheMenus) {
     };
     click(960, 340);  // "Got it"
     ASSERT_TRUE(Shown("Main Menu"));
-    click(960, 470);  // Settings
+    click(960, 360);  // Settings (Continue above it is off without a save)
     ASSERT_TRUE(Shown("Settings"));
     click(960 + 200 - 290 + 580 * 0.25f, 540 + 260);  // a quarter along the music slider
     EXPECT_NEAR(On<lantern::Slider>("Music").Value(), 0.25f, 0.02f);
