@@ -18,6 +18,7 @@
 #include "engine/app/window_app.h"
 #include "engine/core/log.h"
 #include "fill_guids.h"
+#include "game/ads/ads_check.h"
 #include "game/ads/ads_types.h"
 #include "game/audio/audio_types.h"
 #include "game/interactions/interaction_check.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     Ferrowin::Interactions::RegisterInteractionContentChecks();
     Ferrowin::RegisterScriptingTypes();
     Ferrowin::RegisterScriptingContentChecks();
+    Ferrowin::RegisterAdsContentChecks();
 
     lantern::HeadlessOptions options;
     const char* envContent = std::getenv("STILLHOUSE_CONTENT");
