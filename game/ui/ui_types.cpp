@@ -16,6 +16,7 @@
 #include "game/ui/manual_manager.h"
 #include "game/ui/menu_navigator.h"
 #include "game/ui/platform_events.h"
+#include "game/ui/sensitivity_link.h"
 #include "game/ui/set_image_blur.h"
 #include "game/ui/version_text.h"
 
@@ -44,6 +45,7 @@ void RegisterUiTypes() {
     add(lantern::TypeOf<DropdownPreference>());
     add(lantern::TypeOf<ContinueGame>());
     add(lantern::TypeOf<EndGamePanels>());
+    add(lantern::TypeOf<SensitivityLink>());
 }
 
 }  // namespace Ferrowin

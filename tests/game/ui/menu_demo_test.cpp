@@ -24,6 +24,8 @@
 #include "game/language/language_types.h"
 #include "game/language/localization.h"
 #include "game/language/localization_utils.h"
+#include "game/player/fp_camera_look.h"
+#include "game/player/player_types.h"
 #include "game/ui/key_bindings_menu.h"
 #include "game/ui/manager_menu.h"
 #include "game/ui/ui_types.h"
@@ -44,6 +46,7 @@ protected:
         Ferrowin::RegisterLanguageTypes();
         Ferrowin::RegisterAudioTypes();
         Ferrowin::RegisterInteractionsTypes();
+        Ferrowin::RegisterPlayerTypes();
         Ferrowin::RegisterUiTypes();
         Localization::Unload();
         Localization::OnLangaugeSet.RemoveAll();
@@ -158,6 +161,27 @@ TEST_F(MenuDemoTest, KeyboardWalksFromThePrivacyPanelThroughSettingsToPlayPauseA
     Start();
     EXPECT_TRUE(Shown("Main Menu"));
     EXPECT_NEAR(On<lantern::Slider>("Music").Value(), before + 0.1f, 1e-5f);
+}
+
+TEST_F(MenuDemoTest, TheSensitivitySliderReachesThePlayerAndIsKept) {
+    using Ferrowin::PlayerControls::FP_CameraLook;
+    Tap(Key::Return);
+    OpenSettings();
+    Tap(Key::DownArrow);
+    Tap(Key::DownArrow);
+    ASSERT_EQ(Focused(), "Sensitivity");
+    const float before = On<lantern::Slider>("Sensitivity").Value();
+    Tap(Key::RightArrow);
+    const float after = On<lantern::Slider>("Sensitivity").Value();
+    EXPECT_GT(after, before);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("Sensitivity"), after);
+    EXPECT_FLOAT_EQ(On<FP_CameraLook>("Player").LookSensitivity, after);  // asleep, but told
+
+    Tap(Key::Escape);
+    Tap(Key::Return);  // Play wakes the player
+    EXPECT_TRUE(Shown("Player"));
+    Start();
+    EXPECT_FLOAT_EQ(On<lantern::Slider>("Sensitivity").Value(), after);
 }
 
 TEST_F(MenuDemoTest, TheGamePadWalksTheMenusToo) {
