@@ -44,7 +44,8 @@ public:
     /// Asks the network to load an interstitial.
     void PreLoadInterstitial();
     /// Shows an interstitial, or a cross-promotion panel when none is ready, if the interval
-    /// since the last showing has passed; otherwise nothing.
+    /// since the last showing has passed; otherwise nothing. Nothing either while an ad panel
+    /// shows (it holds the time scale play needs back); the last showing time then stays.
     void ShowInterstitial();
     /// Keeps `onReward` (replacing an earlier one) and shows a rewarded ad if one is ready; the
     /// callback runs on each reward the network reports, until replaced.
