@@ -247,11 +247,15 @@ void AdsManager::ShowCustomUnit() {
     pick->GetGameObject().SetActive(true);
 }
 
+bool AdsManager::IsRewardedReady() const {
+    IAdsSdk* sdk = Sdk();
+    return sdk && sdk->IsRewardedAdReady(rewardedAdUnitId);
+}
+
 void AdsManager::ShowRewarded(std::function<void()> callback) {
     onReward = std::move(callback);
-    IAdsSdk* sdk = Sdk();
-    if (sdk && sdk->IsRewardedAdReady(rewardedAdUnitId)) {
-        sdk->ShowRewardedAd(rewardedAdUnitId, {}, {});
+    if (IsRewardedReady()) {
+        Sdk()->ShowRewardedAd(rewardedAdUnitId, {}, {});
     } else {
         lantern::Log::Info("Rewarded ad not ready");
     }

@@ -50,6 +50,8 @@ public:
     /// Keeps `onReward` (replacing an earlier one) and shows a rewarded ad if one is ready; the
     /// callback runs on each reward the network reports, until replaced.
     void ShowRewarded(std::function<void()> onReward);
+    /// Whether a rewarded ad can be shown now (the network is on and has one loaded).
+    bool IsRewardedReady() const;
     /// Whether the interval since the last interstitial has passed. A negative interval (the
     /// wall clock went back: a time zone or daylight-saving change) counts as passed.
     bool CanShowAd() const;
