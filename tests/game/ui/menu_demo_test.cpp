@@ -28,6 +28,7 @@
 #include "game/player/player_types.h"
 #include "game/ui/key_bindings_menu.h"
 #include "game/ui/manager_menu.h"
+#include "game/ui/manual_manager.h"
 #include "game/ui/ui_types.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -182,6 +183,21 @@ TEST_F(MenuDemoTest, TheSensitivitySliderReachesThePlayerAndIsKept) {
     EXPECT_TRUE(Shown("Player"));
     Start();
     EXPECT_FLOAT_EQ(On<lantern::Slider>("Sensitivity").Value(), after);
+}
+
+TEST_F(MenuDemoTest, ATutorialShowsOnceAndGoesAwayByItself) {
+    Tap(Key::Return);
+    Tap(Key::Return);  // Play
+    auto& manuals = On<ManualManager>("Menu");
+    manuals.ShowManual("TutorialPickup");
+    Frames(2);
+    EXPECT_TRUE(Shown("Tutorial Pickup"));
+    EXPECT_EQ(Prefs().GetInt("TutorialPickup"), 1);
+    Frames(static_cast<int>(6.5f / kDt));
+    EXPECT_FALSE(Shown("Tutorial Pickup"));
+    manuals.ShowManual("TutorialPickup");
+    Frames(2);
+    EXPECT_FALSE(Shown("Tutorial Pickup"));
 }
 
 TEST_F(MenuDemoTest, TheGamePadWalksTheMenusToo) {
