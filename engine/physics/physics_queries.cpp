@@ -27,6 +27,18 @@ bool ObjectPasses(const btBroadphaseProxy* proxy, std::uint32_t mask, bool trigg
     return triggers || !o->trigger;
 }
 
+/// Whether a Bullet object is a lone collider of `root`'s tree (a controller's own capsule):
+/// queries made for that tree skip it before the narrow phase, where a shape laid over the
+/// capsule would cost a full penetration solve only to be thrown away.
+bool OwnCollider(const btBroadphaseProxy* proxy, const GameObject* root) {
+    if (!root) return false;
+    const Owner* o =
+        PhysicsState::OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!o || o->kind != OwnerKind::Collider) return false;
+    const Collider* c = static_cast<const ColliderRecord*>(o)->collider;
+    return c && IsInTree(c->GetGameObject(), *root);
+}
+
 int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
     // For compound shapes Bullet reports the child in m_triangleIndex.
     return info ? info->m_triangleIndex : -1;
@@ -96,7 +108,7 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     btVector3 point;
     btVector3 normal;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ObjectPasses(proxy, mask, triggers);
+        return ObjectPasses(proxy, mask, triggers) && !OwnCollider(proxy, skipTree);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                              bool normalInWorldSpace) override {
@@ -230,7 +242,7 @@ Vector3 PhysicsState::Depenetrate(const CharacterController& self, float radius,
         btVector3 push{0, 0, 0};
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             if (proxy->m_clientObject == query) return false;
-            return ObjectPasses(proxy, 0xffffffffu, false);
+            return ObjectPasses(proxy, 0xffffffffu, false) && !OwnCollider(proxy, self);
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                                  int index0, const btCollisionObjectWrapper* w1, int,

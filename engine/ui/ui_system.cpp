@@ -66,11 +66,17 @@ namespace {
 void VisitTree(GameObject& object, CanvasGroup::Effect effect, int sortingOrder,
                const std::function<void(Graphic&, const CanvasGroup::Effect&, int)>& visit) {
     if (!object.ActiveInHierarchy()) return;
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (group->IsEnabled()) effect = group->Apply(effect);
+    // Walked for every pointer in every frame: the components are looked at in place.
+    for (const auto& component : object.Components()) {
+        if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            group && group->IsEnabled())
+            effect = group->Apply(effect);
     }
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->IsEnabled() && graphic->Rect()) visit(*graphic, effect, sortingOrder);
+    // By index: a visitor may add components to the object.
+    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+        auto* graphic = dynamic_cast<Graphic*>(object.Components()[i].get());
+        if (graphic && graphic->IsEnabled() && graphic->Rect())
+            visit(*graphic, effect, sortingOrder);
     }
     // Copied: a visitor may change the tree.
     const std::vector<Transform*> children = object.GetTransform().Children();

@@ -1,10 +1,10 @@
 #include "game/ads/ads_custom_unit.h"
 
-#include "engine/runtime/app_services.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/runtime/app_services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 

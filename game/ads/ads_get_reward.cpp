@@ -6,6 +6,7 @@
 void AdsGetReward::Bind(lantern::TypeBuilder<AdsGetReward>& type) {
     type.Name("AdsGetReward");
     type.Field("onReward", &AdsGetReward::onReward);
+    type.Field("onNotReady", &AdsGetReward::onNotReady);
     type.Operation("RequestReward", &AdsGetReward::RequestReward);
 }
 
@@ -15,8 +16,10 @@ void AdsGetReward::RequestReward() {
         lantern::Log::Error("[AdsGetReward.RequestReward] There is no AdsManager");
         return;
     }
+    const bool ready = manager->IsRewardedReady();
     // The manager outlives scenes; the reward reaches this component only while it lives.
     manager->ShowRewarded([self = lantern::Ref<AdsGetReward>(this)] {
         if (AdsGetReward* button = self.Get()) button->onReward.Invoke();
     });
+    if (!ready) onNotReady.Invoke();
 }

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/runtime/app_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/runtime/app_services.h"
 #include "game/ads/ads_custom_unit.h"
 #include "game/ads/ads_settings.h"
 #include "game/ads/house_ads_network.h"
@@ -203,16 +203,9 @@ bool AdsManager::CanShowAd() const {
 }
 
 bool AdsManager::AdPanelShowing() const {
-    for (const auto& panel : adsCustomUnits) {
-        if (panel && panel->IsShowing()) return true;
-    }
-    for (HouseRewardedPanel* panel : GetWorld().FindObjectsOfType<HouseRewardedPanel>()) {
-        if (panel->IsShowing()) return true;
-    }
-    for (AdsCustomUnit* panel : GetWorld().FindObjectsOfType<AdsCustomUnit>()) {
-        if (panel->IsShowing()) return true;
-    }
-    return false;
+    // Active and enabled ones only: those showing now, in the scenes and among kept objects.
+    return !GetWorld().FindObjectsOfType<AdsCustomUnit>().empty() ||
+           !GetWorld().FindObjectsOfType<HouseRewardedPanel>().empty();
 }
 
 void AdsManager::ShowInterstitial() {
@@ -254,11 +247,15 @@ void AdsManager::ShowCustomUnit() {
     pick->GetGameObject().SetActive(true);
 }
 
+bool AdsManager::IsRewardedReady() const {
+    IAdsSdk* sdk = Sdk();
+    return sdk && sdk->IsRewardedAdReady(rewardedAdUnitId);
+}
+
 void AdsManager::ShowRewarded(std::function<void()> callback) {
     onReward = std::move(callback);
-    IAdsSdk* sdk = Sdk();
-    if (sdk && sdk->IsRewardedAdReady(rewardedAdUnitId)) {
-        sdk->ShowRewardedAd(rewardedAdUnitId, {}, {});
+    if (IsRewardedReady()) {
+        Sdk()->ShowRewardedAd(rewardedAdUnitId, {}, {});
     } else {
         lantern::Log::Info("Rewarded ad not ready");
     }

@@ -44,11 +44,14 @@ public:
     /// Asks the network to load an interstitial.
     void PreLoadInterstitial();
     /// Shows an interstitial, or a cross-promotion panel when none is ready, if the interval
-    /// since the last showing has passed; otherwise nothing.
+    /// since the last showing has passed; otherwise nothing. Nothing either while an ad panel
+    /// shows (it holds the time scale play needs back); the last showing time then stays.
     void ShowInterstitial();
     /// Keeps `onReward` (replacing an earlier one) and shows a rewarded ad if one is ready; the
     /// callback runs on each reward the network reports, until replaced.
     void ShowRewarded(std::function<void()> onReward);
+    /// Whether a rewarded ad can be shown now (the network is on and has one loaded).
+    bool IsRewardedReady() const;
     /// Whether the interval since the last interstitial has passed. A negative interval (the
     /// wall clock went back: a time zone or daylight-saving change) counts as passed.
     bool CanShowAd() const;

@@ -60,6 +60,7 @@ void FP_CameraLook::Bind(lantern::TypeBuilder<FP_CameraLook>& type) {
 
 void FP_CameraLook::OnCreate() {
     if (lantern::GameObject* camera = headBob.MainCamera.Get()) camera->SetTag("MainCamera");
+    m_input = lantern::InputSystem::Of(GetWorld());
 }
 
 void FP_CameraLook::OnStart() {
@@ -95,7 +96,7 @@ void FP_CameraLook::OnUpdate() {
     if (motor && !motor->canControl) return;
     const FP_Input* in = playerInput.Get();
     const bool touch = in && in->UseMobileInput;
-    const lantern::InputSystem* keys = lantern::InputSystem::Of(GetWorld());
+    const lantern::InputSystem* keys = m_input;
     if (touch) {
         const lantern::Vector2 look = in->LookInput() + in->ShotInput();
         InputX = look.x;

@@ -18,6 +18,7 @@
 
 namespace lantern {
 class GameObject;
+class InputSystem;
 class Slider;
 }  // namespace lantern
 
@@ -130,6 +131,7 @@ private:
     lantern::Vector3 m_stepBob[2];   // xPos, yPos, 0
     lantern::Vector3 m_stepTilt[2];  // xTilt, 0, zTilt
     bool m_haveSteps = false;
+    lantern::InputSystem* m_input = nullptr;  // the world's, taken at creation
 };
 
 }  // namespace Ferrowin::PlayerControls

@@ -76,6 +76,8 @@ lantern::CharacterController* FP_Controller::Controller() const { return control
 
 void FP_Controller::OnCreate() {
     controller = GetComponent<lantern::CharacterController>();
+    m_input = lantern::InputSystem::Of(GetWorld());
+    m_physics = GetWorld().GetSystem<lantern::PhysicsWorld>();
     playerInput = GetComponent<FP_Input>();
     footSteps = GetComponent<FP_FootSteps>();
     ladderClimbingbehaviour = GetComponent<FP_LadderClimbingBehaviour>();
@@ -120,7 +122,7 @@ void FP_Controller::ReadInput() {
         jump = touch->Jump();
         return;
     }
-    const lantern::InputSystem* keys = lantern::InputSystem::Of(GetWorld());
+    const lantern::InputSystem* keys = m_input;
     if (!keys) return;
     const Vector2 v{keys->GetAxis("Horizontal"), keys->GetAxis("Vertical")};
     const float length = v.Magnitude();
@@ -149,7 +151,8 @@ void FP_Controller::UpdateCrouch(float dt) {
 void FP_Controller::OnUpdate() {
     if (!canControl) return;
     ReadInput();
-    if (jumpState == 0 && CanStand() && jump && jumpTimer >= antiBunnyHopFactor) {
+    // The headroom test last: it is the only costly one.
+    if (jump && jumpTimer >= antiBunnyHopFactor && jumpState == 0 && CanStand()) {
         if (FP_FootSteps* steps = footSteps.Get())
             PlaySound(steps->jumpSound, JumpLandSource.Get());
         ++jumpState;
@@ -175,8 +178,12 @@ bool FP_Controller::CanSlide() const {
 
 bool FP_Controller::CanStand() const {
     const lantern::CharacterController* capsule = controller.Get();
-    auto* physics = GetWorld().GetSystem<lantern::PhysicsWorld>();
+    const lantern::PhysicsWorld* physics = m_physics;
     if (!capsule || !physics) return true;
+    // A capsule at its standing height: the cast below would sweep only the inside of the capsule
+    // itself, which the mover keeps clear of everything. It has its room.
+    if (capsule->Height() >= defaultHeight - 1e-4f && capsule->Center().SqrMagnitude() < 1e-8f)
+        return true;
     const float radius = capsule->Radius();
     const Vector3 from = capsule->GetBounds().center;
     // Up to where the standing capsule's top would be: from a lowered capsule that is further
@@ -190,7 +197,7 @@ bool FP_Controller::CanStand() const {
 
 void FP_Controller::OnFixedUpdate() {
     lantern::CharacterController* capsule = controller.Get();
-    auto* physics = GetWorld().GetSystem<lantern::PhysicsWorld>();
+    const lantern::PhysicsWorld* physics = m_physics;
     if (!capsule || !physics || !myTransform) return;
     const float step = GetWorld().GetTime().DeltaTime();
     const FP_LadderClimbingBehaviour* ladder = ladderClimbingbehaviour.Get();

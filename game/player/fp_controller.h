@@ -19,6 +19,8 @@
 namespace lantern {
 class AudioSource;
 class CharacterController;
+class InputSystem;
+class PhysicsWorld;
 class Transform;
 }  // namespace lantern
 
@@ -144,6 +146,9 @@ private:
     float speed = 0;
     std::string surfaceTag;
 
+    // The world's systems, taken at creation (they outlive the scene's components).
+    lantern::InputSystem* m_input = nullptr;
+    lantern::PhysicsWorld* m_physics = nullptr;
     bool m_climbing = false;
     lantern::Vector3 m_stepPosition[2];
 };

@@ -14,6 +14,7 @@ void FP_CursorController::Bind(lantern::TypeBuilder<FP_CursorController>& type) 
 }
 
 void FP_CursorController::OnCreate() {
+    m_input = lantern::InputSystem::Of(GetWorld());
     if (lantern::GameObject* player = _playerController.Get()) {
         _playerInput = player->GetComponent<FP_Input>();
         _playerCameraLook = player->GetComponent<FP_CameraLook>();
@@ -35,21 +36,21 @@ void FP_CursorController::OnDisable() {
 
 void FP_CursorController::OnUpdate() {
     if (!Desktop()) return;
-    const lantern::InputSystem* keys = lantern::InputSystem::Of(GetWorld());
+    const lantern::InputSystem* keys = m_input;
     if (!keys) return;
     if (keys->GetKeyDown(lantern::Key::Space)) Show();
     if (keys->GetKeyUp(lantern::Key::Space)) Hide();
 }
 
 void FP_CursorController::Hide() {
-    lantern::InputSystem* keys = lantern::InputSystem::Of(GetWorld());
+    lantern::InputSystem* keys = m_input;
     if (!_playerCameraLook || !keys) return;
     keys->SetCursorVisible(false);
     keys->SetCursorLock(lantern::CursorLockMode::Locked);
 }
 
 void FP_CursorController::Show() {
-    lantern::InputSystem* keys = lantern::InputSystem::Of(GetWorld());
+    lantern::InputSystem* keys = m_input;
     if (!_playerCameraLook || !keys) return;
     keys->SetCursorVisible(true);
     keys->SetCursorLock(lantern::CursorLockMode::None);

@@ -7,7 +7,8 @@
 
 namespace lantern {
 class GameObject;
-}
+class InputSystem;
+}  // namespace lantern
 
 namespace Ferrowin::PlayerControls {
 
@@ -34,6 +35,7 @@ private:
 
     lantern::Ref<FP_Input> _playerInput;
     lantern::Ref<FP_CameraLook> _playerCameraLook;
+    lantern::InputSystem* m_input = nullptr;  // the world's, taken at creation
 };
 
 }  // namespace Ferrowin::PlayerControls

@@ -27,6 +27,7 @@ void FP_Input::Bind(lantern::TypeBuilder<FP_Input>& type) {
 }
 
 void FP_Input::OnCreate() {
+    m_input = lantern::InputSystem::Of(GetWorld());
     // The build decides on a phone; here the application knows whether the touch controls are
     // in use (`--touch`).
     if (auto* services = lantern::AppServices::Of(GetWorld()))
@@ -75,7 +76,7 @@ bool FP_Input::Crouch() const {
 
 bool FP_Input::InventoryButton() const {
     if (UseMobileInput) return false;
-    const lantern::InputSystem* keys = lantern::InputSystem::Of(GetWorld());
+    const lantern::InputSystem* keys = m_input;
     return keys && keys->GetKey(lantern::Key::Space);
 }
 

@@ -8,6 +8,10 @@
 #include "engine/core/ref.h"
 #include "engine/math/vector2.h"
 
+namespace lantern {
+class InputSystem;
+}
+
 namespace Ferrowin::PlayerControls {
 
 class FP_Button;
@@ -57,6 +61,9 @@ public:
     bool InventoryButton() const;
 
     void OnCreate() override;
+
+private:
+    lantern::InputSystem* m_input = nullptr;  // the world's, taken at creation
 };
 
 }  // namespace Ferrowin::PlayerControls

@@ -19,13 +19,14 @@ void FP_LadderClimbingBehaviour::Bind(lantern::TypeBuilder<FP_LadderClimbingBeha
 
 void FP_LadderClimbingBehaviour::OnCreate() {
     characterController = GetComponent<lantern::CharacterController>();
+    m_physics = GetWorld().GetSystem<lantern::PhysicsWorld>();
     triggerCheckBuffer.fill(nullptr);
 }
 
 void FP_LadderClimbingBehaviour::OnUpdate() {
     triggerCheckBuffer[0] = nullptr;
     lantern::CharacterController* capsule = characterController.Get();
-    auto* physics = GetWorld().GetSystem<lantern::PhysicsWorld>();
+    const lantern::PhysicsWorld* physics = m_physics;
     if (!capsule || !physics) {
         m_isClimbing = false;
         return;

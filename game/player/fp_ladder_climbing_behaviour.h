@@ -12,6 +12,7 @@
 namespace lantern {
 class CharacterController;
 class Collider;
+class PhysicsWorld;
 }  // namespace lantern
 
 namespace Ferrowin::PlayerControls {
@@ -44,6 +45,7 @@ private:
     bool m_isClimbing = false;
     lantern::Ref<lantern::CharacterController> characterController;
     std::array<lantern::Collider*, 1> triggerCheckBuffer{};
+    lantern::PhysicsWorld* m_physics = nullptr;  // the world's, taken at creation
 };
 
 }  // namespace Ferrowin::PlayerControls

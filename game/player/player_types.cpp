@@ -11,6 +11,7 @@
 #include "game/player/fp_joystick.h"
 #include "game/player/fp_ladder_climbing_behaviour.h"
 #include "game/player/fp_lookpad.h"
+#include "game/player/sensitivity_slider_link.h"
 #include "game/player/touch_controls_switch.h"
 
 namespace Ferrowin {
@@ -36,6 +37,7 @@ void RegisterPlayerTypes() {
     add(lantern::TypeOf<TouchControlsSwitch>());
     add(lantern::TypeOf<MilestoneKind>());
     add(lantern::TypeOf<CourseMilestone>());
+    add(lantern::TypeOf<SensitivitySliderLink>());
 }
 
 }  // namespace Ferrowin

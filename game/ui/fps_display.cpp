@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/world.h"
 #include "engine/runtime/app_services.h"
 

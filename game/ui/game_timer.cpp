@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/world.h"
 #include "engine/ui/styled_text.h"
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input_map.h"

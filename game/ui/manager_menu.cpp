@@ -65,6 +65,7 @@ void ManagerMenu::Bind(lantern::TypeBuilder<ManagerMenu>& type) {
     type.Field("PauseMenuBool", &ManagerMenu::PauseMenuBool, Access::Private);
     type.Field("MobileControl", &ManagerMenu::MobileControl, Access::Private);
     type.Field("FisrtStartGame", &ManagerMenu::FisrtStartGame, Access::Private);
+    type.Field("StartEvent", &ManagerMenu::StartEvent);
     type.Operation("ChangeMusicVolume", &ManagerMenu::ChangeMusicVolume);
     type.Operation("ChangeEffectsVolume", &ManagerMenu::ChangeEffectsVolume);
     type.Operation("StartGame", &ManagerMenu::StartGame);
@@ -152,6 +153,7 @@ void ManagerMenu::StartGame() {
     ShowIfSet(CameraMenu, false);
     if (MobileControl) ShowIfSet(CanvasMobile, true);
     lantern::Log::Info("[ManagerMenu.StartGame] The game starts");
+    StartEvent.Invoke();
 }
 
 void ManagerMenu::PauseMenu() {

@@ -32,7 +32,7 @@ public:
     void ChangeMusicVolume(float value);
     /// Stores "Effects" = `value` and sets the mixer's "Effects" to 20·log10(value) dB.
     void ChangeEffectsVolume(float value);
-    /// Leaves the main menu for the game.
+    /// Leaves the main menu for the game, then invokes StartEvent.
     void StartGame();
     /// Opens the pause menu and pauses the game.
     void PauseMenu();
@@ -97,4 +97,6 @@ private:
     bool PauseMenuBool = false;
     bool MobileControl = false;
     int FisrtStartGame = 0;
+    /// Invoked at the end of StartGame (play begins: music, intro, timers).
+    lantern::InspectorEvent StartEvent;
 };

@@ -3,8 +3,10 @@
 #include "engine/core/type_registry.h"
 #include "game/ui/adjust_width_to_image.h"
 #include "game/ui/button_select.h"
+#include "game/ui/continue_game.h"
 #include "game/ui/dropdown_preference.h"
 #include "game/ui/dropdown_translator.h"
+#include "game/ui/end_game_panels.h"
 #include "game/ui/fps_display.h"
 #include "game/ui/game_timer.h"
 #include "game/ui/key_bindings_menu.h"
@@ -14,6 +16,7 @@
 #include "game/ui/manual_manager.h"
 #include "game/ui/menu_navigator.h"
 #include "game/ui/platform_events.h"
+#include "game/ui/sensitivity_link.h"
 #include "game/ui/set_image_blur.h"
 #include "game/ui/version_text.h"
 
@@ -40,6 +43,9 @@ void RegisterUiTypes() {
     add(lantern::TypeOf<LanguageDropdown>());
     add(lantern::TypeOf<DropdownTranslator>());
     add(lantern::TypeOf<DropdownPreference>());
+    add(lantern::TypeOf<ContinueGame>());
+    add(lantern::TypeOf<EndGamePanels>());
+    add(lantern::TypeOf<SensitivityLink>());
 }
 
 }  // namespace Ferrowin

@@ -4,8 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/ui/slider.h"
 #include "game/player/fp_cursor_controller.h"
+#include "game/player/fp_lookpad.h"
 #include "player_fixture.h"
+#include "touch_controls_json.h"
 
 namespace stillhouse::test {
 namespace {
@@ -136,6 +139,29 @@ TEST_F(CameraLook, ALandingDipsTheCameraAndTheSpringSettles) {
     EXPECT_LT(lowest, -0.1f);
     Run(2.0);
     EXPECT_FLOAT_EQ(Get<player::FP_CameraLook>().SpringPos(), 0.0f);
+}
+
+TEST_F(PlayerFixture, ASettingsSliderLinkedAtTheRootDrivesCameraLookAndLookPad) {
+    ASSERT_TRUE(Load(FloorJson()));
+    Prefs().SetFloat("Sensitivity", 4);
+    world->Step(kDt);  // written to the data folder at the end of the frame
+    touch = true;
+    ASSERT_TRUE(Load(
+        R"({"name": "Rig", "components": [{"type": "Ferrowin.PlayerControls.SensitivitySliderLink",
+                          "slider": "slider", "cameraLook": "player", "lookPad": "lookpad"}]},)" +
+        FloorJson() + "," + PlayerJson("0 0 0", "", TouchInputsJson()) + "," + TouchControlsJson() +
+        R"(, {"id": "slider", "name": "Slider", "layer": "UI", "components": [
+                          {"type": "Lantern.RectTransform"}, {"type": "Lantern.Slider", "maxValue": 10}]})"));
+    world->Step(kDt);
+    auto& slider = Get<lantern::Slider>("Slider");
+    auto& pad = Get<player::FP_Lookpad>("LookPad");
+    EXPECT_FLOAT_EQ(slider.Value(), 4.0f) << "set from the stored value at the first frame";
+    EXPECT_FLOAT_EQ(Get<player::FP_CameraLook>().LookSensitivity, 4.0f);
+    EXPECT_FLOAT_EQ(pad.Sensitivity, 4.0f);
+    slider.SetValue(6.5f);
+    EXPECT_FLOAT_EQ(Get<player::FP_CameraLook>().LookSensitivity, 6.5f);
+    EXPECT_FLOAT_EQ(pad.Sensitivity, 6.5f);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("Sensitivity", 0), 6.5f);
 }
 
 }  // namespace

@@ -238,5 +238,33 @@ TEST_F(FirstPersonMotor, DoesNotFallThroughAThinFloorAtTheLowestFrameRate) {
     EXPECT_TRUE(Motor().IsGrounded());
 }
 
+TEST_F(FirstPersonMotor, AGamePadMovesJumpsAndCrouchesAndJumpCanBeRebound) {
+    ASSERT_TRUE(Load(FloorJson() + "," + PlayerJson()));
+    Settle();
+    Push(lantern::InputEvent::Gamepad(lantern::GamepadAxis::LeftStickY, 1.0f));
+    Run(1.0);
+    Push(lantern::InputEvent::Gamepad(lantern::GamepadAxis::LeftStickY, 0.0f));
+    Run(0.5);
+    EXPECT_GT(Body().Position().z, 4.0f) << "the left stick walks through Vertical";
+    KeyDown(Key::JoystickButton0);
+    EXPECT_EQ(CountJumps(0.2), 1) << "south button: Jump";
+    KeyUp(Key::JoystickButton0);
+    Run(1.5);
+    KeyDown(Key::JoystickButton1);
+    world->Step(kDt);
+    KeyUp(Key::JoystickButton1);
+    EXPECT_TRUE(Motor().IsCrouching()) << "east button: Crouch";
+    Motor().SetIsCrouchingPressed(true);
+    Run(1.0);
+
+    // Jump rebound to J: J jumps, Space no longer does.
+    ASSERT_TRUE(Input().RebindButton("Jump", {Key::J}));
+    KeyDown(Key::Space);
+    EXPECT_EQ(CountJumps(1.0), 0);
+    KeyUp(Key::Space);
+    KeyDown(Key::J);
+    EXPECT_EQ(CountJumps(0.2), 1);
+}
+
 }  // namespace
 }  // namespace stillhouse::test

@@ -102,6 +102,32 @@ protected:
         out << text;
     }
 
+    /// A silent mono 16-bit WAV of `seconds` at content/<relative>.wav (1,000 frames a second).
+    void WriteClip(const std::string& relative, float seconds) {
+        const auto frames = static_cast<std::uint32_t>(std::lround(seconds * 1000));
+        std::string wav = "RIFF";
+        auto u32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+        };
+        auto u16 = [&](std::uint16_t v) {
+            wav.push_back(static_cast<char>(v & 0xff));
+            wav.push_back(static_cast<char>(v >> 8));
+        };
+        u32(36 + frames * 2);
+        wav += "WAVEfmt ";
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(1000);
+        u32(2000);
+        u16(2);
+        u16(16);
+        wav += "data";
+        u32(frames * 2);
+        wav.append(frames * 2, '\0');
+        WriteFile(relative + ".wav", wav);
+    }
+
     /// Writes scenes/Level_A.json (the build list's first scene) with these objects (a JSON
     /// array's contents) and loads it into a new world.
     bool Load(const std::string& objects) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/pointer_event_data.h"
+#include "game/player/aiming_events.h"
 #include "game/player/fp_button.h"
 #include "game/player/fp_joystick.h"
 #include "game/player/fp_lookpad.h"
@@ -188,6 +189,39 @@ TEST_F(TouchControls, PausedLookPadTakesNoFingerButStillReportsTheUp) {
     Up(0, 1100, 600);
     world->Step(kDt);
     EXPECT_EQ(ups, 1);
+}
+
+/// An inventory bar as the look pad sees it: only its aiming events.
+class AimingBar final : public player::AimingEvents {
+public:
+    AimingBar() { SetCurrent(this); }
+};
+
+TEST_F(TouchControls, AnAimedThrowDragTurnsTheViewAndEndsWithThePadsPointerUp) {
+    auto bar = std::make_unique<AimingBar>();
+    LoadTouch();
+    auto& pad = Get<player::FP_Lookpad>("LookPad");
+    int ups = 0;
+    pad.OnPointerUpEvent.Add([&](lantern::PointerEventData&, float) { ++ups; });
+    lantern::PointerEventData e;
+    e.pointerId = 4;
+    e.position = {1500, 600};
+    bar->OnBeginAiming.Raise(e);
+    world->Step(kDt);
+    EXPECT_TRUE(pad.IsPressed());
+    e.position = {1540, 600};
+    bar->OnAiming.Raise(e);
+    world->Step(kDt);
+    EXPECT_NEAR(Facade().LookInput().x, 40 * pad.Sensitivity, 1e-3f);
+    bar->OnEndAiming.Raise(e);
+    world->Step(kDt);
+    EXPECT_FALSE(pad.IsPressed());
+    EXPECT_EQ(ups, 1);
+    // The bar goes first (its scene object is destroyed before the pad's): nothing dangles.
+    bar.reset();
+    EXPECT_EQ(player::AimingEvents::Current(), nullptr);
+    Run(0.1);
+    world.reset();
 }
 
 TEST_F(TouchControls, SensitivityGoesToTheStoredPreference) {

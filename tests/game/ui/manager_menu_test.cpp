@@ -9,12 +9,21 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/preferences.h"
+#include "engine/ui/button.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/styled_text.h"
+#include "game/saving/i_save_system.h"
+#include "game/saving/saving_types.h"
+#include "game/services/service_locator.h"
+#include "game/services/services_types.h"
+#include "game/ui/continue_game.h"
+#include "game/ui/end_game_panels.h"
 #include "game/ui/game_timer.h"
 #include "menu_fixture.h"
 
@@ -283,6 +292,98 @@ TEST_F(ManagerMenuTest, ACorruptPreferencesFileIsKeptAsideAndTheMenusStartOnDefa
     world->Step(kDt);
     EXPECT_TRUE(Active("Main Menu"));  // the fresh file holds this run's values
     EXPECT_FLOAT_EQ(SliderOf("Music").Value(), 0.7f);
+}
+
+constexpr const char* kFlowScene = R"([
+  {"id": "services", "name": "Services", "components": [
+     {"type": "Halvory.ServiceLocator.ServicesBootstrapper", "m_Config": "data/BootstrapperConfig"}]},
+  {"id": "log", "name": "Log", "components": [{"type": "Lantern.DebugLog"}]},
+  {"id": "canvas", "name": "Menu Canvas", "components": [
+     {"type": "Lantern.RectTransform"}, {"type": "Lantern.Canvas"}],
+   "children": [
+     {"id": "main", "name": "Main Menu", "components": [{"type": "Lantern.RectTransform"}], "children": [
+       {"id": "continue", "name": "Continue", "components": [{"type": "Lantern.RectTransform"},
+          {"type": "Lantern.Image"}, {"type": "Lantern.Button"}]}]},
+     {"id": "win", "name": "Win", "active": false, "components": [{"type": "Lantern.RectTransform"}]},
+     {"id": "lost", "name": "Lost", "active": false, "components": [{"type": "Lantern.RectTransform"}]},
+     {"id": "time", "name": "Time", "components": [{"type": "Lantern.RectTransform"}, {"type": "Lantern.StyledText"}]}
+   ]},
+  {"id": "clock", "name": "Clock", "components": [{"type": "GameTimer"}]},
+  {"id": "menu", "name": "Menu", "components": [
+     {"type": "ManagerMenu", "PanelMainMenu": "main", "CanvasGame": "canvas", "PanelPause": "win",
+      "StartEvent": [{"target": "log", "component": "Lantern.DebugLog", "call": "Log", "arg": "play begins"},
+                     {"target": "clock", "component": "GameTimer", "call": "StartTimer"}]},
+     {"type": "ContinueGame", "continueButton": "continue", "menu": "menu"},
+     {"type": "EndGamePanels", "winPanel": "win", "gameOverPanel": "lost", "playTimeText": "time",
+      "clock": "clock", "menu": "menu"}]}
+])";
+
+class GameFlowTest : public MenuFixture {
+protected:
+    GameFlowTest() {
+        Ferrowin::RegisterServicesTypes();
+        Ferrowin::RegisterSavingTypes();
+        ContinueGame::ResetPending();
+        std::ifstream config(GameContentDir() / "data/BootstrapperConfig.json");
+        std::stringstream text;
+        text << config.rdbuf();
+        WriteFile("data/BootstrapperConfig.json", text.str());
+    }
+    ~GameFlowTest() override { ContinueGame::ResetPending(); }
+    ManagerMenu& Menu() { return Get<ManagerMenu>("Menu"); }
+    lantern::Button& ContinueButton() { return Get<lantern::Button>("Continue"); }
+};
+
+TEST_F(GameFlowTest, ContinueLoadsTheSaveAndGoesStraightIntoPlay) {
+    ASSERT_TRUE(Load(kFlowScene));
+    Prefs().SetInt("FirstStart", 1);
+    world->Step(kDt);
+    EXPECT_FALSE(ContinueButton().interactable);  // no save yet
+    lantern::test::LogCapture log;
+    InFrame([&] { Get<ContinueGame>("Menu").Continue(); });
+    EXPECT_THAT(log.Infos(),
+                ::testing::Contains("[ContinueGame.Continue] There is no save to continue"));
+
+    InFrame([&] {
+        Halvory::ServiceLocator::ServiceLocator::Get<Ferrowin::SavingSystem::ISaveSystem>()->Save();
+    });
+    ASSERT_TRUE(Restart());
+    world->Step(kDt);
+    EXPECT_TRUE(ContinueButton().interactable);
+    EXPECT_TRUE(Menu().InMainMenu());
+
+    log.Clear();
+    InFrame([&] { Get<ContinueGame>("Menu").Continue(); });  // the level reloads at the frame's end
+    world->Step(kDt);
+    EXPECT_FALSE(Menu().InMainMenu());
+    EXPECT_FALSE(Active("Main Menu"));
+    EXPECT_THAT(log.Infos(), ::testing::Contains("Log: play begins"));
+    EXPECT_EQ(Input().CursorLock(), lantern::CursorLockMode::Locked);
+
+    ASSERT_TRUE(Restart());  // the wish to continue is spent: the next start is the main menu
+    world->Step(kDt);
+    EXPECT_TRUE(Menu().InMainMenu());
+}
+
+TEST_F(GameFlowTest, WinAndGameOverStopTheClockPauseAndShowTheirPanel) {
+    ASSERT_TRUE(Load(kFlowScene));
+    Prefs().SetInt("FirstStart", 1);
+    world->Step(kDt);
+    InFrame([&] { Menu().StartGame(); });
+    Run(65.0, 0.25f);
+    InFrame([&] { Get<EndGamePanels>("Menu").ShowWin(); });
+    EXPECT_TRUE(Active("Win"));
+    EXPECT_EQ(Get<lantern::StyledText>("Time").text, "00:01:05");
+    EXPECT_TRUE(Menu().GamePaused());
+    EXPECT_EQ(world->GetTime().TimeScale(), 0.0f);
+    EXPECT_TRUE(Input().CursorVisible());
+    Tap(Key::Escape);  // paused without the menu: Esc does nothing
+    EXPECT_FALSE(Menu().PauseMenuOpen());
+
+    InFrame([&] { Menu().ResumeGame(); });
+    InFrame([&] { Get<EndGamePanels>("Menu").ShowGameOver(); });
+    EXPECT_TRUE(Active("Lost"));
+    EXPECT_FALSE(Get<GameTimer>("Clock").IsRunning());
 }
 
 }  // namespace

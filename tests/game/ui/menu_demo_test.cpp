@@ -24,8 +24,11 @@
 #include "game/language/language_types.h"
 #include "game/language/localization.h"
 #include "game/language/localization_utils.h"
+#include "game/player/fp_camera_look.h"
+#include "game/player/player_types.h"
 #include "game/ui/key_bindings_menu.h"
 #include "game/ui/manager_menu.h"
+#include "game/ui/manual_manager.h"
 #include "game/ui/ui_types.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -44,6 +47,7 @@ protected:
         Ferrowin::RegisterLanguageTypes();
         Ferrowin::RegisterAudioTypes();
         Ferrowin::RegisterInteractionsTypes();
+        Ferrowin::RegisterPlayerTypes();
         Ferrowin::RegisterUiTypes();
         Localization::Unload();
         Localization::OnLangaugeSet.RemoveAll();
@@ -160,6 +164,42 @@ TEST_F(MenuDemoTest, KeyboardWalksFromThePrivacyPanelThroughSettingsToPlayPauseA
     EXPECT_NEAR(On<lantern::Slider>("Music").Value(), before + 0.1f, 1e-5f);
 }
 
+TEST_F(MenuDemoTest, TheSensitivitySliderReachesThePlayerAndIsKept) {
+    using Ferrowin::PlayerControls::FP_CameraLook;
+    Tap(Key::Return);
+    OpenSettings();
+    Tap(Key::DownArrow);
+    Tap(Key::DownArrow);
+    ASSERT_EQ(Focused(), "Sensitivity");
+    const float before = On<lantern::Slider>("Sensitivity").Value();
+    Tap(Key::RightArrow);
+    const float after = On<lantern::Slider>("Sensitivity").Value();
+    EXPECT_GT(after, before);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("Sensitivity"), after);
+    EXPECT_FLOAT_EQ(On<FP_CameraLook>("Player").LookSensitivity, after);  // asleep, but told
+
+    Tap(Key::Escape);
+    Tap(Key::Return);  // Play wakes the player
+    EXPECT_TRUE(Shown("Player"));
+    Start();
+    EXPECT_FLOAT_EQ(On<lantern::Slider>("Sensitivity").Value(), after);
+}
+
+TEST_F(MenuDemoTest, ATutorialShowsOnceAndGoesAwayByItself) {
+    Tap(Key::Return);
+    Tap(Key::Return);  // Play
+    auto& manuals = On<ManualManager>("Menu");
+    manuals.ShowManual("TutorialPickup");
+    Frames(2);
+    EXPECT_TRUE(Shown("Tutorial Pickup"));
+    EXPECT_EQ(Prefs().GetInt("TutorialPickup"), 1);
+    Frames(static_cast<int>(6.5f / kDt));
+    EXPECT_FALSE(Shown("Tutorial Pickup"));
+    manuals.ShowManual("TutorialPickup");
+    Frames(2);
+    EXPECT_FALSE(Shown("Tutorial Pickup"));
+}
+
 TEST_F(MenuDemoTest, TheGamePadWalksTheMenusToo) {
     Tap(Key::JoystickButton0);   // A: "Got it"
     Tap(Key::JoystickButton12);  // D-pad down
@@ -181,7 +221,7 @@ TEST_F(MenuDemoTest, TheMouseClicksThroughTheMenus) {
     };
     click(960, 340);  // "Got it"
     ASSERT_TRUE(Shown("Main Menu"));
-    click(960, 470);  // Settings
+    click(960, 360);  // Settings (Continue above it is off without a save)
     ASSERT_TRUE(Shown("Settings"));
     click(960 + 200 - 290 + 580 * 0.25f, 540 + 260);  // a quarter along the music slider
     EXPECT_NEAR(On<lantern::Slider>("Music").Value(), 0.25f, 0.02f);
