@@ -21,7 +21,23 @@ const char* JsonKindName(const nlohmann::json& value) {
     }
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    // Appended piece by piece: "'" + std::string(...) draws a false -Wrestrict from GCC 12.
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    out += text;
+    out += '\'';
+    return out;
+}
+
+void PrefixListIndex(std::size_t index, std::string& error) {
+    std::string out = "[";
+    out += std::to_string(index);
+    out += "]: ";
+    out += error;
+    error = std::move(out);
+}
 
 bool ReadFloats(const nlohmann::json& v, float* out, std::size_t minCount, std::size_t maxCount,
                 std::size_t& count, std::string& error) {

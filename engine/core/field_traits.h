@@ -79,6 +79,9 @@ void WriteText(const std::string& text, nlohmann::json& out);
 std::string JsonQuoted(const std::string& text);
 void WriteInstanceId(const Object* target, nlohmann::json& out);
 bool ExpectObject(const nlohmann::json& v, std::string& error);
+/// Puts "[index]: " before a list item's error. Out of line: GCC 12 warns falsely (-Wrestrict)
+/// about "literal" + std::string when it is inlined into every list field's reader.
+void PrefixListIndex(std::size_t index, std::string& error);
 }  // namespace detail
 
 // ---- bool, integers, floats, text ----
@@ -209,7 +212,7 @@ struct FieldTraits<std::vector<E>> {
         f.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
             if (!FieldTraits<E>::FromJson(f[i], detail::ListItem(v, i), ctx, error)) {
-                error = "[" + std::to_string(i) + "]: " + error;
+                detail::PrefixListIndex(i, error);
                 return false;
             }
         }

@@ -20,6 +20,11 @@ void Transform::MarkDirty() {
     for (Transform* c : m_children) c->MarkDirty();
 }
 
+void Transform::MarkTreeDirty() {
+    m_dirty = false;
+    MarkDirty();
+}
+
 void Transform::UpdateWorld() const {
     if (!m_dirty) return;
     if (m_parent) {

@@ -78,6 +78,9 @@ private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    /// Marks this transform and every descendant dirty even where one already is (after the
+    /// tree was re-linked behind the transform's back: a copy, a new parent).
+    void MarkTreeDirty();
     void UpdateWorld() const;
 
     Vector3 m_localPosition = Vector3::Zero();

@@ -266,8 +266,7 @@ GameObject& World::CloneTree(const GameObject& original) {
             AddToMomentLists(*dst->m_components[i]);
         }
     }
-    root.GetTransform().m_dirty = false;
-    root.GetTransform().MarkDirty();
+    root.GetTransform().MarkTreeDirty();
     return root;
 }
 
@@ -288,16 +287,14 @@ GameObject& World::Instantiate(const GameObject& original, const Vector3& positi
     if (parent) {
         rt.m_parent = parent;
         parent->m_children.push_back(&rt);
-        rt.m_dirty = false;
-        rt.MarkDirty();
+        rt.MarkTreeDirty();
         rt.SetPosition(position);
         rt.SetRotation(rotation);
     } else {
         if (scene) AddRoot(*scene, root);
         rt.m_localPosition = position;
         rt.m_localRotation = rotation;
-        rt.m_dirty = false;
-        rt.MarkDirty();
+        rt.MarkTreeDirty();
     }
     UpdateActivation(root);
     return root;
