@@ -26,6 +26,7 @@
 #include "game/language/localization_utils.h"
 #include "game/player/fp_camera_look.h"
 #include "game/player/player_types.h"
+#include "game/ui/fps_display.h"
 #include "game/ui/key_bindings_menu.h"
 #include "game/ui/manager_menu.h"
 #include "game/ui/manual_manager.h"
@@ -200,6 +201,16 @@ TEST_F(MenuDemoTest, ATutorialShowsOnceAndGoesAwayByItself) {
     EXPECT_FALSE(Shown("Tutorial Pickup"));
 }
 
+TEST_F(MenuDemoTest, TheFrameCounterChoiceHidesItAndIsKept) {
+    Tap(Key::Return);
+    OpenSettings();
+    On<lantern::Dropdown>("ShowFps").SetValue(1);  // hidden
+    EXPECT_FALSE(On<FPSDisplay>("Game Canvas").ShowFps);
+    EXPECT_EQ(On<lantern::Dropdown>("ShowFps").captionText->text, "Hidden");
+    Start();
+    EXPECT_FALSE(On<FPSDisplay>("Game Canvas").ShowFps);
+}
+
 TEST_F(MenuDemoTest, TheGamePadWalksTheMenusToo) {
     Tap(Key::JoystickButton0);   // A: "Got it"
     Tap(Key::JoystickButton12);  // D-pad down
@@ -225,7 +236,7 @@ TEST_F(MenuDemoTest, TheMouseClicksThroughTheMenus) {
     ASSERT_TRUE(Shown("Settings"));
     click(960 + 200 - 290 + 580 * 0.25f, 540 + 260);  // a quarter along the music slider
     EXPECT_NEAR(On<lantern::Slider>("Music").Value(), 0.25f, 0.02f);
-    click(960, 540 - 350);  // Back
+    click(960, 540 - 410);  // Back
     EXPECT_TRUE(Shown("Main Menu"));
     click(960, 580);  // Play
     EXPECT_FALSE(Shown("Main Menu"));
