@@ -51,11 +51,14 @@ TEST(ScriptingDemo, PlaysTheWholeFlowAndTheSameSeedGivesTheSameLog) {
     const auto run = Play(1, data);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_THAT(run.output, Not(HasSubstr("error")));
-    ExpectInOrder(run.output, {"Demo: first frame", "[RandomSpawnItems.RandomVariation] Layout",
-                               "[DebugWatch] 0.05 s Hint Line: \"Scripting_Hint",
-                               "Demo: health 2: hurt", "Demo: health 1: badly hurt",
-                               "Demo: health 0", "Demo: death event: back to the spawn pad",
-                               "Respawn", "Demo: the player is on the spawn pad"});
+    // Seed 1 chooses the rug layout: its key shows and the hint line gives its hint.
+    ExpectInOrder(
+        run.output,
+        {"Demo: first frame", "[RandomSpawnItems.RandomVariation] Layout 1 \"Rug\"",
+         "Demo: the key lies under the rug", "[DebugWatch] 0.05 s Hint Line: \"Scripting_HintRug\"",
+         "Demo: health 2: hurt", "Demo: health 1: badly hurt", "Demo: health 0",
+         "Demo: death event: back to the spawn pad", "Respawn",
+         "Demo: the player is on the spawn pad"});
     ExpectInOrder(run.output, {"Keypad Entry: 7213", "Demo: keypad: wrong code", "Keypad Entry: \n",
                                "Keypad Entry: 7231", "Demo: keypad: correct code", "?\n!\n"});
     ExpectInOrder(run.output, {"Demo: the dropper drops a ball", "Ball: hit the floor",
