@@ -1,6 +1,9 @@
 #pragma once
+// The former name of register_anim.h, kept so that code written before the rename still builds.
+// New code includes "engine/anim/register_anim.h" and calls lantern::RegisterEngineAnim().
+
+#include "engine/anim/register_anim.h"
 
 namespace lantern {
-/// Registers the animation module's classes in the "Lantern" code library (idempotent).
-void RegisterAnimTypes();
+inline void RegisterAnimTypes() { RegisterEngineAnim(); }
 }  // namespace lantern

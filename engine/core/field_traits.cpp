@@ -1,5 +1,7 @@
 #include "engine/core/field_traits.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 
 namespace lantern {
@@ -42,6 +44,155 @@ bool ReadFloats(const nlohmann::json& v, float* out, std::size_t minCount, std::
     count = v.size();
     return true;
 }
+
+bool IsNull(const nlohmann::json& v) { return v.is_null(); }
+
+void SetNull(nlohmann::json& out) { out = nullptr; }
+
+bool ReadWholeNumber(const nlohmann::json& v, long long min, unsigned long long max,
+                     unsigned long long& bits, std::string& error) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<unsigned long long>();
+        if (u <= max) {
+            bits = u;
+            return true;
+        }
+    } else if (v.is_number_integer()) {
+        const auto i = v.get<long long>();
+        if (i >= min && (i < 0 || static_cast<unsigned long long>(i) <= max)) {
+            bits = static_cast<unsigned long long>(i);
+            return true;
+        }
+    } else {
+        error = std::string("expected a whole number, found ") + JsonKindName(v);
+        return false;
+    }
+    error = "number " + v.dump() + " is out of range";
+    return false;
+}
+
+void WriteWholeNumber(long long value, nlohmann::json& out) { out = value; }
+void WriteWholeNumber(unsigned long long value, nlohmann::json& out) { out = value; }
+
+namespace {
+template <typename F>
+bool ReadNumberAs(const nlohmann::json& v, F& out, std::string& error) {
+    if (!v.is_number()) {
+        error = std::string("expected a number, found ") + JsonKindName(v);
+        return false;
+    }
+    out = v.get<F>();
+    return true;
+}
+}  // namespace
+
+bool ReadNumber(const nlohmann::json& v, float& out, std::string& error) {
+    return ReadNumberAs(v, out, error);
+}
+bool ReadNumber(const nlohmann::json& v, double& out, std::string& error) {
+    return ReadNumberAs(v, out, error);
+}
+void WriteNumber(double value, nlohmann::json& out) { out = value; }
+
+bool ReadEnum(const nlohmann::json& v, const TypeInfo& type, long long& out, std::string& error) {
+    if (v.is_number_integer()) {
+        out = v.get<long long>();
+        return true;
+    }
+    if (v.is_string()) {
+        const auto& name = v.get_ref<const std::string&>();
+        for (const auto& e : type.EnumValues()) {
+            if (e.name == name) {
+                out = e.value;
+                return true;
+            }
+        }
+        error = "unknown value " + v.dump() + " of " + type.FullName();
+        return false;
+    }
+    error = std::string("expected a name or number, found ") + JsonKindName(v);
+    return false;
+}
+
+void WriteEnum(const TypeInfo& type, long long value, nlohmann::json& out) {
+    for (const auto& e : type.EnumValues()) {
+        if (e.value == value) {
+            out = e.name;
+            return;
+        }
+    }
+    out = value;
+}
+
+bool ReadList(const nlohmann::json& v, std::size_t& count, std::string& error) {
+    if (!v.is_array()) {
+        error = std::string("expected a list, found ") + JsonKindName(v);
+        return false;
+    }
+    count = v.size();
+    return true;
+}
+
+const nlohmann::json& ListItem(const nlohmann::json& v, std::size_t index) { return v[index]; }
+
+void SetEmptyList(nlohmann::json& out) { out = nlohmann::json::array(); }
+
+nlohmann::json& AppendListItem(nlohmann::json& out) {
+    out.push_back(nullptr);
+    return out.back();
+}
+
+bool ReadTextOrNull(const nlohmann::json& v, const char* what, bool& isNull, std::string& text,
+                    std::string& error) {
+    isNull = v.is_null();
+    if (isNull) return true;
+    if (!v.is_string()) {
+        error = std::string("expected ") + what + ", found " + JsonKindName(v);
+        return false;
+    }
+    text = v.get<std::string>();
+    return true;
+}
+
+void WriteText(const std::string& text, nlohmann::json& out) { out = text; }
+
+std::string JsonQuoted(const std::string& text) { return nlohmann::json(text).dump(); }
+
+void WriteInstanceId(const Object* target, nlohmann::json& out) {
+    out = target ? nlohmann::json(target->InstanceId()) : nlohmann::json(nullptr);
+}
+
+bool ExpectObject(const nlohmann::json& v, std::string& error) {
+    if (v.is_object()) return true;
+    error = std::string("expected an object, found ") + JsonKindName(v);
+    return false;
+}
+
+}  // namespace detail
+
+bool FieldTraits<bool>::FromJson(bool& f, const nlohmann::json& v, LoadContext&,
+                                 std::string& error) {
+    if (!v.is_boolean()) {
+        error = std::string("expected true or false, found ") + detail::JsonKindName(v);
+        return false;
+    }
+    f = v.get<bool>();
+    return true;
+}
+
+void FieldTraits<bool>::ToJson(const bool& f, nlohmann::json& out) { out = f; }
+
+bool FieldTraits<std::string>::FromJson(std::string& f, const nlohmann::json& v, LoadContext&,
+                                        std::string& error) {
+    if (!v.is_string()) {
+        error = std::string("expected a text, found ") + detail::JsonKindName(v);
+        return false;
+    }
+    f = v.get<std::string>();
+    return true;
+}
+
+namespace detail {
 
 bool FieldsFromJson(const TypeInfo& type, void* self, const nlohmann::json& v, LoadContext& ctx,
                     std::string& error, std::initializer_list<std::string_view> skip) {

@@ -9,6 +9,11 @@
 //   static void Copy(F& dst, const F& src, CloneContext&);
 //   static void ToJson(const F&, nlohmann::json&);
 // and references also `static void* Deref(F&)`.
+//
+// This header sees JSON only as a declared type: every component's Bind includes it, and the
+// JSON library is the largest header in the tree. Bodies that look into a value live in
+// field_traits.cpp behind the small readers and writers of `detail` below; a specialisation
+// elsewhere does the same (declare FromJson/ToJson here, define them where json.hpp is included).
 
 #include "engine/core/data_asset.h"
 #include "engine/core/field_traits_fwd.h"
@@ -21,12 +26,13 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include <cmath>
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -43,6 +49,36 @@ template <typename F>
 struct CopyByValue {
     static void Copy(F& dst, const F& src, CloneContext&) { dst = src; }
 };
+
+// Small readers and writers for the templates below (defined in field_traits.cpp).
+bool IsNull(const nlohmann::json& v);
+void SetNull(nlohmann::json& out);
+/// A whole number within [min, max], its bits in `bits` (cast back to the field's type).
+bool ReadWholeNumber(const nlohmann::json& v, long long min, unsigned long long max,
+                     unsigned long long& bits, std::string& error);
+void WriteWholeNumber(long long value, nlohmann::json& out);
+void WriteWholeNumber(unsigned long long value, nlohmann::json& out);
+bool ReadNumber(const nlohmann::json& v, float& out, std::string& error);
+bool ReadNumber(const nlohmann::json& v, double& out, std::string& error);
+void WriteNumber(double value, nlohmann::json& out);
+/// An enumeration value by name or by number.
+bool ReadEnum(const nlohmann::json& v, const TypeInfo& type, long long& out, std::string& error);
+/// The value's name, or its number when it has none.
+void WriteEnum(const TypeInfo& type, long long value, nlohmann::json& out);
+/// A list: its length, then each item.
+bool ReadList(const nlohmann::json& v, std::size_t& count, std::string& error);
+const nlohmann::json& ListItem(const nlohmann::json& v, std::size_t index);
+void SetEmptyList(nlohmann::json& out);
+/// Appends a null item and returns it for the element to write itself into.
+nlohmann::json& AppendListItem(nlohmann::json& out);
+/// A text or null (`isNull`); `what` names the expected text in the error ("an object id").
+bool ReadTextOrNull(const nlohmann::json& v, const char* what, bool& isNull, std::string& text,
+                    std::string& error);
+void WriteText(const std::string& text, nlohmann::json& out);
+/// A text as JSON writes it, quotes and escapes included (for error lines).
+std::string JsonQuoted(const std::string& text);
+void WriteInstanceId(const Object* target, nlohmann::json& out);
+bool ExpectObject(const nlohmann::json& v, std::string& error);
 }  // namespace detail
 
 // ---- bool, integers, floats, text ----
@@ -51,15 +87,8 @@ template <>
 struct FieldTraits<bool> : detail::CopyByValue<bool> {
     static constexpr FieldShape kShape = FieldShape::Value;
     static const TypeInfo* Type() { return &TypeOf<bool>(); }
-    static bool FromJson(bool& f, const nlohmann::json& v, LoadContext&, std::string& error) {
-        if (!v.is_boolean()) {
-            error = std::string("expected true or false, found ") + detail::JsonKindName(v);
-            return false;
-        }
-        f = v.get<bool>();
-        return true;
-    }
-    static void ToJson(const bool& f, nlohmann::json& out) { out = f; }
+    static bool FromJson(bool& f, const nlohmann::json& v, LoadContext&, std::string& error);
+    static void ToJson(const bool& f, nlohmann::json& out);
 };
 
 template <typename F>
@@ -68,30 +97,21 @@ struct FieldTraits<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<
     static constexpr FieldShape kShape = FieldShape::Value;
     static const TypeInfo* Type() { return &TypeOf<F>(); }
     static bool FromJson(F& f, const nlohmann::json& v, LoadContext&, std::string& error) {
-        if (v.is_number_unsigned()) {
-            auto u = v.get<unsigned long long>();
-            if (u <= static_cast<unsigned long long>(std::numeric_limits<F>::max())) {
-                f = static_cast<F>(u);
-                return true;
-            }
-        } else if (v.is_number_integer()) {
-            auto i = v.get<long long>();
-            if (std::numeric_limits<F>::is_signed
-                    ? (i >= static_cast<long long>(std::numeric_limits<F>::min()) &&
-                       i <= static_cast<long long>(std::numeric_limits<F>::max()))
-                    : (i >= 0 && static_cast<unsigned long long>(i) <=
-                                     static_cast<unsigned long long>(std::numeric_limits<F>::max()))) {
-                f = static_cast<F>(i);
-                return true;
-            }
-        } else {
-            error = std::string("expected a whole number, found ") + detail::JsonKindName(v);
+        unsigned long long bits = 0;
+        if (!detail::ReadWholeNumber(v, static_cast<long long>(std::numeric_limits<F>::min()),
+                                     static_cast<unsigned long long>(std::numeric_limits<F>::max()),
+                                     bits, error))
             return false;
-        }
-        error = "number " + v.dump() + " is out of range";
-        return false;
+        f = static_cast<F>(bits);
+        return true;
     }
-    static void ToJson(const F& f, nlohmann::json& out) { out = f; }
+    static void ToJson(const F& f, nlohmann::json& out) {
+        if constexpr (std::is_signed_v<F>) {
+            detail::WriteWholeNumber(static_cast<long long>(f), out);
+        } else {
+            detail::WriteWholeNumber(static_cast<unsigned long long>(f), out);
+        }
+    }
 };
 
 template <typename F>
@@ -99,29 +119,19 @@ struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> : detail::C
     static constexpr FieldShape kShape = FieldShape::Value;
     static const TypeInfo* Type() { return &TypeOf<F>(); }
     static bool FromJson(F& f, const nlohmann::json& v, LoadContext&, std::string& error) {
-        if (!v.is_number()) {
-            error = std::string("expected a number, found ") + detail::JsonKindName(v);
-            return false;
-        }
-        f = v.get<F>();
-        return true;
+        return detail::ReadNumber(v, f, error);
     }
-    static void ToJson(const F& f, nlohmann::json& out) { out = f; }
+    static void ToJson(const F& f, nlohmann::json& out) {
+        detail::WriteNumber(static_cast<double>(f), out);
+    }
 };
 
 template <>
 struct FieldTraits<std::string> : detail::CopyByValue<std::string> {
     static constexpr FieldShape kShape = FieldShape::Value;
     static const TypeInfo* Type() { return &TypeOf<std::string>(); }
-    static bool FromJson(std::string& f, const nlohmann::json& v, LoadContext&, std::string& error) {
-        if (!v.is_string()) {
-            error = std::string("expected a text, found ") + detail::JsonKindName(v);
-            return false;
-        }
-        f = v.get<std::string>();
-        return true;
-    }
-    static void ToJson(const std::string& f, nlohmann::json& out) { out = f; }
+    static bool FromJson(std::string& f, const nlohmann::json& v, LoadContext&, std::string& error);
+    static void ToJson(const std::string& f, nlohmann::json& out) { detail::WriteText(f, out); }
 };
 
 // ---- enumerations: by name or by number ----
@@ -131,32 +141,13 @@ struct FieldTraits<F, std::enable_if_t<std::is_enum_v<F>>> : detail::CopyByValue
     static constexpr FieldShape kShape = FieldShape::Value;
     static const TypeInfo* Type() { return &TypeOf<F>(); }
     static bool FromJson(F& f, const nlohmann::json& v, LoadContext&, std::string& error) {
-        const auto& values = TypeOf<F>().EnumValues();
-        if (v.is_number_integer()) {
-            f = static_cast<F>(v.get<long long>());
-            return true;
-        }
-        if (v.is_string()) {
-            for (const auto& e : values) {
-                if (e.name == v.get<std::string>()) {
-                    f = static_cast<F>(e.value);
-                    return true;
-                }
-            }
-            error = "unknown value " + v.dump() + " of " + TypeOf<F>().FullName();
-            return false;
-        }
-        error = std::string("expected a name or number, found ") + detail::JsonKindName(v);
-        return false;
+        long long value = 0;
+        if (!detail::ReadEnum(v, TypeOf<F>(), value, error)) return false;
+        f = static_cast<F>(value);
+        return true;
     }
     static void ToJson(const F& f, nlohmann::json& out) {
-        for (const auto& e : TypeOf<F>().EnumValues()) {
-            if (e.value == static_cast<long long>(f)) {
-                out = e.name;
-                return;
-            }
-        }
-        out = static_cast<long long>(f);
+        detail::WriteEnum(TypeOf<F>(), static_cast<long long>(f), out);
     }
 };
 
@@ -212,14 +203,12 @@ struct FieldTraits<std::vector<E>> {
     static const TypeInfo* Type() { return FieldTraits<E>::Type(); }
     static bool FromJson(std::vector<E>& f, const nlohmann::json& v, LoadContext& ctx,
                          std::string& error) {
-        if (!v.is_array()) {
-            error = std::string("expected a list, found ") + detail::JsonKindName(v);
-            return false;
-        }
+        std::size_t count = 0;
+        if (!detail::ReadList(v, count, error)) return false;
         f.clear();
-        f.resize(v.size());
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!FieldTraits<E>::FromJson(f[i], v[i], ctx, error)) {
+        f.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!FieldTraits<E>::FromJson(f[i], detail::ListItem(v, i), ctx, error)) {
                 error = "[" + std::to_string(i) + "]: " + error;
                 return false;
             }
@@ -232,12 +221,8 @@ struct FieldTraits<std::vector<E>> {
         for (std::size_t i = 0; i < src.size(); ++i) FieldTraits<E>::Copy(dst[i], src[i], ctx);
     }
     static void ToJson(const std::vector<E>& f, nlohmann::json& out) {
-        out = nlohmann::json::array();
-        for (const auto& e : f) {
-            nlohmann::json item;
-            FieldTraits<E>::ToJson(e, item);
-            out.push_back(std::move(item));
-        }
+        detail::SetEmptyList(out);
+        for (const auto& e : f) FieldTraits<E>::ToJson(e, detail::AppendListItem(out));
     }
 };
 
@@ -248,16 +233,15 @@ struct FieldTraits<Ref<T>> {
     static constexpr FieldShape kShape = FieldShape::Reference;
     static const TypeInfo* Type() { return &TypeOf<T>(); }
     static bool FromJson(Ref<T>& f, const nlohmann::json& v, LoadContext& ctx, std::string& error) {
-        if (v.is_null()) {
+        bool isNull = false;
+        std::string id;
+        if (!detail::ReadTextOrNull(v, "an object id", isNull, id, error)) return false;
+        if (isNull) {
             f.Reset();
             return true;
         }
-        if (!v.is_string()) {
-            error = std::string("expected an object id, found ") + detail::JsonKindName(v);
-            return false;
-        }
         Ref<T>* slot = &f;
-        ctx.ResolveLater(v.get<std::string>(), TypeOf<T>(), [slot](Object* target) {
+        ctx.ResolveLater(id, TypeOf<T>(), [slot](Object* target) {
             T* typed = dynamic_cast<T*>(target);
             if (target && !typed) return false;
             slot->Reset(typed);
@@ -271,8 +255,7 @@ struct FieldTraits<Ref<T>> {
     }
     /// Tools see a reference as the target's instance id (null when none).
     static void ToJson(const Ref<T>& f, nlohmann::json& out) {
-        out = f ? nlohmann::json(static_cast<const Object*>(f.Get())->InstanceId())
-                : nlohmann::json(nullptr);
+        detail::WriteInstanceId(f ? static_cast<const Object*>(f.Get()) : nullptr, out);
     }
     static void* Deref(Ref<T>& f) { return f.Get(); }
 };
@@ -285,17 +268,18 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<DataAs
     static const TypeInfo* Type() { return &TypeOf<T>(); }
     static bool FromJson(std::shared_ptr<T>& f, const nlohmann::json& v, LoadContext& ctx,
                          std::string& error) {
-        if (v.is_null()) {
+        bool isNull = false;
+        std::string path;
+        if (!detail::ReadTextOrNull(v, "an asset path", isNull, path, error)) return false;
+        if (isNull) {
             f.reset();
             return true;
         }
-        if (!v.is_string()) {
-            error = std::string("expected an asset path, found ") + detail::JsonKindName(v);
-            return false;
-        }
-        auto asset = std::dynamic_pointer_cast<T>(ctx.LoadAsset(v.get<std::string>(), TypeOf<T>(), error));
+        auto asset = std::dynamic_pointer_cast<T>(ctx.LoadAsset(path, TypeOf<T>(), error));
         if (!asset) {
-            if (error.empty()) error = "asset " + v.dump() + " is not a " + TypeOf<T>().FullName();
+            if (error.empty()) {
+                error = "asset " + detail::JsonQuoted(path) + " is not a " + TypeOf<T>().FullName();
+            }
             return false;
         }
         f = std::move(asset);
@@ -305,7 +289,11 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<DataAs
         dst = src;
     }
     static void ToJson(const std::shared_ptr<T>& f, nlohmann::json& out) {
-        out = f ? nlohmann::json(f->AssetPath()) : nlohmann::json(nullptr);
+        if (f) {
+            detail::WriteText(f->AssetPath(), out);
+        } else {
+            detail::SetNull(out);
+        }
     }
     static void* Deref(std::shared_ptr<T>& f) { return f.get(); }
 };
@@ -326,10 +314,7 @@ struct FieldTraits<F, std::enable_if_t<detail::KindOf<F>() == TypeKind::Struct &
     static constexpr FieldShape kShape = FieldShape::Value;
     static const TypeInfo* Type() { return &TypeOf<F>(); }
     static bool FromJson(F& f, const nlohmann::json& v, LoadContext& ctx, std::string& error) {
-        if (!v.is_object()) {
-            error = std::string("expected an object, found ") + detail::JsonKindName(v);
-            return false;
-        }
+        if (!detail::ExpectObject(v, error)) return false;
         return detail::FieldsFromJson(TypeOf<F>(), &f, v, ctx, error);
     }
     static void Copy(F& dst, const F& src, CloneContext& ctx) {

@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lantern {
 
 namespace {

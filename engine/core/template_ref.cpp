@@ -2,6 +2,8 @@
 
 #include "engine/core/load_context.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lantern {
 
 bool FieldTraits<TemplateRef>::FromJson(TemplateRef& f, const nlohmann::json& v, LoadContext& ctx,

@@ -611,6 +611,7 @@ bool World::LoadSceneWhileIdle(const std::string& name) {
     const int index = it == m_buildList.end() ? -1 : static_cast<int>(it - m_buildList.begin());
     if (!m_sceneSource) {
         Log::Error("[World.LoadScene] No scene source is set; cannot load '{0}'", name);
+        sceneLoadFailed.Raise(name);
         return false;
     }
     UnloadScenes();
@@ -622,6 +623,7 @@ bool World::LoadSceneWhileIdle(const std::string& name) {
         m_scenes.pop_back();
         m_activeScene = nullptr;
         FlushDestroyedNow();
+        sceneLoadFailed.Raise(name);
         return false;
     }
     scene.m_loaded = true;

@@ -121,6 +121,9 @@ public:
     Event<Scene&> sceneUnloaded;
     /// Raised after a scene's objects were created, before their first frame.
     Event<Scene&> sceneLoaded;
+    /// Raised with the scene's name when a load could not build the scene (no scene source, or
+    /// the source failed); the world is then left without a loaded scene.
+    Event<const std::string&> sceneLoadFailed;
 
     // ---- frame ----
     /// Runs one frame of `unscaledDelta` seconds of real time.

@@ -1,7 +1,9 @@
 #pragma once
+// The former name of register_input.h, kept so that code written before the rename still builds.
+// New code includes "engine/input/register_input.h" and calls lantern::RegisterEngineInput().
+
+#include "engine/input/register_input.h"
 
 namespace lantern {
-/// Registers the input module's scene-visible types (keys, game-pad axes, cursor lock modes)
-/// in the "Lantern" code library (idempotent).
-void RegisterInputTypes();
+inline void RegisterInputTypes() { RegisterEngineInput(); }
 }  // namespace lantern

@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lantern {
 
 LayerMask LayerMask::Of(int layer) {

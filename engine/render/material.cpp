@@ -2,6 +2,8 @@
 
 #include "engine/core/type_builder.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lantern {
 
 void LanternBindEnum(TypeBuilder<MaterialShader>& type) {

@@ -1,6 +1,9 @@
 #pragma once
+// The former name of register_render.h, kept so that code written before the rename still builds.
+// New code includes "engine/render/register_render.h" and calls lantern::RegisterEngineRender().
+
+#include "engine/render/register_render.h"
 
 namespace lantern {
-/// Registers the render module's classes in the "Lantern" code library (idempotent).
-void RegisterRenderTypes();
+inline void RegisterRenderTypes() { RegisterEngineRender(); }
 }  // namespace lantern

@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/type_registry.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stb_image.h>
 
 #include <cstring>

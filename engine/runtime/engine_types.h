@@ -1,6 +1,9 @@
 #pragma once
+// The former name of register_engine.h, kept so that code written before the rename still builds.
+// New code includes "engine/runtime/register_engine.h" and calls lantern::RegisterEngine().
+
+#include "engine/runtime/register_engine.h"
 
 namespace lantern {
-/// Registers every engine class in the "Lantern" code library, in module order.
-void RegisterEngineTypes();
+inline void RegisterEngineTypes() { RegisterEngine(); }
 }  // namespace lantern

@@ -1,5 +1,7 @@
 #include "engine/ui/sprite.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stb_image.h>
 
 namespace lantern {

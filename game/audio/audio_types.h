@@ -1,10 +1,9 @@
 #pragma once
-// Registers the music, mixer and sound-effect classes in the game's code library.
+// The former name of register_audio.h, kept so that code written before the rename still builds.
+// New code includes "game/audio/register_audio.h" and calls Ferrowin::RegisterGameAudio().
+
+#include "game/audio/register_audio.h"
 
 namespace Ferrowin {
-
-/// Adds the audio classes of the game and their rows to the "Ferrowin.Game" code library.
-/// Safe to call again.
-void RegisterAudioTypes();
-
+inline void RegisterAudioTypes() { RegisterGameAudio(); }
 }  // namespace Ferrowin

@@ -1,5 +1,7 @@
 #include "game/audio/template_ref.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lantern {
 
 bool FieldTraits<Ferrowin::Audio::TemplateRef>::FromJson(Ferrowin::Audio::TemplateRef& f,

@@ -1,10 +1,9 @@
 #pragma once
-// Registers the language, dialogue and hint classes in the game's code library.
+// The former name of register_language.h, kept so that code written before the rename still builds.
+// New code includes "game/language/register_language.h" and calls Ferrowin::RegisterGameLanguage().
+
+#include "game/language/register_language.h"
 
 namespace Ferrowin {
-
-/// Adds LanguageType, the translator, dialogue, pursuer phrase and hint classes and their rows
-/// to the "Ferrowin.Game" code library. Safe to call again.
-void RegisterLanguageTypes();
-
+inline void RegisterLanguageTypes() { RegisterGameLanguage(); }
 }  // namespace Ferrowin

@@ -201,8 +201,16 @@ void SaveSystem::Bind(lantern::TypeBuilder<SaveSystem>& type) {
 
 void ISaveSystem::Bind(lantern::TypeBuilder<ISaveSystem>& type) { type.Name("Ferrowin.SavingSystem.ISaveSystem"); }
 
-SaveSystem::~SaveSystem() {
-    if (m_loadSubscription != 0 && m_loadingWorld) m_loadingWorld->sceneLoaded.Remove(m_loadSubscription);
+SaveSystem::~SaveSystem() { EndPendingLoad(); }
+
+void SaveSystem::EndPendingLoad() {
+    if (m_loadingWorld) {
+        if (m_loadSubscription != 0) m_loadingWorld->sceneLoaded.Remove(m_loadSubscription);
+        if (m_failSubscription != 0) m_loadingWorld->sceneLoadFailed.Remove(m_failSubscription);
+    }
+    m_loadSubscription = 0;
+    m_failSubscription = 0;
+    m_loadingWorld = nullptr;
 }
 
 std::string SaveSystem::SaveFilePath() {
@@ -247,18 +255,21 @@ void SaveSystem::Load() {
     if (m_loadSubscription != 0) return;
     m_loadingWorld = world;
     m_loadSubscription = world->sceneLoaded.Add([this](lantern::Scene& scene) { OnSceneLoaded(scene); });
-    if (!world->LoadScene(0)) {
-        world->sceneLoaded.Remove(m_loadSubscription);
-        m_loadSubscription = 0;
-        m_loadingWorld = nullptr;
-    }
+    m_failSubscription =
+        world->sceneLoadFailed.Add([this](const std::string& scene) { OnSceneLoadFailed(scene); });
+    if (!world->LoadScene(0)) EndPendingLoad();
+}
+
+void SaveSystem::OnSceneLoadFailed(const std::string& scene) {
+    // The level is gone and nothing was loaded into it; a later Load tries again.
+    EndPendingLoad();
+    lantern::Log::Error("[{0}.Load] The level '{1}' could not be loaded again: nothing is loaded", SystemName(),
+                        scene);
 }
 
 void SaveSystem::OnSceneLoaded(lantern::Scene&) {
     lantern::World* world = m_loadingWorld;
-    world->sceneLoaded.Remove(m_loadSubscription);
-    m_loadSubscription = 0;
-    m_loadingWorld = nullptr;
+    EndPendingLoad();
 
     OnDataLoaded.RemoveAll();
     const std::vector<SaveableComponent*> components = world->FindObjectsOfType<SaveableComponent>(true);

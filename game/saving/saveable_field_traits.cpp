@@ -1,6 +1,28 @@
 #include "game/saving/saveable_field_traits.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lantern {
+
+bool FieldTraits<std::optional<std::string>>::FromJson(std::optional<std::string>& f,
+                                                       const nlohmann::json& v, LoadContext&,
+                                                       std::string& error) {
+    if (v.is_null()) {
+        f.reset();
+        return true;
+    }
+    if (!v.is_string()) {
+        error = std::string("expected a text or null, found ") + detail::JsonKindName(v);
+        return false;
+    }
+    f = v.get<std::string>();
+    return true;
+}
+
+void FieldTraits<std::optional<std::string>>::ToJson(const std::optional<std::string>& f,
+                                                     nlohmann::json& out) {
+    out = f ? nlohmann::json(*f) : nlohmann::json(nullptr);
+}
 
 bool FieldTraits<char16_t>::FromJson(char16_t& f, const nlohmann::json& v, LoadContext&, std::string& error) {
     if (v.is_number_unsigned() && v.get<unsigned long long>() <= 0xFFFF) {

@@ -28,21 +28,8 @@ struct FieldTraits<std::optional<std::string>> : detail::CopyByValue<std::option
     static constexpr FieldShape kShape = FieldShape::Value;
     static const TypeInfo* Type() { return &TypeOf<std::string>(); }
     static bool FromJson(std::optional<std::string>& f, const nlohmann::json& v, LoadContext&,
-                         std::string& error) {
-        if (v.is_null()) {
-            f.reset();
-            return true;
-        }
-        if (!v.is_string()) {
-            error = std::string("expected a text or null, found ") + detail::JsonKindName(v);
-            return false;
-        }
-        f = v.get<std::string>();
-        return true;
-    }
-    static void ToJson(const std::optional<std::string>& f, nlohmann::json& out) {
-        out = f ? nlohmann::json(*f) : nlohmann::json(nullptr);
-    }
+                         std::string& error);
+    static void ToJson(const std::optional<std::string>& f, nlohmann::json& out);
 };
 
 /// A shared array that may be none (the value of a saveable array or list): a list, or null.
@@ -53,7 +40,7 @@ struct FieldTraits<std::shared_ptr<std::vector<E>>> {
     static const TypeInfo* Type() { return FieldTraits<E>::Type(); }
     static bool FromJson(std::shared_ptr<std::vector<E>>& f, const nlohmann::json& v, LoadContext& ctx,
                          std::string& error) {
-        if (v.is_null()) {
+        if (detail::IsNull(v)) {
             f.reset();
             return true;
         }
@@ -75,7 +62,7 @@ struct FieldTraits<std::shared_ptr<std::vector<E>>> {
         if (f) {
             FieldTraits<std::vector<E>>::ToJson(*f, out);
         } else {
-            out = nullptr;
+            detail::SetNull(out);
         }
     }
 };

@@ -1,10 +1,9 @@
 #pragma once
-// Registers the saving classes in the game's code library.
+// The former name of register_saving.h, kept so that code written before the rename still builds.
+// New code includes "game/saving/register_saving.h" and calls Ferrowin::RegisterGameSaving().
+
+#include "game/saving/register_saving.h"
 
 namespace Ferrowin {
-
-/// Adds the saveable values, the save system and the saveable components to the
-/// "Ferrowin.Game" code library (after the services). Safe to call again.
-void RegisterSavingTypes();
-
+inline void RegisterSavingTypes() { RegisterGameSaving(); }
 }  // namespace Ferrowin

@@ -13,6 +13,13 @@ ServiceMap& Map() {
     return services;
 }
 
+/// Instances replaced or removed before Dispose. Services keep the raw pointers they took in
+/// InitDeps, so an instance taken out of the registry stays alive until Dispose.
+std::vector<std::unique_ptr<IService>>& Retired() {
+    static std::vector<std::unique_ptr<IService>> retired;
+    return retired;
+}
+
 lantern::World*& Host() {
     static lantern::World* world = nullptr;
     return world;
@@ -68,6 +75,7 @@ void ServiceLocator::Add(const lantern::TypeInfo& interfaceType, std::unique_ptr
     for (auto& entry : Map()) {
         if (entry.interfaceType != &interfaceType) continue;
         if (replace) {
+            Retired().push_back(std::move(entry.service));
             entry.service = std::move(implementation);
         } else {
             lantern::Log::Info("[ServiceLocator.Add] {0} is already created", interfaceType.FullName());
@@ -78,7 +86,13 @@ void ServiceLocator::Add(const lantern::TypeInfo& interfaceType, std::unique_ptr
 }
 
 void ServiceLocator::Remove(const lantern::TypeInfo& interfaceType) {
-    std::erase_if(Map(), [&](const ServiceEntry& e) { return e.interfaceType == &interfaceType; });
+    ServiceMap& map = Map();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (it->interfaceType != &interfaceType) continue;
+        Retired().push_back(std::move(it->service));
+        map.erase(it);
+        return;
+    }
 }
 
 void ServiceLocator::Init() {
@@ -98,9 +112,13 @@ void ServiceLocator::Dispose() {
     // Moved out first: a service's destructor that looks services up finds none.
     ServiceMap doomed;
     doomed.swap(Map());
+    std::vector<std::unique_ptr<IService>> retired;
+    retired.swap(Retired());
     Host() = nullptr;
-    // Later registrations are destroyed first, as they may hold references to earlier ones.
+    // Later registrations are destroyed first, as they may hold references to earlier ones;
+    // then the instances taken out before, which registered services may still point at.
     while (!doomed.empty()) doomed.pop_back();
+    while (!retired.empty()) retired.pop_back();
 }
 
 const ServiceMap& ServiceLocator::Services() { return Map(); }

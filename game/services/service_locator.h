@@ -48,17 +48,19 @@ public:
                     bool replace, std::string& error);
     /// Registers `implementation` for `interfaceType`: inserted when absent, overwritten when
     /// `replace`, else dropped with the information line "[ServiceLocator.Add] {0} is already
-    /// created".
+    /// created". An overwritten instance leaves the registry but lives until Dispose: services
+    /// that took it in InitDeps still hold it.
     static void Add(const lantern::TypeInfo& interfaceType, std::unique_ptr<IService> implementation,
                     bool replace);
-    /// Removes the entry if present.
+    /// Removes the entry if present; its instance lives until Dispose, as with a replacement.
     static void Remove(const lantern::TypeInfo& interfaceType);
 
     /// InitDeps on every service, then Start on every service, in registration order.
     static void Init();
     /// Clean on every service registered when the call began.
     static void CleanUp();
-    /// Empties the registry (the instances are destroyed) and forgets the host world.
+    /// Empties the registry, destroys its instances (latest first) and then those replaced or
+    /// removed before, and forgets the host world.
     static void Dispose();
 
     /// The registered services, in insertion order.

@@ -1,13 +1,9 @@
 #pragma once
-// Registers the service registry and file access classes in the game's code library.
+// The former name of register_services.h, kept so that code written before the rename still builds.
+// New code includes "game/services/register_services.h" and calls Ferrowin::RegisterGameServices().
+
+#include "game/services/register_services.h"
 
 namespace Ferrowin {
-
-/// The game's code library, opened after the engine's "Lantern" library.
-inline constexpr const char* kGameLibrary = "Ferrowin.Game";
-
-/// Adds IService, the bootstrapper and its configuration rows, and the file managers to the
-/// "Ferrowin.Game" code library. Safe to call again.
-void RegisterServicesTypes();
-
+inline void RegisterServicesTypes() { RegisterGameServices(); }
 }  // namespace Ferrowin

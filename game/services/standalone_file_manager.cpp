@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,6 +55,8 @@ std::optional<std::string> StandaloneFileManager::ReadAllText(const std::string&
         lantern::Log::Error("[StandaloneFileManager:ReadAllText] Cannot read file " + path);
         return std::nullopt;
     }
+    // A UTF-8 byte-order mark (as common editors write) is not part of the text.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     return text;
 }
 
@@ -70,13 +73,19 @@ bool StandaloneFileManager::WriteAllText(const std::string& path, const std::str
         lantern::Log::Error("Cannot delete '" + path + "': " + ec.message());
         return false;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (out) out.flush();
-    if (!out) {
-        lantern::Log::Error("Cannot write '" + path + "': " + std::system_category().message(errno));
+    // C streams: errno tells why a call failed, right after it (an iostream leaves it unset).
+    auto fail = [&](int why) {
+        lantern::Log::Error("Cannot write '" + path + "': " + std::system_category().message(why));
         return false;
+    };
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return fail(errno);
+    if (!content.empty() && std::fwrite(content.data(), 1, content.size(), out) != content.size()) {
+        const int why = errno;
+        std::fclose(out);
+        return fail(why);
     }
+    if (std::fclose(out) != 0) return fail(errno);
     return true;
 }
 
@@ -113,7 +122,10 @@ bool StandaloneFileManager::LoadFile(const std::string& path, ObjectGraph& data)
 
 std::string StandaloneFileManager::Combine(const std::vector<std::string>& paths) {
     fs::path joined;
-    for (const std::string& part : paths) joined /= part;
+    // Empty parts add nothing (a trailing one would otherwise leave a separator behind).
+    for (const std::string& part : paths) {
+        if (!part.empty()) joined /= part;
+    }
     return joined.string();
 }
 

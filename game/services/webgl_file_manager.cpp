@@ -47,7 +47,10 @@ bool WebGLFileManager::LoadFile(const std::string&, ObjectGraph&) {
 
 std::string WebGLFileManager::Combine(const std::vector<std::string>& paths) {
     std::filesystem::path joined;
-    for (const std::string& part : paths) joined /= part;
+    // Empty parts add nothing (a trailing one would otherwise leave a separator behind).
+    for (const std::string& part : paths) {
+        if (!part.empty()) joined /= part;
+    }
     return joined.string();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 

@@ -3,6 +3,8 @@
 
 #include "anim_test_helpers.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>

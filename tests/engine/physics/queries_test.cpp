@@ -3,6 +3,8 @@
 #include "engine/physics/debug_draw.h"
 #include "physics_test_world.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

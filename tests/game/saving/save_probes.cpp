@@ -78,7 +78,8 @@ SavingWorld::SavingWorld(Builder build) {
     app.SetPersistentDataPath(dir.Path());
     world.AddSystem(std::make_unique<lantern::AppServices>(app));
     world.SetBuildList({"Level"});
-    world.SetSceneSource([build = std::move(build)](lantern::World& w, lantern::Scene& scene) {
+    world.SetSceneSource([this, build = std::move(build)](lantern::World& w, lantern::Scene& scene) {
+        if (failLoads) return false;
         build(w, scene);
         return true;
     });

@@ -99,6 +99,8 @@ public:
     }
 
 
+    /// While true, loading the level fails (its scene source reports failure).
+    bool failLoads = false;
     lantern::test::TempDir dir;
     lantern::Application app;
     lantern::World world;

@@ -148,6 +148,29 @@ TEST(SaveSystem, LoadRestoresValuesAndReportsWhatWasNeverSaved) {
     EXPECT_FALSE(p->row.counter.IsLoaded);
 }
 
+TEST(SaveSystem, AReloadThatFailsIsReportedAndDoesNotBlockTheNextLoad) {
+    SavingWorld level(TwoProbes());
+    level.Start();
+    level.All<Probe>().front()->number.Value = 7;
+    level.Saver().Save();
+
+    level.failLoads = true;
+    {
+        lantern::test::LogCapture log;
+        level.Saver().Load();
+        level.Frame();
+        EXPECT_THAT(log.Errors(), Contains("[Ferrowin.SavingSystem.SaveSystem.Load] The level 'Level' could not be "
+                                           "loaded again: nothing is loaded"));
+    }
+    level.failLoads = false;
+    level.Saver().Load();
+    level.Frame();
+    const std::vector<Probe*> probes = level.All<Probe>();  // P, then D (a DerivedProbe)
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes.front()->number.Value, 7);
+    EXPECT_EQ(probes.front()->levelLoaded, 1);
+}
+
 TEST(SaveSystem, ValuesReachedThroughAReferenceAreLoadedOnceAndSharedGuidsShareTheRecord) {
     SavingWorld level([](lantern::World& w, lantern::Scene& scene) {
         auto* a = w.CreateObject("A", &scene).AddComponent<Probe>();

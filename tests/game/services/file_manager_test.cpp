@@ -152,6 +152,17 @@ TEST(StandaloneFileManager, TextIsReadWholeAndRewrittenAfterDeletingTheOldFile) 
     EXPECT_EQ(files.Combine({"a", "/abs", "c"}), "/abs/c");
 }
 
+TEST(StandaloneFileManager, ATextSavedWithAByteOrderMarkReadsWithoutItAndEmptyPartsJoinNothing) {
+    lantern::test::TempDir dir;
+    StandaloneFileManager files;
+    const fs::path file = dir / "Localization.txt";
+    WriteBytes(file, "\xEF\xBB\xBFkey|ключ|key");
+    EXPECT_EQ(files.ReadAllText(file.string()), "key|ключ|key");
+    EXPECT_EQ(files.Combine({"a", ""}), "a");
+    EXPECT_EQ(files.Combine({"", "b"}), "b");
+    EXPECT_EQ(files.Combine({"a", "", "c"}), "a/c");
+}
+
 TEST(WebGLFileManager, ReadsShippedTextAndRefusesEveryWrite) {
     lantern::test::TempDir content;
     WriteBytes(content / "resources/Localization/Localization.txt", "key|ключ|key");

@@ -77,6 +77,27 @@ TEST_F(ServiceLocatorTest, RemoveAndDisposeLeaveNoneAndGetOfAnUnregisteredInterf
     EXPECT_EQ(ServiceLocator::Get<probe::IProbe>(), nullptr);
 }
 
+TEST_F(ServiceLocatorTest, AReplacedOrRemovedInstanceLivesUntilDisposeForThoseHoldingIt) {
+    // Services keep the raw pointers they took in InitDeps: replacing or removing an entry
+    // must not free what they hold.
+    std::vector<std::string> destroyed;
+    struct Tracked final : probe::Recorder {
+        Tracked(std::string who, std::vector<std::string>& log)
+            : Recorder(who), name(std::move(who)), destroyed(log) {}
+        ~Tracked() override { destroyed.push_back(name); }
+        std::string name;
+        std::vector<std::string>& destroyed;
+    };
+    ServiceLocator::Add(TypeOf<probe::IProbe>(), std::make_unique<Tracked>("first", destroyed), false);
+    ServiceLocator::Add(TypeOf<probe::IOther>(), std::make_unique<Tracked>("other", destroyed), false);
+    ServiceLocator::Add(TypeOf<probe::IProbe>(), std::make_unique<Tracked>("second", destroyed), true);
+    ServiceLocator::Remove(TypeOf<probe::IOther>());
+    EXPECT_TRUE(destroyed.empty());
+    EXPECT_EQ(ServiceLocator::Services().size(), 1u);
+    ServiceLocator::Dispose();
+    EXPECT_THAT(destroyed, ElementsAre("second", "other", "first"));
+}
+
 TEST_F(ServiceLocatorTest, AnInstanceOfTheWrongTypeIsAConfigurationErrorOnGet) {
     lantern::test::LogCapture log;
     // A Recorder is an IProbe, not an IOther.

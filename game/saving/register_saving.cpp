@@ -1,4 +1,4 @@
-#include "game/saving/saving_types.h"
+#include "game/saving/register_saving.h"
 
 #include "game/saving/i_save_system.h"
 #include "game/saving/save_event.h"
@@ -7,11 +7,11 @@
 #include "game/saving/saveable_object.h"
 #include "game/saving/saveable_parameters.h"
 #include "game/saving/saveable_values.h"
-#include "game/services/services_types.h"
+#include "game/services/register_services.h"
 
 namespace Ferrowin {
 
-void RegisterSavingTypes() {
+void RegisterGameSaving() {
     using namespace SavingSystem;
     using InventorySystem::ItemState;
     auto& registry = lantern::TypeRegistry::Instance();

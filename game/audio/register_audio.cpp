@@ -1,4 +1,4 @@
-#include "game/audio/audio_types.h"
+#include "game/audio/register_audio.h"
 
 #include "game/audio/audio_ball.h"
 #include "game/audio/audio_collision.h"
@@ -13,7 +13,7 @@
 
 namespace Ferrowin {
 
-void RegisterAudioTypes() {
+void RegisterGameAudio() {
     auto& registry = lantern::TypeRegistry::Instance();
     // The game's code library (the one game/services opens first).
     auto& lib = registry.OpenLibrary("Ferrowin.Game");

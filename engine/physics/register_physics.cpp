@@ -1,4 +1,4 @@
-#include "engine/physics/physics_types.h"
+#include "engine/physics/register_physics.h"
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -13,7 +13,7 @@
 
 namespace lantern {
 
-void RegisterPhysicsTypes() {
+void RegisterEnginePhysics() {
     auto& registry = TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Lantern");
     registry.AddToLibrary(lib, TypeOf<Collider>());

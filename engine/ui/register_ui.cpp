@@ -1,4 +1,4 @@
-#include "engine/ui/ui_types.h"
+#include "engine/ui/register_ui.h"
 
 #include "engine/core/type_of.h"
 #include "engine/ui/button.h"
@@ -23,7 +23,7 @@
 
 namespace lantern {
 
-void RegisterUiTypes() {
+void RegisterEngineUi() {
     auto& registry = TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Lantern");
     // Rectangles, canvases and groups.

@@ -1,11 +1,11 @@
-#include "engine/input/input_types.h"
+#include "engine/input/register_input.h"
 
 #include "engine/core/type_of.h"
 #include "engine/input/input_codes.h"
 
 namespace lantern {
 
-void RegisterInputTypes() {
+void RegisterEngineInput() {
     auto& registry = TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Lantern");
     registry.AddToLibrary(lib, TypeOf<Key>());

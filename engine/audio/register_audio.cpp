@@ -1,4 +1,4 @@
-#include "engine/audio/audio_types.h"
+#include "engine/audio/register_audio.h"
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
@@ -7,7 +7,7 @@
 
 namespace lantern {
 
-void RegisterAudioTypes() {
+void RegisterEngineAudio() {
     auto& registry = TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Lantern");
     registry.AddToLibrary(lib, *FieldTraits<AudioClipRef>::Type());

@@ -1,4 +1,4 @@
-#include "engine/nav/nav_types.h"
+#include "engine/nav/register_nav.h"
 
 #include "engine/nav/agent_goal.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -8,7 +8,7 @@
 
 namespace lantern {
 
-void RegisterNavTypes() {
+void RegisterEngineNav() {
     auto& registry = TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Lantern");
     registry.AddToLibrary(lib, TypeOf<NavMeshBuildSettings>());

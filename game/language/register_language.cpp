@@ -1,4 +1,4 @@
-#include "game/language/language_types.h"
+#include "game/language/register_language.h"
 
 #include "game/language/ai_phrase.h"
 #include "game/language/debug_watch.h"
@@ -13,7 +13,7 @@
 
 namespace Ferrowin {
 
-void RegisterLanguageTypes() {
+void RegisterGameLanguage() {
     auto& registry = lantern::TypeRegistry::Instance();
     // The game's code library (the one game/services opens first).
     auto& lib = registry.OpenLibrary("Ferrowin.Game");

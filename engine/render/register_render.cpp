@@ -1,4 +1,4 @@
-#include "engine/render/render_types.h"
+#include "engine/render/register_render.h"
 
 #include "engine/render/camera.h"
 #include "engine/render/graphic_material.h"
@@ -14,7 +14,7 @@
 
 namespace lantern {
 
-void RegisterRenderTypes() {
+void RegisterEngineRender() {
     auto& registry = TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Lantern");
     registry.AddToLibrary(lib, *FieldTraits<TextureRef>::Type());

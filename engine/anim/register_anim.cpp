@@ -1,4 +1,4 @@
-#include "engine/anim/anim_types.h"
+#include "engine/anim/register_anim.h"
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animation_clip.h"
@@ -7,7 +7,7 @@
 
 namespace lantern {
 
-void RegisterAnimTypes() {
+void RegisterEngineAnim() {
     auto& registry = TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Lantern");
     registry.AddToLibrary(lib, *FieldTraits<AnimationClipRef>::Type());

@@ -1,4 +1,4 @@
-#include "engine/core/core_types.h"
+#include "engine/core/register_core.h"
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -6,7 +6,7 @@
 
 namespace lantern {
 
-void RegisterCoreTypes() {
+void RegisterEngineCore() {
     auto& registry = TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Lantern");
     registry.AddToLibrary(lib, TypeOf<Component>());

@@ -1,4 +1,4 @@
-#include "game/services/services_types.h"
+#include "game/services/register_services.h"
 
 #include "game/services/bootstrapper_config.h"
 #include "game/services/bs_config_entry.h"
@@ -10,7 +10,7 @@
 
 namespace Ferrowin {
 
-void RegisterServicesTypes() {
+void RegisterGameServices() {
     auto& registry = lantern::TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary(kGameLibrary);
     registry.AddToLibrary(lib, lantern::TypeOf<Halvory::ServiceLocator::IService>());
