@@ -18,6 +18,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/styled_text.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/ads_types.h"
 #include "game/audio/audio_types.h"
 #include "game/interactions/interactions_types.h"
 #include "game/language/content_fixture.h"
@@ -49,6 +50,7 @@ protected:
         Ferrowin::RegisterAudioTypes();
         Ferrowin::RegisterInteractionsTypes();
         Ferrowin::RegisterPlayerTypes();
+        Ferrowin::RegisterAdsTypes();
         Ferrowin::RegisterUiTypes();
         Localization::Unload();
         Localization::OnLangaugeSet.RemoveAll();
@@ -209,6 +211,21 @@ TEST_F(MenuDemoTest, TheFrameCounterChoiceHidesItAndIsKept) {
     EXPECT_EQ(On<lantern::Dropdown>("ShowFps").captionText->text, "Hidden");
     Start();
     EXPECT_FALSE(On<FPSDisplay>("Game Canvas").ShowFps);
+}
+
+TEST_F(MenuDemoTest, ThePauseMenusHintShowsOnTheGamesLine) {
+    Tap(Key::Return);
+    Tap(Key::Return);  // Play
+    Tap(Key::Escape);
+    ASSERT_TRUE(Shown("Pause"));
+    Tap(Key::DownArrow);
+    ASSERT_EQ(Focused(), "Menu_Hint");
+    Tap(Key::Return);  // a rewarded ad first when one is ready (its panel counts real time)
+    Frames(static_cast<int>(7.0f / kDt));
+    Tap(Key::Escape);
+    EXPECT_TRUE(Shown("Hint Line"));
+    EXPECT_EQ(On<lantern::StyledText>("Hint Line").text,
+              "There is no way out: this room only shows the menus.");
 }
 
 TEST_F(MenuDemoTest, TheGamePadWalksTheMenusToo) {
