@@ -26,9 +26,11 @@ namespace Ferrowin {
 
 namespace {
 
-void WalkObjects(lantern::GameObject& object, const std::function<void(lantern::GameObject&)>& visit) {
+void WalkObjects(lantern::GameObject& object,
+                 const std::function<void(lantern::GameObject&)>& visit) {
     visit(object);
-    for (lantern::Transform* child : object.GetTransform().Children()) WalkObjects(child->GetGameObject(), visit);
+    for (lantern::Transform* child : object.GetTransform().Children())
+        WalkObjects(child->GetGameObject(), visit);
 }
 
 bool HasSet(const AIMovementSpeed& speed, const std::string& name) {
@@ -37,12 +39,14 @@ bool HasSet(const AIMovementSpeed& speed, const std::string& name) {
 }
 
 /// Every inspector event held directly in a component's registered fields.
-void ForEachEvent(lantern::Component& component, const std::function<void(lantern::InspectorEvent&)>& visit) {
+void ForEachEvent(lantern::Component& component,
+                  const std::function<void(lantern::InspectorEvent&)>& visit) {
     const lantern::TypeInfo* eventType = lantern::FieldTraits<lantern::InspectorEvent>::Type();
     void* self = dynamic_cast<void*>(&component);
     for (const lantern::TypeInfo* k = component.GetTypeInfo(); k; k = k->Base()) {
         for (const lantern::FieldInfo& field : k->OwnFields()) {
-            if (field.type == eventType && field.shape == lantern::FieldShape::Value && field.address)
+            if (field.type == eventType && field.shape == lantern::FieldShape::Value &&
+                field.address)
                 visit(*static_cast<lantern::InspectorEvent*>(field.address(self)));
         }
         self = k->ToBase(self);
@@ -57,41 +61,56 @@ public:
         const bool isScene = file.path.rfind("scenes/", 0) == 0;
         bool hasPlayer = false;
         for (lantern::GameObject* root : file.roots) {
-            WalkObjects(*root, [&](lantern::GameObject& o) { hasPlayer = hasPlayer || o.Tag() == "Player"; });
+            WalkObjects(*root, [&](lantern::GameObject& o) {
+                hasPlayer = hasPlayer || o.Tag() == "Player";
+            });
         }
         for (lantern::GameObject* root : file.roots) {
             WalkObjects(*root, [&](lantern::GameObject& object) {
                 const std::string where = fmt::format("{0}: '{1}'", file.path, object.Name());
                 for (const auto& c : object.Components()) {
-                    if (auto* logic = dynamic_cast<AILogic*>(c.get())) CheckLogic(*logic, where, isScene, hasPlayer, mesh, problems);
+                    if (auto* logic = dynamic_cast<AILogic*>(c.get()))
+                        CheckLogic(*logic, where, isScene, hasPlayer, mesh, problems);
                     if (auto* menu = dynamic_cast<DropDownDifficult*>(c.get())) {
                         if (const AIMovementSpeed* speed = menu->MovementSpeed()) {
                             for (const char* name : DropDownDifficult::kNames) {
                                 if (!HasSet(*speed, name))
-                                    problems.push_back(fmt::format("{0}: DropDownDifficult: the speed sets of '{1}' have no \"{2}\"",
-                                                                   where, speed->GetGameObject().Name(), name));
+                                    problems.push_back(
+                                        fmt::format("{0}: DropDownDifficult: the speed sets of "
+                                                    "'{1}' have no \"{2}\"",
+                                                    where, speed->GetGameObject().Name(), name));
                             }
                         } else {
-                            problems.push_back(fmt::format("{0}: DropDownDifficult: scriptAIMovementSpeed is not set", where));
+                            problems.push_back(fmt::format(
+                                "{0}: DropDownDifficult: scriptAIMovementSpeed is not set", where));
                         }
                     }
-                    if (auto* noise = dynamic_cast<AIMakeNoise*>(c.get()); noise && !noise->PointNoise())
-                        problems.push_back(fmt::format("{0}: AIMakeNoise: pointNoise is not set", where));
-                    ForEachEvent(*c, [&](lantern::InspectorEvent& event) { CheckSpeedCalls(event, where, problems); });
+                    if (auto* noise = dynamic_cast<AIMakeNoise*>(c.get());
+                        noise && !noise->PointNoise())
+                        problems.push_back(
+                            fmt::format("{0}: AIMakeNoise: pointNoise is not set", where));
+                    ForEachEvent(*c, [&](lantern::InspectorEvent& event) {
+                        CheckSpeedCalls(event, where, problems);
+                    });
                 }
             });
         }
     }
 
 private:
-    static void CheckLogic(const AILogic& logic, const std::string& where, bool isScene, bool hasPlayer,
-                           const lantern::NavMesh* mesh, std::vector<std::string>& problems) {
-        auto problem = [&](const std::string& what) { problems.push_back(fmt::format("{0}: AILogic: {1}", where, what)); };
+    static void CheckLogic(const AILogic& logic, const std::string& where, bool isScene,
+                           bool hasPlayer, const lantern::NavMesh* mesh,
+                           std::vector<std::string>& problems) {
+        auto problem = [&](const std::string& what) {
+            problems.push_back(fmt::format("{0}: AILogic: {1}", where, what));
+        };
         if (!logic.GetComponent<lantern::NavMeshAgent>()) problem("no NavMeshAgent on the object");
         if (!logic.scriptFieldOfView) problem("scriptFieldOfView is not set");
         if (!logic.scriptMovementSpeed) problem("scriptMovementSpeed is not set");
-        if (isScene && !logic.playerTarget && !hasPlayer) problem("playerTarget is not set and no object is tagged \"Player\"");
-        auto points = [&](const std::vector<lantern::Ref<lantern::Transform>>& list, const char* field) {
+        if (isScene && !logic.playerTarget && !hasPlayer)
+            problem("playerTarget is not set and no object is tagged \"Player\"");
+        auto points = [&](const std::vector<lantern::Ref<lantern::Transform>>& list,
+                          const char* field) {
             if (list.empty()) problem(fmt::format("{0} is empty", field));
             for (std::size_t i = 0; i < list.size(); ++i) {
                 const lantern::Transform* point = list[i].Get();
@@ -99,8 +118,9 @@ private:
                     problem(fmt::format("{0}[{1}] is not set", field, i));
                 } else if (isScene && mesh && !mesh->SamplePosition(point->Position(), 1.0f)) {
                     const lantern::Vector3 p = point->Position();
-                    problem(fmt::format("{0}[{1}] '{2}' at ({3:.2f}, {4:.2f}, {5:.2f}) is off the navigation mesh", field, i,
-                                        point->GetGameObject().Name(), p.x, p.y, p.z));
+                    problem(fmt::format(
+                        "{0}[{1}] '{2}' at ({3:.2f}, {4:.2f}, {5:.2f}) is off the navigation mesh",
+                        field, i, point->GetGameObject().Name(), p.x, p.y, p.z));
                 }
             }
         };
@@ -112,12 +132,14 @@ private:
     static void CheckSpeedCalls(lantern::InspectorEvent& event, const std::string& where,
                                 std::vector<std::string>& problems) {
         for (const lantern::PersistentCall& call : event.Calls()) {
-            if (!call.operation || call.operation->name != "SetSpeedsByName" || !call.hasArgument) continue;
+            if (!call.operation || call.operation->name != "SetSpeedsByName" || !call.hasArgument)
+                continue;
             const auto* speed = dynamic_cast<const AIMovementSpeed*>(call.target.Get());
             const auto* name = std::get_if<std::string>(&call.argument);
             if (speed && name && !HasSet(*speed, *name))
-                problems.push_back(fmt::format("{0}: calls SetSpeedsByName(\"{1}\") but '{2}' has no such speed set", where,
-                                               *name, speed->GetGameObject().Name()));
+                problems.push_back(fmt::format(
+                    "{0}: calls SetSpeedsByName(\"{1}\") but '{2}' has no such speed set", where,
+                    *name, speed->GetGameObject().Name()));
         }
     }
 };

@@ -75,11 +75,11 @@ bool AIFieldOfView::DetectNearby(const lantern::GameObject& target) const {
 void AIFieldOfView::DrawGizmos(lantern::DebugDraw& draw) const {
     const lantern::Transform* eye = head.Get();
     if (!eye) return;
-    const lantern::Color cone = lookAtDetected ? lantern::Color(1.0f, 0.2f, 0.15f)
-                                               : lantern::Color(1.0f, 0.85f, 0.2f);
+    const lantern::Color cone =
+        lookAtDetected ? lantern::Color(1.0f, 0.2f, 0.15f) : lantern::Color(1.0f, 0.85f, 0.2f);
     ai_gizmos::Cone(draw, eye->Position(), eye->Rotation(), viewAngle, viewDistance, cone);
-    const lantern::Color close = obstacles ? lantern::Color(0.6f, 0.6f, 0.9f)
-                                           : lantern::Color(1.0f, 0.4f, 0.1f);
+    const lantern::Color close =
+        obstacles ? lantern::Color(0.6f, 0.6f, 0.9f) : lantern::Color(1.0f, 0.4f, 0.1f);
     lantern::Vector3 floor = GetTransform().Position();
     floor.y += 0.05f;
     ai_gizmos::Circle(draw, floor, viewDistanceObstacle, close);

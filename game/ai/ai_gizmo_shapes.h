@@ -13,7 +13,7 @@ void Circle(lantern::DebugDraw& draw, const lantern::Vector3& centre, float radi
             const lantern::Color& color, int segments = 32);
 
 /// A view cone from `origin` along the rotation's forward axis: `angle` degrees in full
-/// opening, `range` metres long; the rim, the four edges and the horizontal fan.
+/// opening, `range` metres long: its horizontal and vertical cuts, edges and far arcs.
 void Cone(lantern::DebugDraw& draw, const lantern::Vector3& origin,
           const lantern::Quaternion& rotation, float angle, float range,
           const lantern::Color& color);

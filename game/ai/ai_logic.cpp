@@ -73,23 +73,32 @@ void AILogic::Bind(lantern::TypeBuilder<AILogic>& type) {
 
 const char* AILogic::ModeName(Mode mode) {
     switch (mode) {
-        case Mode::Off: return "off";
-        case Mode::LookAround: return "look around";
-        case Mode::Patrol: return "patrol";
-        case Mode::NoiseCheck: return "noise check";
-        case Mode::Chase: return "chase";
-        case Mode::LostSight: return "lost sight";
-        case Mode::LastPlaceSearch: return "last-place search";
-        case Mode::FacingPlayer: return "facing the player";
+        case Mode::Off:
+            return "off";
+        case Mode::LookAround:
+            return "look around";
+        case Mode::Patrol:
+            return "patrol";
+        case Mode::NoiseCheck:
+            return "noise check";
+        case Mode::Chase:
+            return "chase";
+        case Mode::LostSight:
+            return "lost sight";
+        case Mode::LastPlaceSearch:
+            return "last-place search";
+        case Mode::FacingPlayer:
+            return "facing the player";
     }
     return "?";
 }
 
 AILogic::Mode AILogic::CurrentMode() const {
     if (!isStartAILogic) return Mode::Off;
+    // A chase leaves a noise check's flag set until the chase ends: the chase wins.
+    if (isChasingPlayer) return isStopChase ? Mode::LostSight : Mode::Chase;
     if (isLookAround) return isCheckLooked ? Mode::FacingPlayer : Mode::LookAround;
     if (isCheckNoise) return Mode::NoiseCheck;
-    if (isChasingPlayer) return isStopChase ? Mode::LostSight : Mode::Chase;
     if (isCheckLastPointPlayer) return Mode::LastPlaceSearch;
     return Mode::Patrol;
 }
@@ -112,7 +121,8 @@ void AILogic::NoteMode() {
         return;
     }
     if (m_note.empty()) {
-        Log::Info("[AILogic] {0:.2f} s: {1} -> {2}", GameTime(), ModeName(m_loggedMode), ModeName(now));
+        Log::Info("[AILogic] {0:.2f} s: {1} -> {2}", GameTime(), ModeName(m_loggedMode),
+                  ModeName(now));
     } else {
         Log::Info("[AILogic] {0:.2f} s: {1} -> {2} ({3})", GameTime(), ModeName(m_loggedMode),
                   ModeName(now), m_note);
@@ -149,7 +159,8 @@ bool AILogic::Validate() const {
     const auto* nav = GetWorld().GetSystem<lantern::NavMeshSystem>();
     const lantern::NavMesh* mesh = nav ? nav->Mesh() : nullptr;
     if (!mesh) problem("finds no navigation mesh in the scene");
-    auto points = [&](const std::vector<lantern::Ref<lantern::Transform>>& list, const char* field) {
+    auto points = [&](const std::vector<lantern::Ref<lantern::Transform>>& list,
+                      const char* field) {
         if (list.empty()) {
             problem(fmt::format("has no {0}", field));
             return;
@@ -162,8 +173,9 @@ bool AILogic::Validate() const {
             }
             const Vector3 p = point->Position();
             if (mesh && !mesh->SamplePosition(p, 1.0f)) {
-                problem(fmt::format("has {0}[{1}] '{2}' at ({3:.2f}, {4:.2f}, {5:.2f}) off the navigation mesh",
-                                    field, i, point->GetGameObject().Name(), p.x, p.y, p.z));
+                problem(fmt::format(
+                    "has {0}[{1}] '{2}' at ({3:.2f}, {4:.2f}, {5:.2f}) off the navigation mesh",
+                    field, i, point->GetGameObject().Name(), p.x, p.y, p.z));
             }
         }
     };
@@ -203,13 +215,15 @@ void AILogic::OnUpdate() {
             StopChase();
         } else if (!isLookAround) {
             const lantern::Transform* target =
-                isCheckNoise ? _targetNoise.Get()
-                             : (currentWaypointIndex >= 0 &&
-                                        currentWaypointIndex < static_cast<int>(wayPoints.size())
-                                    ? wayPoints[static_cast<std::size_t>(currentWaypointIndex)].Get()
-                                    : nullptr);
+                isCheckNoise
+                    ? _targetNoise.Get()
+                    : (currentWaypointIndex >= 0 &&
+                               currentWaypointIndex < static_cast<int>(wayPoints.size())
+                           ? wayPoints[static_cast<std::size_t>(currentWaypointIndex)].Get()
+                           : nullptr);
             if (target && agent) {
-                distanceCurrentTarget = Vector3::Distance(GetTransform().Position(), target->Position());
+                distanceCurrentTarget =
+                    Vector3::Distance(GetTransform().Position(), target->Position());
                 if (distanceCurrentTarget <= agent->StoppingDistance()) LookAround();
             }
         }
@@ -269,7 +283,8 @@ void AILogic::StopChase() {
     if (lantern::NavMeshAgent* agent = navMeshAgent.Get()) {
         agent->SetIsStopped(false);
         agent->SetSpeed(ChasingSpeed());
-        if (const lantern::Transform* player = playerTarget.Get()) agent->SetDestination(player->Position());
+        if (const lantern::Transform* player = playerTarget.Get())
+            agent->SetDestination(player->Position());
     }
     if (!isStopChase) {
         isStopChase = true;
@@ -288,7 +303,8 @@ void AILogic::CheckLastPointPlayer() {
     if (lantern::NavMeshAgent* agent = navMeshAgent.Get()) {
         agent->SetIsStopped(false);
         agent->SetSpeed(ChasingSpeed());
-        if (const lantern::Transform* player = playerTarget.Get()) agent->SetDestination(player->Position());
+        if (const lantern::Transform* player = playerTarget.Get())
+            agent->SetDestination(player->Position());
     }
     Say("CheckLastPointPlayer", "ищу там, где видел игрока");
 }
@@ -340,10 +356,12 @@ void AILogic::SetNextWaypoint() {
     }
     PlayPhrase("NextPoint");
     currentWaypointIndex = GetWorld().GetRandom().Range(0, static_cast<int>(wayPoints.size()));
-    const lantern::Transform* point = wayPoints[static_cast<std::size_t>(currentWaypointIndex)].Get();
+    const lantern::Transform* point =
+        wayPoints[static_cast<std::size_t>(currentWaypointIndex)].Get();
     if (!point) {
-        Log::Error("[AILogic.SetNextWaypoint] '{0}' has wayPoints[{1}] not set: the pursuer stands still",
-                   GetGameObject().Name(), currentWaypointIndex);
+        Log::Error(
+            "[AILogic.SetNextWaypoint] '{0}' has wayPoints[{1}] not set: the pursuer stands still",
+            GetGameObject().Name(), currentWaypointIndex);
         return;
     }
     lantern::NavMeshAgent* agent = navMeshAgent.Get();
@@ -355,7 +373,8 @@ void AILogic::SetNextWaypoint() {
     if (agent) agent->SetIsStopped(false);
     SpawnTrap();
     isCheckLooked = false;
-    Log::Info("[AILogic.SetNextWaypoint] {0:.2f} s: иду к точке {1}", GameTime(), currentWaypointIndex);
+    Log::Info("[AILogic.SetNextWaypoint] {0:.2f} s: иду к точке {1}", GameTime(),
+              currentWaypointIndex);
     NoteMode();
 }
 
@@ -371,7 +390,8 @@ void AILogic::SpawnTrapPrefab() {
     if (!trap || !place) return;
     const Vector3 p = place->Position();
     GetWorld().Instantiate(*trap, p, place->Rotation());
-    Log::Info("[AILogic] {0:.2f} s: trap dropped at ({1:.2f}, {2:.2f}, {3:.2f})", GameTime(), p.x, p.y, p.z);
+    Log::Info("[AILogic] {0:.2f} s: trap dropped at ({1:.2f}, {2:.2f}, {3:.2f})", GameTime(), p.x,
+              p.y, p.z);
 }
 
 void AILogic::CheckNoise() {
@@ -383,7 +403,8 @@ void AILogic::CheckNoise() {
     if (lantern::NavMeshAgent* agent = navMeshAgent.Get()) {
         agent->SetSpeed(ChasingSpeed());
         agent->SetIsStopped(false);
-        if (const lantern::Transform* noise = _targetNoise.Get()) agent->SetDestination(noise->Position());
+        if (const lantern::Transform* noise = _targetNoise.Get())
+            agent->SetDestination(noise->Position());
     }
     Say("CheckNoise", "слышу шум, иду проверить");
     NoteMode();
@@ -465,7 +486,8 @@ void AILogic::DrawGizmos(lantern::DebugDraw& draw) const {
     }
     if (isCheckNoise) {
         if (const lantern::Transform* noise = _targetNoise.Get())
-            draw.Point(noise->Position() + Vector3(0, 0.1f, 0), 0.8f, lantern::Color(0.3f, 0.7f, 1.0f));
+            draw.Point(noise->Position() + Vector3(0, 0.1f, 0), 0.8f,
+                       lantern::Color(0.3f, 0.7f, 1.0f));
     }
     if (m_hasLastKnownPlayer) {
         const lantern::Color last(1.0f, 0.3f, 0.9f);
@@ -481,28 +503,31 @@ void AILogic::DrawGizmos(lantern::DebugDraw& draw) const {
                                         ? lantern::Color(1.0f, 0.35f, 0.2f)
                                         : lantern::Color(0.3f, 0.9f, 1.0f);
         for (std::size_t i = 1; i < path.corners.size(); ++i)
-            draw.Line(path.corners[i - 1] + Vector3(0, 0.08f, 0), path.corners[i] + Vector3(0, 0.08f, 0), line);
+            draw.Line(path.corners[i - 1] + Vector3(0, 0.08f, 0),
+                      path.corners[i] + Vector3(0, 0.08f, 0), line);
     }
 }
 
 void AILogic::DescribeLive(std::vector<std::string>& lines) const {
     lines.push_back(fmt::format("state: {0}", ModeName(CurrentMode())));
     const AIFieldOfView* sight = scriptFieldOfView.Get();
-    lines.push_back(fmt::format("sees {0}, senses {1}, heard a noise {2}",
-                                sight && sight->lookAtDetected ? "yes" : "no",
-                                sight && !sight->obstacles ? "yes" : "no", isCheckNoise ? "yes" : "no"));
+    lines.push_back(fmt::format(
+        "sees {0}, senses {1}, heard a noise {2}", sight && sight->lookAtDetected ? "yes" : "no",
+        sight && !sight->obstacles ? "yes" : "no", isCheckNoise ? "yes" : "no"));
     const AIMovementSpeed* speed = scriptMovementSpeed.Get();
-    lines.push_back(fmt::format("speed set {0} (walk {1:.1f}, chase {2:.1f}), lost-sight timer {3:.1f} s",
-                                speed && !speed->current_name.empty() ? speed->current_name : "(none)",
-                                WalkSpeed(), ChasingSpeed(), timer));
+    lines.push_back(
+        fmt::format("speed set {0} (walk {1:.1f}, chase {2:.1f}), lost-sight timer {3:.1f} s",
+                    speed && !speed->current_name.empty() ? speed->current_name : "(none)",
+                    WalkSpeed(), ChasingSpeed(), timer));
     if (currentWaypointIndex >= 0 && currentWaypointIndex < static_cast<int>(wayPoints.size())) {
-        if (const lantern::Transform* point = wayPoints[static_cast<std::size_t>(currentWaypointIndex)].Get()) {
+        if (const lantern::Transform* point =
+                wayPoints[static_cast<std::size_t>(currentWaypointIndex)].Get()) {
             lines.push_back(fmt::format("waypoint {0} '{1}', {2:.1f} m", currentWaypointIndex,
                                         point->GetGameObject().Name(), distanceCurrentTarget));
         }
     }
     if (m_hasLastKnownPlayer) {
-        lines.push_back(fmt::format("last known player position ({0:.1f}, {1:.1f}, {2:.1f})", m_lastKnownPlayer.x,
-                                    m_lastKnownPlayer.y, m_lastKnownPlayer.z));
+        lines.push_back(fmt::format("last known player position ({0:.1f}, {1:.1f}, {2:.1f})",
+                                    m_lastKnownPlayer.x, m_lastKnownPlayer.y, m_lastKnownPlayer.z));
     }
 }

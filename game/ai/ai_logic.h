@@ -54,7 +54,16 @@ class AILogic : public lantern::Component, public lantern::DebugGizmos {
     LANTERN_CLASS(AILogic, lantern::Component)
 public:
     /// The modes of the table above, as the overlay and the log name them.
-    enum class Mode { Off, LookAround, Patrol, NoiseCheck, Chase, LostSight, LastPlaceSearch, FacingPlayer };
+    enum class Mode {
+        Off,
+        LookAround,
+        Patrol,
+        NoiseCheck,
+        Chase,
+        LostSight,
+        LastPlaceSearch,
+        FacingPlayer
+    };
     static const char* ModeName(Mode mode);
 
     /// Seconds of zero agent velocity, added up over separate standstills, after which the

@@ -5,8 +5,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "game/ai/ai_logic.h"
 #include "game/ai/ai_gizmo_shapes.h"
+#include "game/ai/ai_logic.h"
 
 void AIMakeNoise::Bind(lantern::TypeBuilder<AIMakeNoise>& type) {
     using lantern::Access;
@@ -33,5 +33,5 @@ void AIMakeNoise::MakeNoise() {
 void AIMakeNoise::DrawGizmos(lantern::DebugDraw& draw) const {
     const lantern::Transform* point = pointNoise.Get();
     const lantern::Vector3 centre = point ? point->Position() : GetTransform().Position();
-    ai_gizmos::Circle(draw, centre, radiusNoise, lantern::Color(0.3f, 0.7f, 1.0f, 0.8f));
+    ai_gizmos::Circle(draw, centre, radiusNoise, lantern::Color(0.15f, 0.3f, 0.5f));
 }

@@ -10,6 +10,7 @@
 
 void HostAnimation::Bind(lantern::TypeBuilder<HostAnimation>& type) {
     type.Name("HostAnimation");
+    type.Field("figure", &HostAnimation::figure);
     type.Field("idleClip", &HostAnimation::idleClip);
     type.Field("walkClip", &HostAnimation::walkClip);
     type.Field("runClip", &HostAnimation::runClip);
@@ -23,13 +24,13 @@ void HostAnimation::Bind(lantern::TypeBuilder<HostAnimation>& type) {
 }
 
 void HostAnimation::OnStart() {
-    m_animation = GetComponent<lantern::Animation>();
+    if (!figure) figure = GetComponent<lantern::Animation>();
     m_animator = GetComponent<lantern::Animator>();
     m_logic = GetComponent<AILogic>();
 }
 
 void HostAnimation::PlayCatch() {
-    lantern::Animation* animation = m_animation.Get();
+    lantern::Animation* animation = figure.Get();
     if (!animation) return;
     m_caught = true;
     m_playing = catchClip;
@@ -38,7 +39,7 @@ void HostAnimation::PlayCatch() {
 }
 
 void HostAnimation::OnUpdate() {
-    lantern::Animation* animation = m_animation.Get();
+    lantern::Animation* animation = figure.Get();
     const lantern::Animator* animator = m_animator.Get();
     if (!animation || !animator) return;
     const AILogic* logic = m_logic.Get();
@@ -64,7 +65,7 @@ void HostAnimation::OnUpdate() {
 }
 
 void HostAnimation::CheckFootfalls() {
-    lantern::AnimationState* state = m_animation->GetState(m_playing);
+    lantern::AnimationState* state = figure->GetState(m_playing);
     if (!state) return;
     float phase = state->NormalizedTime();
     phase -= std::floor(phase);

@@ -17,11 +17,14 @@ class Animator;
 }  // namespace lantern
 class AILogic;
 
-/// Needs an Animation (holding the five clips by name) and an Animator on its object; an
-/// AILogic there is optional (without it no look-around clip plays).
+/// Needs an Animator on its object and an Animation holding the five clips by name (`figure`,
+/// or when unset the one on its own object); an AILogic on its object is optional (without it
+/// no look-around clip plays).
 class HostAnimation : public lantern::Component {
     LANTERN_CLASS(HostAnimation, lantern::Component)
 public:
+    /// The clip player of the jointed figure.
+    lantern::Ref<lantern::Animation> figure;
     std::string idleClip = "HostIdle";
     std::string walkClip = "HostWalk";
     std::string runClip = "HostRun";
@@ -46,7 +49,6 @@ public:
 private:
     void CheckFootfalls();
 
-    lantern::Ref<lantern::Animation> m_animation;
     lantern::Ref<lantern::Animator> m_animator;
     lantern::Ref<AILogic> m_logic;
     std::string m_playing;

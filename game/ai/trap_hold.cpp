@@ -25,8 +25,8 @@ void TrapHold::OnTriggerEnter(lantern::Collider& other) {
     if (m_released.Get() == &object.GetTransform()) return;
     m_held = &object.GetTransform();
     m_holdPoint = object.GetTransform().Position();
-    lantern::Log::Info("[TrapHold] {0:.2f} s: '{1}' caught in '{2}'", GetWorld().GetTime().GameTime(),
-                       object.Name(), GetGameObject().Name());
+    lantern::Log::Info("[TrapHold] {0:.2f} s: '{1}' caught in '{2}'",
+                       GetWorld().GetTime().GameTime(), object.Name(), GetGameObject().Name());
     onCaught.Invoke();
 }
 
@@ -49,8 +49,9 @@ void TrapHold::OnLateUpdate() {
 void TrapHold::Release() {
     lantern::Transform* held = m_held.Get();
     if (!held) return;
-    lantern::Log::Info("[TrapHold] {0:.2f} s: '{1}' freed from '{2}'", GetWorld().GetTime().GameTime(),
-                       held->GetGameObject().Name(), GetGameObject().Name());
+    lantern::Log::Info("[TrapHold] {0:.2f} s: '{1}' freed from '{2}'",
+                       GetWorld().GetTime().GameTime(), held->GetGameObject().Name(),
+                       GetGameObject().Name());
     m_released = held;
     m_held.Reset();
     onReleased.Invoke();
