@@ -224,7 +224,8 @@ void AILogic::OnUpdate() {
             if (target && agent) {
                 distanceCurrentTarget =
                     Vector3::Distance(GetTransform().Position(), target->Position());
-                if (distanceCurrentTarget <= agent->StoppingDistance()) LookAround();
+                if (distanceCurrentTarget <= agent->StoppingDistance() + kArrivalSlack)
+                    LookAround();
             }
         }
         if (!detect && isStopChase) {

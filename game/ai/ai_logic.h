@@ -69,6 +69,11 @@ public:
     /// Seconds of zero agent velocity, added up over separate standstills, after which the
     /// watchdog starts a new pause.
     static constexpr float kStandstillLimit = 10;
+    /// Metres beyond the agent's stopping distance that still count as arrived: an agent stops
+    /// right at its stopping distance along the path and stands a few centimetres above the
+    /// floor on the mesh, so the straight-line distance to a target on the floor comes out a
+    /// hair longer and an exact comparison would leave the pursuer standing until the watchdog.
+    static constexpr float kArrivalSlack = 0.1f;
 
     // ---- designer fields ----
     lantern::Ref<AIMovementSpeed> scriptMovementSpeed;
