@@ -33,6 +33,7 @@ void HostAnimation::PlayCatch() {
     lantern::Animation* animation = figure.Get();
     if (!animation) return;
     m_caught = true;
+    m_offSinceCatch = false;
     m_playing = catchClip;
     m_lastPhase = -1;
     animation->Play(catchClip);
@@ -44,7 +45,11 @@ void HostAnimation::OnUpdate() {
     if (!animation || !animator) return;
     const AILogic* logic = m_logic.Get();
     if (m_caught) {
-        if (!logic || !logic->isStartAILogic) return;
+        if (!logic || !logic->isStartAILogic) {
+            m_offSinceCatch = true;
+            return;
+        }
+        if (!m_offSinceCatch) return;
         m_caught = false;
     }
     const float speed = animator->GetFloat(AIAnimator::kSpeed);

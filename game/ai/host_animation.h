@@ -40,7 +40,7 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
-    /// Plays the catch clip and holds it until the state machine starts again.
+    /// Plays the catch clip and holds it until the state machine has stopped and started again.
     void PlayCatch();
 
     /// The clip playing now (empty before the first frame).
@@ -54,4 +54,5 @@ private:
     std::string m_playing;
     float m_lastPhase = -1;
     bool m_caught = false;
+    bool m_offSinceCatch = false;
 };

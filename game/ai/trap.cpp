@@ -57,6 +57,13 @@ void Trap::OpenTrap() {
     }
 }
 
+bool Trap::IsFullyOpen() const {
+    lantern::Animation* player = anim.Get();
+    lantern::AnimationState* state = player ? player->GetState(kClip) : nullptr;
+    return state && isOpened && !state->IsPlaying() && state->NormalizedTime() == 0.0f &&
+           state->Speed() < 0;
+}
+
 lantern::Routine Trap::CloseCheck() {
     co_await lantern::WaitSeconds(kPryWindow);
     lantern::Animation* player = anim.Get();

@@ -31,6 +31,8 @@ public:
     void OpenTrap();
 
     bool IsUnlock() const { return isUnlock; }
+    /// Pried all the way back to the open pose and at rest there (freed or about to be).
+    bool IsFullyOpen() const;
     bool IsOpened() const { return isOpened; }
 
 private:

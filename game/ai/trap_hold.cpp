@@ -37,9 +37,10 @@ void TrapHold::OnTriggerExit(lantern::Collider& other) {
 void TrapHold::OnUpdate() {
     if (!m_held || pryButton.empty()) return;
     const lantern::InputSystem* input = lantern::InputSystem::Of(GetWorld());
-    if (input && input->GetButton(pryButton)) {
-        if (Trap* trap = m_trap.Get()) trap->OpenTrap();
-    }
+    // Once the jaws are all the way open, the hold stops prying: a further pry would start
+    // the trap over from the shut pose, and the trap frees itself at its next check.
+    Trap* trap = m_trap.Get();
+    if (input && trap && input->GetButton(pryButton) && !trap->IsFullyOpen()) trap->OpenTrap();
 }
 
 void TrapHold::OnLateUpdate() {

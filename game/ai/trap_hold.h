@@ -17,8 +17,9 @@ class Trap;
 /// On the trap object, beside a trigger collider and the Trap. A tagged object entering is
 /// caught: `onCaught` fires (the scene binds Trap.CloseTrap and switches the player's motor
 /// off) and the object is pinned where it stepped in, after every frame tick. While it is held,
-/// each frame in which the input button `pryButton` is held calls Trap.OpenTrap; the scene binds
-/// the trap's unlock event to `Release`, which lets the object go and fires `onReleased`. A
+/// each frame in which the input button `pryButton` is held calls Trap.OpenTrap, until the jaws
+/// are all the way open (holding the button opens the trap; the scene binds
+/// the trap's unlock event to `Release`), which lets the object go and fires `onReleased`. A
 /// released object is caught again only after it has left the volume.
 class TrapHold : public lantern::Component {
     LANTERN_CLASS(TrapHold, lantern::Component)

@@ -2,7 +2,7 @@
 // The pursuer tests' fixture: a throw-away content folder (game/language's fixture) with a
 // 20 x 20 m floor, a wall to hide behind, a navigation mesh, a pursuer built from the game's
 // components (not the content's Host template, so that a test sees only what it sets) and a
-// player: a box collider tagged "Player" that tests move by hand. The scene is a JSON value the
+// player: a kinematic box tagged "Player" that tests move by hand. The scene is a JSON value the
 // test changes before Start().
 //
 //     z
@@ -41,7 +41,8 @@ protected:
           {"id": "wpEast", "name": "WP East", "pos": [8, 0, 0]},
           {"id": "noise", "name": "Noise Point", "pos": [-9, 0, 6]},
           {"id": "player", "name": "Player", "tag": "Player", "layer": "Player", "pos": [-8, 0.9, -8],
-           "components": [{"type": "Lantern.BoxCollider", "size": [0.6, 1.8, 0.6]}]},
+           "components": [{"type": "Lantern.BoxCollider", "size": [0.6, 1.8, 0.6]},
+                          {"type": "Lantern.RigidBody", "isKinematic": true}]},
           {"id": "host", "name": "Host", "tag": "AI", "layer": "Enemy", "pos": [0, 0, 0], "components": [
             {"type": "Lantern.CapsuleCollider", "center": [0, 1, 0], "radius": 0.3, "height": 2},
             {"type": "Lantern.RigidBody", "isKinematic": true},

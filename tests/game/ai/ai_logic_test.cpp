@@ -46,7 +46,8 @@ TEST_F(AILogicTest, StartsWithAPauseAtTheSpawnPointThenPatrolsAndPausesAtTheWayp
     EXPECT_FALSE(Agent().IsStopped());
 
     ASSERT_TRUE(RunUntil([&] { return Logic().CurrentMode() == Mode::LookAround; }, 9));
-    EXPECT_LE(lantern::Vector3::Distance(HostTransform().Position(), waypoint), 0.3f + AILogic::kArrivalSlack);
+    EXPECT_LE(lantern::Vector3::Distance(HostTransform().Position(), waypoint),
+              0.3f + AILogic::kArrivalSlack);
     EXPECT_TRUE(Agent().IsStopped());
 }
 
@@ -141,17 +142,19 @@ TEST_P(AILogicCatch, NeedsTheDistanceAndAClearCloseRayInTheSameFrameAsTheDetecti
         // Facing the player horizontally.
         const lantern::Vector3 f = HostTransform().Forward();
         EXPECT_NEAR(f.y, 0.0f, 1e-4f);
-        const lantern::Vector3 flat = lantern::Vector3(GetParam().player.x, 0, GetParam().player.z).Normalized();
+        const lantern::Vector3 flat =
+            lantern::Vector3(GetParam().player.x, 0, GetParam().player.z).Normalized();
         EXPECT_NEAR(lantern::Vector3::Dot(f, flat), 1.0f, 1e-3f);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AILogicCatch,
-                         ::testing::Values(CatchCase{"ExactlyAtTheDistance", {1.3f, 0, 0}, false, true},
-                                           CatchCase{"CloseAndAbove", {0.6f, 0.9f, 0.6f}, false, true},
-                                           CatchCase{"JustBeyond", {1.31f, 0, 0}, false, false},
-                                           CatchCase{"CloseButRayBlocked", {1.0f, 0, 0}, true, false}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AILogicCatch,
+    ::testing::Values(CatchCase{"ExactlyAtTheDistance", {1.3f, 0, 0}, false, true},
+                      CatchCase{"CloseAndAbove", {0.6f, 0.9f, 0.6f}, false, true},
+                      CatchCase{"JustBeyond", {1.31f, 0, 0}, false, false},
+                      CatchCase{"CloseButRayBlocked", {1.0f, 0, 0}, true, false}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AILogicTest, GhostPatrolsAndHearsButNeverChasesOrCatches) {
     Start();
@@ -192,7 +195,8 @@ TEST_F(AILogicTest, NoiseIsIgnoredBeforeTheStartAndDuringAChaseAndEndsInAPauseOn
     Run(3, kDt);
     EXPECT_EQ(Logic().CurrentMode(), Mode::NoiseCheck);
     ASSERT_TRUE(RunUntil([&] { return Logic().CurrentMode() == Mode::LookAround; }, 5));
-    EXPECT_LE(lantern::Vector3::Distance(HostTransform().Position(), {-9, 0, 6}), 0.3f + AILogic::kArrivalSlack);
+    EXPECT_LE(lantern::Vector3::Distance(HostTransform().Position(), {-9, 0, 6}),
+              0.3f + AILogic::kArrivalSlack);
 
     Sight().detect = true;
     world->Step(kDt);
@@ -217,7 +221,8 @@ TEST_F(AILogicTest, TheWatchdogAddsUpStandstillsAndRunsWhileOff) {
     EXPECT_NEAR(Logic().nextPointTimer, before + 2.0f, 0.05f);
     // Walking does not reset it; it fires once 10 s have added up, and then starts from 0.
     Logic().isLookAround = true;
-    bool fired = RunUntil([&] { return Logic().nextPointTimer < 1.0f && Logic().nextPointTimer > 0; }, 30);
+    bool fired =
+        RunUntil([&] { return Logic().nextPointTimer < 1.0f && Logic().nextPointTimer > 0; }, 30);
     EXPECT_TRUE(fired);
     EXPECT_EQ(Logic().CurrentMode(), Mode::LookAround);
 }
@@ -232,7 +237,8 @@ TEST_F(AILogicTest, AddWayPointAppendsKnownGroupsEachTimeAndIgnoresUnknownNames)
     Logic().AddWayPoint("Cellar");
     std::vector<std::string> names;
     for (const auto& point : Logic().wayPoints) names.push_back(point->GetGameObject().Name());
-    EXPECT_THAT(names, ElementsAre("WP North", "WP East", "Noise Point", "Spawn", "Noise Point", "Spawn"));
+    EXPECT_THAT(names,
+                ElementsAre("WP North", "WP East", "Noise Point", "Spawn", "Noise Point", "Spawn"));
 }
 
 TEST_F(AILogicTest, AStopCancelsEveryDelayedCallAndARestartMovesToASpawnPointWithAPause) {
@@ -301,10 +307,17 @@ TEST_P(AILogicBadScene, RefusesToStartWithOneErrorLineAndStandsStill) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AILogicBadScene,
     ::testing::Values(
-        BadScene{"NoWaypoints", [](auto& host, auto&) { host["wayPoints"] = nlohmann::json::array(); }, "has no wayPoints"},
+        BadScene{"NoWaypoints",
+                 [](auto& host, auto&) { host["wayPoints"] = nlohmann::json::array(); },
+                 "has no wayPoints"},
         BadScene{"WaypointOffTheMesh",
-                 [](auto&, auto& s) { s[4]["pos"] = {0, 0, 30}; }, "wayPoints[0] 'WP North' at (0.00, 0.00, 30.00) off the navigation mesh"},
-        BadScene{"NoSpawnPoint", [](auto& host, auto&) { host["spawnPoints"] = nlohmann::json::array(); }, "has no spawnPoints"},
+                 [](auto&, auto& s) {
+                     s[4]["pos"] = {0, 0, 30};
+                 },
+                 "wayPoints[0] 'WP North' at (0.00, 0.00, 30.00) off the navigation mesh"},
+        BadScene{"NoSpawnPoint",
+                 [](auto& host, auto&) { host["spawnPoints"] = nlohmann::json::array(); },
+                 "has no spawnPoints"},
         BadScene{"NoPlayer",
                  [](auto& host, auto& s) {
                      host.erase("playerTarget");
