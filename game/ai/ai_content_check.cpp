@@ -109,9 +109,10 @@ private:
         if (!logic.scriptMovementSpeed) problem("scriptMovementSpeed is not set");
         if (isScene && !logic.playerTarget && !hasPlayer)
             problem("playerTarget is not set and no object is tagged \"Player\"");
+        // A template leaves the route to the scene that places it.
         auto points = [&](const std::vector<lantern::Ref<lantern::Transform>>& list,
                           const char* field) {
-            if (list.empty()) problem(fmt::format("{0} is empty", field));
+            if (list.empty() && isScene) problem(fmt::format("{0} is empty", field));
             for (std::size_t i = 0; i < list.size(); ++i) {
                 const lantern::Transform* point = list[i].Get();
                 if (!point) {
