@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/app/content_check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/inspector_event.h"
 #include "engine/core/transform.h"
@@ -16,6 +15,7 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_system.h"
+#include "engine/runtime/content_check.h"
 #include "game/ai/ai_logic.h"
 #include "game/ai/ai_make_noise.h"
 #include "game/ai/ai_movement_speed.h"
