@@ -20,6 +20,7 @@
 #include "fill_guids.h"
 #include "game/ads/ads_check.h"
 #include "game/ads/ads_types.h"
+#include "game/ai/ai_types.h"
 #include "game/audio/audio_types.h"
 #include "game/interactions/interaction_check.h"
 #include "game/interactions/interactions_types.h"
@@ -49,7 +50,7 @@ constexpr const char* kUsage =
     "usage:\n"
     "  stillhouse [--touch] [--scene NAME] [--size WxH] [--fullscreen]\n"
     "                                                         play Level_A in a window\n"
-    "  stillhouse --screenshot FILE [--frames N] [--scene NAME] [--size WxH]\n"
+    "  stillhouse --screenshot FILE [--frames N] [--scene NAME] [--size WxH] [--overlay]\n"
     "                                                         render N frames, write a PNG\n"
     "  stillhouse run --headless [--scene NAME] [--seconds S] [--dt D] [--seed N]\n"
     "                            [--input FILE] [--json-log] [--touch]\n"
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
     Ferrowin::RegisterScriptingTypes();
     Ferrowin::RegisterScriptingContentChecks();
     Ferrowin::RegisterAdsContentChecks();
+    Ferrowin::RegisterAITypes();
+    Ferrowin::RegisterAIContentChecks();
 
     lantern::HeadlessOptions options;
     const char* envContent = std::getenv("STILLHOUSE_CONTENT");
@@ -146,6 +149,8 @@ int main(int argc, char** argv) {
         } else if (a == "--touch") {
             windowed.touch = true;
             options.touch = true;
+        } else if (a == "--overlay") {
+            windowed.overlay = true;
         } else if (a == "--fullscreen") {
             windowed.fullscreen = true;
         } else if (a == "--screenshot") {

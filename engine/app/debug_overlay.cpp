@@ -6,6 +6,7 @@
 #include "engine/core/type_info.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_system.h"
+#include "engine/physics/debug_draw.h"
 #include "engine/physics/physics_world.h"
 #include "engine/gl/render_system.h"
 
@@ -42,6 +43,31 @@ void DebugOverlay::FeedDebugDraw(World& world, DebugDraw& draw) const {
     if (m_navigation) {
         if (const auto* nav = world.GetSystem<NavMeshSystem>()) nav->DrawDebug(draw);
     }
+    if (m_visible && m_gizmos) {
+        world.ForEachObject([&](GameObject& object) {
+            if (!object.ActiveInHierarchy()) return;
+            for (const auto& component : object.Components()) {
+                if (!component->IsEnabled()) continue;
+                if (const auto* gizmos = dynamic_cast<const DebugGizmos*>(component.get())) gizmos->DrawGizmos(draw);
+            }
+        });
+    }
+}
+
+void DebugOverlay::DrawLive(World& world) {
+    std::vector<std::string> lines;
+    world.ForEachObject([&](GameObject& object) {
+        if (!object.ActiveInHierarchy()) return;
+        for (const auto& component : object.Components()) {
+            const auto* gizmos = dynamic_cast<const DebugGizmos*>(component.get());
+            if (!gizmos || !component->IsEnabled()) continue;
+            lines.clear();
+            gizmos->DescribeLive(lines);
+            if (lines.empty()) continue;
+            ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1.0f), "%s", object.Name().c_str());
+            for (const std::string& line : lines) ImGui::BulletText("%s", line.c_str());
+        }
+    });
 }
 
 void DebugOverlay::Draw(World& world) {
@@ -72,6 +98,10 @@ void DebugOverlay::Draw(World& world) {
     ImGui::Checkbox("physics shapes", &m_physics);
     ImGui::SameLine();
     ImGui::Checkbox("navigation mesh", &m_navigation);
+    ImGui::SameLine();
+    ImGui::Checkbox("gizmos", &m_gizmos);
+    ImGui::Separator();
+    DrawLive(world);
     ImGui::Separator();
 
     ImGui::BeginChild("tree", ImVec2(0, 200), true);

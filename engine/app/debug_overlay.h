@@ -1,7 +1,8 @@
 #pragma once
 // The F1 debug overlay (Dear ImGui, drawn by the renderer over the game): frame time, the object
 // tree of the loaded scenes, the selected object's components with every registered field, and
-// switches for physics and navigation debug drawing.
+// switches for physics and navigation debug drawing, and the gizmos and live lines of
+// components that implement DebugGizmos (engine/physics/debug_draw.h).
 
 #include "engine/core/ref.h"
 
@@ -29,16 +30,20 @@ public:
 
     bool DrawsPhysics() const { return m_physics; }
     bool DrawsNavigation() const { return m_navigation; }
+    bool DrawsGizmos() const { return m_gizmos; }
     void SetDrawPhysics(bool on) { m_physics = on; }
     void SetDrawNavigation(bool on) { m_navigation = on; }
+    void SetDrawGizmos(bool on) { m_gizmos = on; }
 
 private:
     void DrawTree(GameObject& object);
     void DrawInspector(World& world, GameObject& object);
+    void DrawLive(World& world);
 
     bool m_visible = false;
     bool m_physics = false;
     bool m_navigation = false;
+    bool m_gizmos = true;
     Ref<GameObject> m_selected;
     std::array<float, 120> m_frameTimes{};
     int m_frameIndex = 0;

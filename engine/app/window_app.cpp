@@ -78,6 +78,7 @@ int RunWindowed(const WindowedOptions& options, const WorldSetup& setup) {
     ImGuiPlatform platform;
     platform.active = ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());
     DebugOverlay overlay;
+    overlay.SetVisible(options.overlay);
     render->SetUiFrameStart([&] {
         // ImGui may set the mouse cursor only while the overlay shows; the game owns it otherwise.
         ImGuiIO& io = ImGui::GetIO();

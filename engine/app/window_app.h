@@ -30,6 +30,7 @@ struct WindowedOptions {
     std::optional<std::filesystem::path> screenshot;   ///< write the last frame here and stop
     int frames = 1;                                    ///< frames to render for a screenshot (>= 1)
     float dt = 1.0f / 60.0f;                           ///< frame time of a screenshot run, seconds
+    bool overlay = false;                              ///< start with the F1 overlay shown
 };
 
 /// Runs the windowed game (or takes a screenshot); the process exit status: 0 on success, 1 when

@@ -6,6 +6,9 @@
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
 
+#include <string>
+#include <vector>
+
 namespace lantern {
 
 /// Receives debug geometry in world space. Calls come from the main thread, inside the
@@ -29,6 +32,18 @@ public:
         Line(p - Vector3(0, h, 0), p + Vector3(0, h, 0), color);
         Line(p - Vector3(0, 0, h), p + Vector3(0, 0, h), color);
     }
+};
+
+/// Implemented by components that show their working in the F1 overlay: shapes in the 3D view
+/// (drawn while the overlay shows and its "gizmos" switch is on) and short lines of live state
+/// listed under the object's name. Both are called on the main thread between frames.
+class DebugGizmos {
+public:
+    virtual ~DebugGizmos() = default;
+    /// Adds this component's shapes, in world space.
+    virtual void DrawGizmos(DebugDraw& draw) const = 0;
+    /// Appends lines of live state ("state: chase"); none by default.
+    virtual void DescribeLive(std::vector<std::string>& /*lines*/) const {}
 };
 
 }  // namespace lantern

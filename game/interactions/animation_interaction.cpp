@@ -100,7 +100,7 @@ void AnimationInteraction::PoseForState() {
     lantern::Animation* player = _animationComponent.Get();
     if (!player || !player->clip) return;
     const Interactable* target = _targetInteraction.Get();
-    const bool open = target && target->IsOpened();
+    const bool open = target && target->IsOpenedOnceCreated();
     player->clip->SampleAnimation(player->GetGameObject(), open ? player->clip->Length() : 0.0f);
 }
 

@@ -43,6 +43,7 @@ Interactable::Interactable() = default;
 void Interactable::OnCreate() {
     if (!_isOpen.IsLoaded) _isOpen.Value = _openAtStart;
     if (!_isLocked.IsLoaded) _isLocked.Value = _lockedAtStart;
+    m_created = true;
     for (std::size_t i = 0; i < _requiredInteractionsToUnlock.size(); ++i) {
         if (!_requiredInteractionsToUnlock[i].Target) {
             lantern::Log::Error(

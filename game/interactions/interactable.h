@@ -51,6 +51,11 @@ public:
     void Interact() override;
 
     bool IsOpened() const { return _isOpen.Value; }
+    /// The open state as it stands once this component is created, asked for before that too
+    /// (for the reactions beside it that are created first).
+    bool IsOpenedOnceCreated() const {
+        return m_created || _isOpen.IsLoaded ? _isOpen.Value : _openAtStart;
+    }
     bool IsLocked() const { return _isLocked.Value; }
     bool IsUnlockable() const { return GetIsUnlockable(); }
     /// Whether Interact does anything now (false during a movement or a pause window).
@@ -99,6 +104,7 @@ private:
     // Condition targets this object listens to while enabled (the rows' targets at OnEnable).
     std::vector<lantern::Ref<Interactable>> m_watched;
     bool m_pauseWindow = false;  // DisableInteractForTime runs
+    bool m_created = false;      // OnCreate ran (the start values are applied)
 };
 
 }  // namespace Ferrowin::Interactions

@@ -13,6 +13,7 @@ void FPSDisplay::Bind(lantern::TypeBuilder<FPSDisplay>& type) {
     type.Field("deltaTime", &FPSDisplay::deltaTime, lantern::Access::Private);
     type.Field("ShowFps", &FPSDisplay::ShowFps);
     type.Operation("SetShowFps", &FPSDisplay::SetShowFps);
+    type.Operation("SetShowFpsChoice", &FPSDisplay::SetShowFpsChoice);
 }
 
 void FPSDisplay::OnCreate() {

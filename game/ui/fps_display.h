@@ -15,6 +15,8 @@ public:
     bool ShowFps = true;
     /// Turns the read-out on or off (for a settings toggle).
     void SetShowFps(bool show) { ShowFps = show; }
+    /// The same from a drop-down's choice: 0 shows the read-out, any other hides it.
+    void SetShowFpsChoice(int choice) { ShowFps = choice == 0; }
     /// The smoothed frame time, in seconds.
     float SmoothedFrameTime() const { return deltaTime; }
 

@@ -31,6 +31,11 @@ void SetImageBlur::OnStart() { TakeMaterial(); }
 void SetImageBlur::SetBlurAmount(float value) {
     if (!imageMaterial) TakeMaterial();
     StopAllRoutines();
+    // An inactive object runs no routines: the strength is simply set.
+    if (!IsActiveAndEnabled()) {
+        Write(value);
+        return;
+    }
     StartRoutine(ChangeBlur(value));
 }
 

@@ -116,6 +116,17 @@ TEST_F(AnimationTest, AnOpenObjectIsPosedOpenAtCreationWithoutAnyMovement) {
     EXPECT_TRUE(Door("Door").IsInteractable());
 }
 
+TEST_F(AnimationTest, ListedBeforeItsInteractableItStillPosesTheStartState) {
+    ASSERT_TRUE(Load(R"([{"name": "Door", "components": [
+        {"type": "Lantern.Animation", "clip": "anim/Open", "clips": ["anim/Open"]},
+        {"type": "Ferrowin.Interactions.Animations.AnimationInteraction"},
+        {"type": "Ferrowin.Interactions.Interactable", "_openAtStart": true}]}])"));
+    EXPECT_NEAR(Yaw(), 90, 0.01);
+    Use("Door", kDt);  // and it listens: closes
+    Run(1, kDt);
+    EXPECT_NEAR(Yaw(), 0, 0.01);
+}
+
 TEST_F(AnimationTest, AnUnknownClipNameIsReportedOnceAndTheDefaultClipMoves) {
     lantern::test::LogCapture log;
     ASSERT_TRUE(LoadDoor("", R"(, "_animationOpen": "Opne")"));

@@ -176,6 +176,22 @@ TEST_F(FirstPersonMotor, ClimbsALadderTriggerOnTheMaskOnly) {
     }
 }
 
+TEST_F(FirstPersonMotor, AnUntaggedColliderReportedBeforeTheLadderStopsTheClimb) {
+    // Both volumes overlap the capsule; the untagged one was created first, so it is the one the
+    // overlap test reports.
+    ASSERT_TRUE(Load(FloorJson() + "," + BoxJson("Wall", "[0, 5, 3]", "[4, 10, 1]") + "," +
+                     R"({"name": "Pipe", "layer": "Trigger", "pos": [0, 5, 2.2], "components": [
+                         {"type": "Lantern.BoxCollider", "size": [1.5, 10, 0.8], "isTrigger": true}]},
+                       {"name": "Ladder", "tag": "Ladder", "layer": "Trigger", "pos": [0, 5, 2.2], "components": [
+                         {"type": "Lantern.BoxCollider", "size": [1.5, 10, 0.8], "isTrigger": true}]},)" +
+                     PlayerJson()));
+    Settle();
+    KeyDown(Key::W);
+    Run(1.5);
+    EXPECT_FALSE(Get<player::FP_LadderClimbingBehaviour>().IsClimbing());
+    EXPECT_LT(FeetY(), 0.05f);
+}
+
 TEST_F(FirstPersonMotor, FallingOutOfTheLevelPutsThePlayerBack) {
     ASSERT_TRUE(Load(PlayerJson("0 5 0")));
     for (int i = 0; i < 600 && Body().Position().y > -90; ++i) world->Step(kDt);

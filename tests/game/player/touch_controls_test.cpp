@@ -5,6 +5,9 @@
 
 #include <vector>
 
+#include "engine/core/transform.h"
+#include "engine/math/quaternion.h"
+
 #include "engine/ui/pointer_event_data.h"
 #include "game/player/aiming_events.h"
 #include "game/player/fp_button.h"
@@ -110,6 +113,20 @@ TEST_F(TouchControls, JoystickFollowsTheDragAndReturnsAfterRelease) {
     Run(0.1);
     EXPECT_LT(Facade().MoveInput().Magnitude(), justAfter * 0.5f);
     EXPECT_THAT(events, ::testing::ElementsAre("start", "move", "end"));
+}
+
+TEST_F(TouchControls, JoystickRotateTurnsATargetTowardTheStick) {
+    LoadTouch();
+    auto& stick = Get<player::FP_Joystick>("Joystick");
+    lantern::Transform& target = Object("Floor")->GetTransform();
+    stick.Rotate(1000, &target);
+    EXPECT_EQ(target.Rotation(), lantern::Quaternion::Identity())
+        << "a centred stick turns nothing";
+    Down(0, L::kStickX + 100, L::kStickY);  // full right
+    world->Step(kDt);
+    stick.Rotate(1000, &target);  // frame time x speed >= 1: all the way
+    EXPECT_NEAR(target.Forward().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(target.Forward().z, 0.0f, 1e-4f);
 }
 
 TEST_F(TouchControls, ButtonsHoldToggleAndPulseForOneFrame) {

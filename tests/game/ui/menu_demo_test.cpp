@@ -18,6 +18,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/styled_text.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/ads_types.h"
 #include "game/audio/audio_types.h"
 #include "game/interactions/interactions_types.h"
 #include "game/language/content_fixture.h"
@@ -26,6 +27,7 @@
 #include "game/language/localization_utils.h"
 #include "game/player/fp_camera_look.h"
 #include "game/player/player_types.h"
+#include "game/ui/fps_display.h"
 #include "game/ui/key_bindings_menu.h"
 #include "game/ui/manager_menu.h"
 #include "game/ui/manual_manager.h"
@@ -48,6 +50,7 @@ protected:
         Ferrowin::RegisterAudioTypes();
         Ferrowin::RegisterInteractionsTypes();
         Ferrowin::RegisterPlayerTypes();
+        Ferrowin::RegisterAdsTypes();
         Ferrowin::RegisterUiTypes();
         Localization::Unload();
         Localization::OnLangaugeSet.RemoveAll();
@@ -200,6 +203,31 @@ TEST_F(MenuDemoTest, ATutorialShowsOnceAndGoesAwayByItself) {
     EXPECT_FALSE(Shown("Tutorial Pickup"));
 }
 
+TEST_F(MenuDemoTest, TheFrameCounterChoiceHidesItAndIsKept) {
+    Tap(Key::Return);
+    OpenSettings();
+    On<lantern::Dropdown>("ShowFps").SetValue(1);  // hidden
+    EXPECT_FALSE(On<FPSDisplay>("Game Canvas").ShowFps);
+    EXPECT_EQ(On<lantern::Dropdown>("ShowFps").captionText->text, "Hidden");
+    Start();
+    EXPECT_FALSE(On<FPSDisplay>("Game Canvas").ShowFps);
+}
+
+TEST_F(MenuDemoTest, ThePauseMenusHintShowsOnTheGamesLine) {
+    Tap(Key::Return);
+    Tap(Key::Return);  // Play
+    Tap(Key::Escape);
+    ASSERT_TRUE(Shown("Pause"));
+    Tap(Key::DownArrow);
+    ASSERT_EQ(Focused(), "Menu_Hint");
+    Tap(Key::Return);  // a rewarded ad first when one is ready (its panel counts real time)
+    Frames(static_cast<int>(7.0f / kDt));
+    Tap(Key::Escape);
+    EXPECT_TRUE(Shown("Hint Line"));
+    EXPECT_EQ(On<lantern::StyledText>("Hint Line").text,
+              "There is no way out: this room only shows the menus.");
+}
+
 TEST_F(MenuDemoTest, TheGamePadWalksTheMenusToo) {
     Tap(Key::JoystickButton0);   // A: "Got it"
     Tap(Key::JoystickButton12);  // D-pad down
@@ -225,7 +253,7 @@ TEST_F(MenuDemoTest, TheMouseClicksThroughTheMenus) {
     ASSERT_TRUE(Shown("Settings"));
     click(960 + 200 - 290 + 580 * 0.25f, 540 + 260);  // a quarter along the music slider
     EXPECT_NEAR(On<lantern::Slider>("Music").Value(), 0.25f, 0.02f);
-    click(960, 540 - 350);  // Back
+    click(960, 540 - 410);  // Back
     EXPECT_TRUE(Shown("Main Menu"));
     click(960, 580);  // Play
     EXPECT_FALSE(Shown("Main Menu"));
