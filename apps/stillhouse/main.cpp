@@ -51,6 +51,7 @@ constexpr const char* kUsage =
     "  stillhouse [--touch] [--scene NAME] [--size WxH] [--fullscreen]\n"
     "                                                         play Level_A in a window\n"
     "  stillhouse --screenshot FILE [--frames N] [--scene NAME] [--size WxH] [--overlay]\n"
+    "                       [--input FILE] [--seed N]\n"
     "                                                         render N frames, write a PNG\n"
     "  stillhouse run --headless [--scene NAME] [--seconds S] [--dt D] [--seed N]\n"
     "                            [--input FILE] [--json-log] [--touch]\n"
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
     windowed.seed = options.seed;
     windowed.jsonLog = options.jsonLog;
     windowed.dt = options.dt;
+    windowed.inputFile = options.inputFile;
     if (windowed.screenshot) {
         if (!command.empty() || headless) return Fail("--screenshot takes no command and no --headless");
         return lantern::RunWindowed(windowed);

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
 #include "engine/input/input_system.h"
+#include "engine/input/scripted_input.h"
 #include "engine/render/camera.h"
 #include "engine/gl/render_system.h"
 
@@ -70,6 +71,13 @@ int RunWindowed(const WindowedOptions& options, const WorldSetup& setup) {
     Resources* resources = InstallEngineSystems(world, app, {options.contentDir, screenshot});
     if (!resources) return 1;
     InputSystem* input = InputSystem::Of(world);
+    if (options.inputFile) {
+        std::string error;
+        if (!AttachScriptedInput(world, *options.inputFile, error)) {
+            Log::Error("[stillhouse] {0}", error);
+            return 1;
+        }
+    }
     const auto [drawW, drawH] = window.DrawableSize();
     input->SetScreenSize(Vector2(static_cast<float>(drawW), static_cast<float>(drawH)));
     auto* render = world.AddSystem(std::make_unique<RenderSystem>(world, drawW, drawH));

@@ -6,7 +6,8 @@
 //
 // Screenshot mode (`screenshot` set) opens a hidden window, steps `frames` frames of `dt`
 // seconds each (so the picture does not depend on the machine's speed), writes the last frame
-// as a PNG and returns, silent. It works under Xvfb and with SDL_VIDEODRIVER=offscreen.
+// as a PNG and returns, silent; with `inputFile` it replays scripted input as the headless run
+// does, so a picture can show a moment of a scripted scene. It works under Xvfb and with SDL_VIDEODRIVER=offscreen.
 
 #include "engine/runtime/headless_app.h"
 
@@ -31,6 +32,7 @@ struct WindowedOptions {
     int frames = 1;                                    ///< frames to render for a screenshot (>= 1)
     float dt = 1.0f / 60.0f;                           ///< frame time of a screenshot run, seconds
     bool overlay = false;                              ///< start with the F1 overlay shown
+    std::optional<std::filesystem::path> inputFile;    ///< scripted input to replay (screenshots)
 };
 
 /// Runs the windowed game (or takes a screenshot); the process exit status: 0 on success, 1 when

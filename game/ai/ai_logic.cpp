@@ -490,6 +490,11 @@ void AILogic::DrawGizmos(lantern::DebugDraw& draw) const {
             draw.Point(noise->Position() + Vector3(0, 0.1f, 0), 0.8f,
                        lantern::Color(0.3f, 0.7f, 1.0f));
     }
+    if (const lantern::Transform* player = playerTarget.Get()) {
+        const lantern::Color target(0.3f, 0.55f, 1.0f);
+        draw.Point(player->Position(), 0.5f, target);
+        ai_gizmos::Circle(draw, player->Position(), 0.45f, target);
+    }
     if (m_hasLastKnownPlayer) {
         const lantern::Color last(1.0f, 0.3f, 0.9f);
         draw.Point(m_lastKnownPlayer, 0.6f, last);
