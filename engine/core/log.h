@@ -16,7 +16,11 @@ enum class LogLevel { Info, Error };
 /// Receives every log line. The text carries no trailing newline.
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
-/// Process-wide log. All calls come from the main thread.
+/// Process-wide log. All calls come from the main thread. Every line is one line on a terminal
+/// whatever it quotes: control characters and the Unicode format characters that reorder or
+/// hide text (U+200B-U+200F, U+202A-U+202E, U+2060-U+206F, U+FEFF) reach the sink escaped
+/// ("\n", "\x1b", "\u202e"), so a name read from a file cannot break a line, drive the terminal
+/// or turn the rest of a line around.
 class Log {
 public:
     /// Writes one line at information level.
@@ -38,6 +42,9 @@ public:
     /// Replaces the sink; an empty sink restores the default (plain lines on stdout, errors
     /// prefixed "error: "). Returns the previous sink.
     static LogSink SetSink(LogSink sink);
+
+    /// `text` with the characters above escaped (itself when it has none).
+    static std::string Printable(std::string_view text);
 
     /// Switches the default sink between plain lines and JSON lines
     /// ({"level":"info","text":"..."}).

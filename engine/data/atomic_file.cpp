@@ -2,9 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lantern {
@@ -30,24 +34,57 @@ bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
     return ok;
 }
 
+/// Removes the temporary files of `target` that no writer holds any more (left by a run that
+/// died between Write and Commit). A live writer keeps a lock on its own file until it is
+/// renamed or removed, so the lock test never takes a file that is being written.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const std::string prefix = target.filename().string() + ".";
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() + 4 || !name.starts_with(prefix) ||
+            !name.ends_with(".tmp"))
+            continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) stale.push_back(entry.path());
+        ::close(fd);
+    }
+    for (const auto& path : stale) std::filesystem::remove(path, ec);
+}
+
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::filesystem::path target)
-    : m_target(std::move(target)), m_temporary(m_target.string() + ".tmp") {}
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : m_target(std::move(target)) {}
 
 AtomicFileWriter::~AtomicFileWriter() {
     if (m_state == State::Written) {
         std::error_code ignored;
         std::filesystem::remove(m_temporary, ignored);
     }
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 bool AtomicFileWriter::Write(std::span<const std::uint8_t> bytes, std::string& error) {
-    const int fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = SystemError("Cannot create", m_temporary);
+    if (m_fd >= 0 || m_state != State::Empty) {
+        error = "A writer for '" + m_target.string() + "' writes once";
         return false;
     }
+    // A name of its own beside the target, so that two writers of the same file (two game
+    // instances on one data folder) never share a temporary file: each publishes a whole file,
+    // and the last rename wins.
+    std::string name = m_target.string() + ".XXXXXX.tmp";
+    const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+    if (fd < 0) {
+        error = SystemError("Cannot create", name);
+        return false;
+    }
+    ::flock(fd, LOCK_EX);  // held until this writer is done: see RemoveStaleTemporaries
+    ::fchmod(fd, 0644);
+    m_fd = fd;
+    m_temporary = name;
     m_state = State::Written;  // from here on the temporary file is ours to remove
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -55,18 +92,12 @@ bool AtomicFileWriter::Write(std::span<const std::uint8_t> bytes, std::string& e
         if (n < 0) {
             if (errno == EINTR) continue;
             error = SystemError("Cannot write", m_temporary);
-            ::close(fd);
             return false;
         }
         done += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0) {
         error = SystemError("Cannot flush", m_temporary);
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = SystemError("Cannot close", m_temporary);
         return false;
     }
     return true;
@@ -82,7 +113,16 @@ bool AtomicFileWriter::Commit(std::string& error) {
         return false;
     }
     m_state = State::Committed;
+    ::close(m_fd);
+    m_fd = -1;
+    RemoveStaleTemporaries(m_target);
     return SyncFolder(m_target.parent_path(), error);
+}
+
+void AtomicFileWriter::Abandon() {
+    m_state = State::Abandoned;
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
 }
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,

@@ -9,10 +9,12 @@
 
 namespace lantern {
 
-/// Writes a whole file through a temporary file beside it ("<target>.tmp"): Write puts the
-/// bytes there and flushes them to disk, Commit renames it over the target and flushes the
-/// folder so that the rename itself lasts. Until Commit the target is untouched. A writer
-/// dropped without Commit removes its temporary file. The target's folder must exist.
+/// Writes a whole file through a temporary file of its own beside it ("<target>.XXXXXX.tmp",
+/// a fresh name per writer): Write puts the bytes there and flushes them to disk, Commit renames
+/// it over the target and flushes the folder so that the rename itself lasts, then removes the
+/// temporary files that interrupted runs left (those no writer holds). Until Commit the target
+/// is untouched; two writers of one target each publish a whole file, the last rename winning.
+/// A writer dropped without Commit removes its temporary file. The target's folder must exist.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::filesystem::path target);
@@ -26,9 +28,11 @@ public:
     /// Renames the written temporary file over the target and flushes the folder; false with
     /// `error` set on failure (if the rename failed, the target keeps its old content).
     bool Commit(std::string& error);
-    /// Leaves the temporary file where it is, as an interrupted run would.
-    void Abandon() { m_state = State::Abandoned; }
+    /// Leaves the temporary file where it is, as an interrupted run would (and lets it go, as
+    /// a dead process would).
+    void Abandon();
 
+    /// The temporary file (empty before Write).
     const std::filesystem::path& TemporaryPath() const { return m_temporary; }
 
 private:
@@ -36,6 +40,7 @@ private:
     std::filesystem::path m_target;
     std::filesystem::path m_temporary;
     State m_state = State::Empty;
+    int m_fd = -1;  // the temporary file, open and locked from Write to Commit
 };
 
 /// Write and Commit in one: false with `error` set when either fails.

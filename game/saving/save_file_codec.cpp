@@ -351,12 +351,23 @@ public:
             Refuse("unexpected comparer {0}", Describe(comparer));
         }
 
+        // A map without entries has no buckets (the writer leaves the entries out and says 0);
+        // one with entries has at least as many buckets as entries. Anything else is a damaged
+        // file, never an empty table.
+        const std::int32_t hashSize = Member(root, 1, Named("the map")).primitive.As<std::int32_t>();
         const int pairsAt = m_shapes[root.shape].members[3];
-        if (pairsAt < 0) return;
-        const Value& pairs = m_graph.Values(root)[static_cast<std::size_t>(pairsAt)];
-        if (pairs.kind == Value::Kind::Null) return;
+        const Value* pairsValue =
+            pairsAt < 0 ? nullptr : &m_graph.Values(root)[static_cast<std::size_t>(pairsAt)];
+        if (!pairsValue || pairsValue->kind == Value::Kind::Null) {
+            if (hashSize != 0) Refuse("the map's HashSize is {0} but it has no entries", hashSize);
+            return;
+        }
+        const Value& pairs = *pairsValue;
         if (pairs.kind != Value::Kind::Object || Get(pairs).kind != ObjectKind::Array) {
             Refuse("unexpected map entries: {0}", Describe(pairs));
+        }
+        if (hashSize < 0 || hashSize < Get(pairs).length) {
+            Refuse("the map's HashSize is {0} for {1} entries", hashSize, Get(pairs).length);
         }
         table.Reserve(Get(pairs).count);
         for (const Value& element : m_graph.Values(Get(pairs))) {

@@ -282,8 +282,16 @@ void SaveSystem::OnSceneLoaded(lantern::Scene&) {
 void SaveSystem::ReadSaveFile() {
     const std::string path = SaveFilePath();
     SaveFileGraph graph;
+    // A file that is there but cannot be taken is kept aside (as "<file>.bad"): the next save
+    // would otherwise overwrite the player's progress with an empty table.
+    auto setAside = [&] {
+        if (fileManager->SetAside(path)) {
+            lantern::Log::Error("[{0}.Load] The damaged save file is kept as '{1}.bad'", SystemName(), path);
+        }
+    };
     if (!fileManager || !fileManager->LoadFile(path, graph)) {
         // Nothing saved yet (or unreadable, which the file manager has reported).
+        if (fileManager && fileManager->Exists(path)) setAside();
         dataDictionary = SaveTable();
         return;
     }
@@ -291,6 +299,7 @@ void SaveSystem::ReadSaveFile() {
         lantern::Log::Error("[{0}.Load] The save file '{1}' does not hold a Guid-to-SaveData map ({2}): loading as if "
                             "nothing was saved",
                             SystemName(), path, graph.RootError());
+        setAside();
         dataDictionary = SaveTable();
         return;
     }

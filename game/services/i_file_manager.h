@@ -29,6 +29,13 @@ class IFileManager : public Halvory::ServiceLocator::IService {
     virtual bool LoadFile(const std::string& path, ObjectGraph& data) = 0;
     /// The parts joined by the platform's path rules (an absolute part starts over).
     virtual std::string Combine(const std::vector<std::string>& paths) = 0;
+    /// Moves a damaged file out of the way as "<path>.bad" (replacing an older one), so that
+    /// the next write starts afresh without destroying it; false (one error line) when it
+    /// cannot, and where the platform keeps no files of its own.
+    virtual bool SetAside(const std::string& path) {
+        (void)path;
+        return false;
+    }
 };
 
 }  // namespace Ferrowin::FileSystem

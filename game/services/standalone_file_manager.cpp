@@ -120,6 +120,16 @@ bool StandaloneFileManager::LoadFile(const std::string& path, ObjectGraph& data)
     return true;
 }
 
+bool StandaloneFileManager::SetAside(const std::string& path) {
+    std::error_code ec;
+    fs::rename(path, path + ".bad", ec);
+    if (ec) {
+        lantern::Log::Error("[{0}.SetAside] Cannot move '{1}' aside: {2}", kName, path, ec.message());
+        return false;
+    }
+    return true;
+}
+
 std::string StandaloneFileManager::Combine(const std::vector<std::string>& paths) {
     fs::path joined;
     // Empty parts add nothing (a trailing one would otherwise leave a separator behind).

@@ -33,6 +33,7 @@ class StandaloneFileManager final : public IFileManager {
     /// '<path>'. Error: '<why>'" and gives false.
     bool LoadFile(const std::string& path, ObjectGraph& data) override;
     std::string Combine(const std::vector<std::string>& paths) override;
+    bool SetAside(const std::string& path) override;
 
 private:
     std::mutex m_Locker;

@@ -131,6 +131,15 @@ TEST(SaveFileCodec, MapsThatAreNotTheGamesAreRefusedWithTheReason) {
              t.Values(item)[2] = nrbf::Value::Of(nrbf::Primitive::Of(std::int64_t{1}));
          },
          "unexpected UsageCount in the record of \"a\": an Int64"},
+        {"entries renamed (one byte) while the map says it has buckets",
+         [](TwoRecords& t) { t.graph.shapes[t.Root().shape].memberNames[3] = "KeyValuePairz"; },
+         "the map's HashSize is 3 but it has no entries"},
+        {"fewer buckets than entries",
+         [](TwoRecords& t) {
+             const auto at = static_cast<std::size_t>(t.graph.Shape(t.Root()).Find("HashSize"));
+             t.Values(t.Root())[at] = nrbf::Value::Of(nrbf::Primitive::Of(std::int32_t{1}));
+         },
+         "the map's HashSize is 1 for 2 entries"},
         {"map member missing",
          [](TwoRecords& t) { t.graph.shapes[t.Root().shape].memberNames[0] = "Revision"; },
          "the map has no member Version"},

@@ -47,6 +47,11 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
 /// One Probe "P" (Guids "p.<member>") and one DerivedProbe "D" (Guids "d.<member>").
 SavingWorld::Builder TwoProbes() {
     return [](lantern::World& w, lantern::Scene& scene) {
@@ -283,6 +288,31 @@ TEST(SaveSystem, BadSaveFilesAreReportedAndTheLoadGoesOnOnce) {
         EXPECT_EQ(p->objectLoaded, 1);
         EXPECT_EQ(p->levelLoaded, 1);
     }
+}
+
+TEST(SaveSystem, ADamagedSaveIsKeptAsideAndTheNextSaveStartsAfresh) {
+    SavingWorld level(TwoProbes());
+    level.Start();
+    const std::string path = SaveSystem::SaveFilePath();
+    level.All<Probe>().front()->number.Value = 5;
+    level.Saver().Save();
+    std::vector<std::uint8_t> bytes = ReadBytes(path);
+    bytes.resize(bytes.size() - 3);
+    WriteFile(path, bytes);
+    {
+        lantern::test::LogCapture log;
+        level.Saver().Load();
+        level.Frame();
+        EXPECT_THAT(log.Errors(), testing::Contains("[Ferrowin.SavingSystem.SaveSystem.Load] The damaged save file is kept as '" +
+                                                    path + ".bad'"));
+    }
+    EXPECT_FALSE(level.All<Probe>().front()->number.IsLoaded);
+    EXPECT_EQ(ReadBytes(path + ".bad"), bytes);
+    level.Saver().Save();
+    EXPECT_EQ(ReadBytes(path + ".bad"), bytes) << "the next save leaves the damaged file alone";
+    level.Saver().Load();
+    level.Frame();
+    EXPECT_TRUE(level.All<Probe>().front()->number.IsLoaded);
 }
 
 TEST(SaveSystem, ASaveInterruptedAfterTheTemporaryFileLeavesThePreviousFileLoadable) {

@@ -104,6 +104,7 @@ TEST(StandaloneFileManager, AnInterruptedSaveLeavesThePreviousFileLoadable) {
     StandaloneFileManager files;
     const fs::path path = dir / "SomeData/d.snap";
     ASSERT_TRUE(files.SaveFile(path.string(), TextGraph("previous")));
+    fs::path stale;
     {
         // The new stream is written and flushed beside the file, then the run dies before
         // the rename.
@@ -112,8 +113,9 @@ TEST(StandaloneFileManager, AnInterruptedSaveLeavesThePreviousFileLoadable) {
         const std::string next = "GRAPHnext, only half wri";
         ASSERT_TRUE(writer.Write(std::vector<std::uint8_t>(next.begin(), next.end()), error)) << error;
         writer.Abandon();
+        stale = writer.TemporaryPath();
     }
-    ASSERT_TRUE(fs::exists(path.string() + ".tmp"));
+    ASSERT_TRUE(fs::exists(stale));
     TextGraph back;
     ASSERT_TRUE(files.LoadFile(path.string(), back));
     EXPECT_EQ(back.text, "previous");
@@ -121,7 +123,27 @@ TEST(StandaloneFileManager, AnInterruptedSaveLeavesThePreviousFileLoadable) {
     ASSERT_TRUE(files.SaveFile(path.string(), TextGraph("next")));
     ASSERT_TRUE(files.LoadFile(path.string(), back));
     EXPECT_EQ(back.text, "next");
-    EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+    EXPECT_FALSE(fs::exists(stale)) << "the dead run's temporary file is cleared away";
+}
+
+TEST(StandaloneFileManager, TwoWritersOfOneSaveEachPublishAWholeFile) {
+    // Two game instances on one data folder: the second writer used to truncate the first's
+    // temporary file, so the first published an empty save and reported success.
+    lantern::test::TempDir dir;
+    const fs::path path = dir / "d.snap";
+    const std::string first(4096, 'a');
+    const std::string second(1000, 'b');
+    AtomicFileWriter a(path);
+    AtomicFileWriter b(path);
+    std::string error;
+    ASSERT_TRUE(a.Write(std::vector<std::uint8_t>(first.begin(), first.end()), error)) << error;
+    ASSERT_TRUE(b.Write(std::vector<std::uint8_t>(second.begin(), second.end()), error)) << error;
+    EXPECT_NE(a.TemporaryPath(), b.TemporaryPath());
+    ASSERT_TRUE(a.Commit(error)) << error;
+    EXPECT_EQ(ReadBytes(path), first);
+    ASSERT_TRUE(b.Commit(error)) << error;
+    EXPECT_EQ(ReadBytes(path), second) << "the last rename wins, whole";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
 TEST(StandaloneFileManager, SaveFileIntoAnUnwritableFolderIsOneLineAndFalse) {
