@@ -12,6 +12,7 @@
 
 #include "codec_graphs.h"
 #include "game/saving/save_file_codec.h"
+#include "game/saving/save_table_json.h"
 
 namespace {
 
@@ -42,6 +43,23 @@ void ReadSaveFileOf1000(benchmark::State& state) {
     }
 }
 BENCHMARK(ReadSaveFileOf1000)->Unit(benchmark::kMicrosecond);
+
+// `save write`'s parse of the JSON form, on a table of 40,000 records (linear in the records:
+// the parse used to look each key up by a linear search).
+void SaveTableFromJsonOf40000(benchmark::State& state) {
+    SaveTable table;
+    for (int i = 0; i < 40000; ++i) {
+        table.Set("guid-" + std::to_string(39999 - i), SaveData{"Object.value", Datum(std::int32_t{i})});
+    }
+    const std::string text = SaveTableToJson(table);
+    for (auto _ : state) {
+        SaveTable read;
+        std::string error;
+        if (!SaveTableFromJson(text, read, error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(read.Size());
+    }
+}
+BENCHMARK(SaveTableFromJsonOf40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -43,34 +43,37 @@ std::size_t FormatCharacterAt(std::string_view text, std::size_t at, char32_t& c
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// Line breaks and tabs a message writes on purpose stay; every other control character goes.
+bool IsLayout(unsigned char c) { return c == '\n' || c == '\t'; }
+
 bool NeedsEscaping(std::string_view text) {
     char32_t code = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (IsControl(c)) return true;
+        if (IsControl(c) && !IsLayout(c)) return true;
         if (c >= 0xE0 && FormatCharacterAt(text, i, code) != 0) return true;
     }
     return false;
 }
+
+std::string Escape(std::string_view text, bool keepLayout);
 
 void Write(LogLevel level, std::string_view text) {
     if (!NeedsEscaping(text)) {
         Sink()(level, text);
         return;
     }
-    const std::string printable = Log::Printable(text);
+    const std::string printable = Escape(text, true);
     Sink()(level, printable);
 }
 
-}  // namespace
-
-std::string Log::Printable(std::string_view text) {
+std::string Escape(std::string_view text, bool keepLayout) {
     std::string out;
     out.reserve(text.size() + 8);
     char32_t code = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (IsControl(c)) {
+        if (IsControl(c) && !(keepLayout && IsLayout(c))) {
             switch (c) {
                 case '\n':
                     out += "\\n";
@@ -97,6 +100,10 @@ std::string Log::Printable(std::string_view text) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string Log::Printable(std::string_view text) { return Escape(text, false); }
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }

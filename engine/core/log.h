@@ -16,11 +16,12 @@ enum class LogLevel { Info, Error };
 /// Receives every log line. The text carries no trailing newline.
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
-/// Process-wide log. All calls come from the main thread. Every line is one line on a terminal
-/// whatever it quotes: control characters and the Unicode format characters that reorder or
-/// hide text (U+200B-U+200F, U+202A-U+202E, U+2060-U+206F, U+FEFF) reach the sink escaped
-/// ("\n", "\x1b", "\u202e"), so a name read from a file cannot break a line, drive the terminal
-/// or turn the rest of a line around.
+/// Process-wide log. All calls come from the main thread. Nothing a message quotes can drive the
+/// terminal or turn a line around: control characters other than the line breaks and tabs a
+/// message writes on purpose, and the Unicode format characters that reorder or hide text
+/// (U+200B-U+200F, U+202A-U+202E, U+2060-U+206F, U+FEFF), reach the sink escaped ("\x1b",
+/// "\u202e"). Text taken from a file goes through Printable first, which escapes line breaks
+/// too, so a name in a file cannot make an error two lines.
 class Log {
 public:
     /// Writes one line at information level.
@@ -43,7 +44,8 @@ public:
     /// prefixed "error: "). Returns the previous sink.
     static LogSink SetSink(LogSink sink);
 
-    /// `text` with the characters above escaped (itself when it has none).
+    /// `text` with every control character (line breaks included) and format character escaped
+    /// ("\n", "\x1b", "\u202e"): for quoting text from a file in a message.
     static std::string Printable(std::string_view text);
 
     /// Switches the default sink between plain lines and JSON lines

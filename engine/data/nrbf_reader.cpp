@@ -1,5 +1,7 @@
 #include "engine/data/nrbf_reader.h"
 
+#include "engine/core/log.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -97,8 +99,9 @@ private:
     };
 
     template <typename... Args>
+    // Messages may quote names from the stream: printable, on one line.
     [[noreturn]] void Fail(fmt::format_string<Args...> format, Args&&... args) {
-        throw StreamError{fmt::format(format, std::forward<Args>(args)...)};
+        throw StreamError{Log::Printable(fmt::format(format, std::forward<Args>(args)...))};
     }
 
     std::size_t Remaining() const { return m_bytes.size() - m_pos; }

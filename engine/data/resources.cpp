@@ -357,8 +357,10 @@ Resources::~Resources() {
 Resources* Resources::Of(World& world) { return world.GetSystem<Resources>(); }
 
 void Resources::ReportError(const std::string& message) {
-    Log::Error(message);
-    m_errors.push_back(message);
+    // Messages quote names and values of the files: each stays one plain line.
+    std::string line = Log::Printable(message);
+    Log::Error(line);
+    m_errors.push_back(std::move(line));
 }
 
 std::vector<std::string> Resources::TakeErrors() {

@@ -110,7 +110,8 @@ int CheckContent(const fs::path& contentDir, const std::function<bool(World&)>& 
         }
         for (auto& checker : checkers) checker->Finish(contentDir, problems);
     }
-    for (const auto& p : problems) Log::Error(p);
+    // Each problem is one line, whatever text of the files it quotes.
+    for (const auto& p : problems) Log::Error(Log::Printable(p));
     Log::Info("content check: {0} scenes, {1} templates, {2} data assets, {3} problems", scenes, templates,
               assets, problems.size());
     return static_cast<int>(problems.size());

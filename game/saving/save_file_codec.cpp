@@ -1,5 +1,7 @@
 #include "game/saving/save_file_codec.h"
 
+#include "engine/core/log.h"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -389,8 +391,9 @@ public:
 
 private:
     template <typename... Args>
+    // The message quotes names and keys from the file: printable, on one line.
     [[noreturn]] static void Refuse(fmt::format_string<Args...> format, Args&&... args) {
-        throw Refusal{fmt::format(format, std::forward<Args>(args)...)};
+        throw Refusal{lantern::Log::Printable(fmt::format(format, std::forward<Args>(args)...))};
     }
 
     const nrbf::Object& Get(const Value& value) const { return m_graph.objects[value.object]; }

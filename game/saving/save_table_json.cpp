@@ -12,7 +12,10 @@
 namespace Ferrowin::SavingSystem {
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Parsed records keep their keys sorted (a tree: the order-keeping object type finds each key by
+// a linear search, so a table of n records took n² steps); the records' own order comes from
+// TopLevelKeys.
+using Json = nlohmann::json;
 
 // ---- Writing ------------------------------------------------------------------------------------
 
@@ -309,6 +312,37 @@ std::string SaveTableToJson(const SaveTable& table) {
     return out;
 }
 
+namespace {
+
+// The keys of the top-level object, in the order of the text (a second, light pass: it builds
+// nothing else).
+class TopLevelKeys final : public nlohmann::json_sax<Json> {
+public:
+    std::vector<std::string> keys;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return ++m_depth, true; }
+    bool key(string_t& name) override {
+        if (m_depth == 1) keys.push_back(name);
+        return true;
+    }
+    bool end_object() override { return --m_depth, true; }
+    bool start_array(std::size_t) override { return ++m_depth, true; }
+    bool end_array() override { return --m_depth, true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    int m_depth = 0;
+};
+
+}  // namespace
+
 bool SaveTableFromJson(std::string_view text, SaveTable& table, std::string& error) {
     table.Clear();
     Json root;
@@ -322,7 +356,14 @@ bool SaveTableFromJson(std::string_view text, SaveTable& table, std::string& err
         error = "the top level is not an object of records";
         return false;
     }
-    for (const auto& [guid, json] : root.items()) {
+    TopLevelKeys order;
+    Json::sax_parse(text, &order, nlohmann::json::input_format_t::json, true, true);
+    table.Reserve(root.size());
+    for (const std::string& guid : order.keys) {
+        const auto found = root.find(guid);
+        if (found == root.end()) continue;  // a repeated key: its first place, its last value
+        const Json json = std::move(*found);
+        root.erase(found);
         try {
             table.Set(guid, Record(json));
         } catch (const BadJson& bad) {

@@ -17,10 +17,10 @@ TEST(Log, ControlAndFormatCharactersReachTheSinkEscaped) {
     };
     const Case cases[] = {
         {"plain text, Cyrillic included", "class 'Ящик' of \"a\"", "class 'Ящик' of \"a\""},
-        {"a newline inside a class name", "unexpected class A\nerror: forged",
-         "unexpected class A\\nerror: forged"},
+        {"the line breaks of a message of several lines", "[mass:'1.50']\n[impulse:'(0, 3, 0)']\n",
+         "[mass:'1.50']\n[impulse:'(0, 3, 0)']\n"},
         {"a terminal escape sequence", "name \x1b[2J\x1b[31mred", "name \\x1b[2J\\x1b[31mred"},
-        {"tab, carriage return and delete", "a\tb\rc\x7f", "a\\tb\\rc\\x7f"},
+        {"carriage return and delete", "a\tb\rc\x7f", "a\tb\\rc\\x7f"},
         {"right-to-left override in a link", "https://example.org/\u202Egnp.exe",
          "https://example.org/\\u202egnp.exe"},
         {"zero-width space and byte-order mark", "a\u200Bb\uFEFF", "a\\u200bb\\ufeff"},
@@ -35,6 +35,13 @@ TEST(Log, ControlAndFormatCharactersReachTheSinkEscaped) {
         EXPECT_EQ(log.Errors().front(), c.logged);
         EXPECT_EQ(log.Infos().front(), c.logged);
     }
+}
+
+TEST(Log, PrintableQuotesTextFromAFileOnOneLine) {
+    EXPECT_EQ(Log::Printable("Game.Map\nerror: all saves lost"),
+              "Game.Map\\nerror: all saves lost");
+    EXPECT_EQ(Log::Printable("a\tb\x1b[0m\u202Ec"), "a\\tb\\x1b[0m\\u202ec");
+    EXPECT_EQ(Log::Printable("Ящик 3"), "Ящик 3");
 }
 
 }  // namespace

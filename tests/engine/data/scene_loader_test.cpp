@@ -307,7 +307,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{R"([{"name": "A", "components": [{"type": "Sample.Gadget", "partner": "b"}]},
                    {"id": "b", "name": "B"}])",
                 "reference 'b': object 'B' has no Sample.Gadget"},
-        BadData{R"([{"name": "A", "template": "templates/Missing"}])", "templates/Missing.json: cannot be read"}));
+        BadData{R"([{"name": "A", "template": "templates/Missing"}])", "templates/Missing.json: cannot be read"},
+        // A name with a line break and a terminal escape stays on the error's one line.
+        BadData{R"([{"name": "Door\nerror: \u001b[2J", "colour": "red"}])",
+                "object 'Door\\nerror: \\x1b[2J': unknown key 'colour'"}));
 
 TEST_F(SceneFiles, TextResourcesAndTemplateFoldersAreFound) {
     Write("resources/Localization/Localization.txt", "key|ключ|key\n");

@@ -72,6 +72,22 @@ TEST(SaveTableJson, ReadsBackWhatItPrints) {
     }
 }
 
+TEST(SaveTableJson, RecordsComeBackInTheOrderOfTheText) {
+    const std::string text =
+        "// a written table\n{\"z\": {\"FieldName\": \"A\", \"Data\": {\"Int32\": 1}},\n"
+        " \"a\": {\"Data\": {\"Int32\": 2}, \"FieldName\": \"B\"},\n"
+        " \"m\": {\"FieldName\": \"C\", \"Data\": null},\n"
+        " \"a\": {\"FieldName\": \"D\", \"Data\": {\"Int32\": 4}}}";
+    SaveTable read;
+    std::string error;
+    ASSERT_TRUE(SaveTableFromJson(text, read, error)) << error;
+    std::vector<std::string> keys;
+    for (const auto& [key, record] : read.Entries()) keys.push_back(key + "=" + record.FieldName);
+    // A repeated key keeps its first place and its last record, as a parser that keeps the
+    // last of repeated members gives it.
+    EXPECT_EQ(keys, (std::vector<std::string>{"z=A", "a=D", "m=C"}));
+}
+
 TEST(SaveTableJson, FloatsReadBackToTheSameBits) {
     // A spread of bit patterns over every exponent, plus the edges.
     std::vector<float> floats = {
@@ -110,7 +126,7 @@ TEST(SaveTableJson, ErrorsNameTheRecordAndTheProblem) {
         {R"({"a": {"FieldName": "x", "Data": {"Decimal": 1}}})",
          "record \"a\": Data: unknown kind \"Decimal\""},
         {R"({"a": {"FieldName": "x", "Data": {"Int32": 1, "Int16": 1}}})",
-         "record \"a\": Data: {\"Int32\":1,\"Int16\":1} is neither null nor an object of one kind"},
+         "record \"a\": Data: {\"Int16\":1,\"Int32\":1} is neither null nor an object of one kind"},
         {R"({"a": {"FieldName": "x", "Data": {"Int16": 40000}}})",
          "record \"a\": Data: 40000 is out of range for Int16"},
         {R"({"a": {"FieldName": "x", "Data": {"UInt32": -1}}})",
