@@ -63,6 +63,11 @@ constexpr const char* kUsage =
     "  stillhouse --version\n"
     "options for every command: --content DIR, --data-dir DIR\n";
 
+// Bounds of a headless run: at most a week of game time in frames of at least 0.1 ms, so the
+// frame count (seconds / dt) always fits.
+constexpr double kMaxSeconds = 7 * 24 * 3600;
+constexpr double kMinFrameTime = 0.0001;
+
 bool ParseDouble(std::string_view text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -178,12 +183,14 @@ int main(int argc, char** argv) {
             if (!value(v)) return Fail("--scene needs a scene name");
             options.scene = std::string(v);
         } else if (a == "--seconds") {
-            if (!value(v) || !ParseDouble(v, options.seconds) || options.seconds < 0)
-                return Fail("--seconds needs a number of seconds, 0 or more");
+            // Finite and at most a week of game time (inf or 1e30 would never end).
+            if (!value(v) || !ParseDouble(v, options.seconds) || !(options.seconds >= 0) ||
+                options.seconds > kMaxSeconds)
+                return Fail("--seconds needs a number of seconds, 0 to 604800");
         } else if (a == "--dt") {
             double dt = 0;
-            if (!value(v) || !ParseDouble(v, dt) || !(dt > 0) || dt > 1)
-                return Fail("--dt needs a frame time in seconds, above 0 and at most 1");
+            if (!value(v) || !ParseDouble(v, dt) || !(dt >= kMinFrameTime) || dt > 1)
+                return Fail("--dt needs a frame time in seconds, 0.0001 to 1");
             options.dt = static_cast<float>(dt);
         } else if (a == "--seed") {
             if (!value(v) || !ParseUnsigned(v, options.seed)) return Fail("--seed needs a whole number");

@@ -7,6 +7,7 @@
 
 #include "engine/data/atomic_file.h"
 #include "engine/data/json_file.h"
+#include "engine/data/nrbf_reader.h"
 #include "game/saving/save_file_codec.h"
 #include "game/saving/save_table_json.h"
 
@@ -29,7 +30,8 @@ int Error(std::string_view command, std::string_view file, std::string_view why)
 
 int Dump(const std::string& file) {
     std::string bytes;
-    if (!lantern::ReadWholeFile(file, bytes)) return Error("dump", file, "cannot be read");
+    std::string why;
+    if (!lantern::ReadFileAtMost(file, lantern::nrbf::kMaxStreamBytes, bytes, why)) return Error("dump", file, why);
     const SaveReadResult result =
         ReadSaveFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     if (result.status != SaveReadStatus::Ok) return Error("dump", file, result.error);

@@ -15,6 +15,31 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& out) {
     return true;
 }
 
+bool ReadFileAtMost(const std::filesystem::path& file, std::size_t maxBytes, std::string& out,
+                    std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    out.clear();
+    char chunk[65536];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        out.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (out.size() > maxBytes) {
+            out.clear();
+            error = "is larger than " + std::to_string(maxBytes) + " bytes";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        error = "cannot be read";
+        return false;
+    }
+    return true;
+}
+
 bool ParseJsonText(const std::string& text, const std::string& name, nlohmann::json& out,
                    std::string& error) {
     try {

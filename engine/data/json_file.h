@@ -19,4 +19,9 @@ bool ParseJsonText(const std::string& text, const std::string& name, nlohmann::j
 /// Reads a whole file as bytes; false if it cannot be read.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& out);
 
+/// Reads a whole file of at most `maxBytes` bytes (a device or pipe too: it reads no more than
+/// that); false with `error` ("cannot be read", "is larger than N bytes") otherwise.
+bool ReadFileAtMost(const std::filesystem::path& file, std::size_t maxBytes, std::string& out,
+                    std::string& error);
+
 }  // namespace lantern

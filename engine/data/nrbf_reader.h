@@ -19,6 +19,10 @@
 
 namespace lantern::nrbf {
 
+/// The largest stream the game and its tools read (a real save is a few kilobytes). Longer input
+/// is refused before it is read, so memory stays bounded whatever a file holds.
+inline constexpr std::size_t kMaxStreamBytes = std::size_t{64} << 20;
+
 /// Limits for reading.
 struct ReadOptions {
     /// Records nested inline in other records' values, at most (a struct inside a struct ...).
@@ -35,7 +39,9 @@ struct ReadResult {
     std::string error;
 };
 
-/// Reads one stream from the start of `bytes`.
+/// Reads one stream from the start of `bytes` (refused whole when longer than kMaxStreamBytes).
+/// The graph takes a small multiple of the input's size: runs of null records fold into one
+/// value.
 ReadResult ReadStream(std::span<const std::uint8_t> bytes, const ReadOptions& options = {});
 
 }  // namespace lantern::nrbf

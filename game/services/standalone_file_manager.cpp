@@ -1,5 +1,8 @@
 #include "game/services/standalone_file_manager.h"
 
+#include "engine/data/json_file.h"
+#include "engine/data/nrbf_reader.h"
+
 #include "engine/data/atomic_file.h"
 
 #include "engine/core/log.h"
@@ -113,9 +116,12 @@ bool StandaloneFileManager::LoadFile(const std::string& path, ObjectGraph& data)
     if (!CreateFolderOf(path, error)) return fail(error);
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail("Cannot open '" + path + "': " + std::system_category().message(errno));
-    std::vector<std::uint8_t> stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return fail("Cannot read '" + path + "'");
     in.close();
+    // No more than a stream may hold is ever read, whatever the path names.
+    std::string bytes;
+    std::string why;
+    if (!lantern::ReadFileAtMost(path, lantern::nrbf::kMaxStreamBytes, bytes, why)) return fail("'" + path + "' " + why);
+    std::vector<std::uint8_t> stream(bytes.begin(), bytes.end());
     if (!data.Deserialize(stream, error)) return fail(error);
     return true;
 }

@@ -89,6 +89,21 @@ TEST(Headless, ScriptedInputClicksSlidesAndDragsInTheUiDemo) {
     EXPECT_THAT(run.output, HasSubstr("[PointerEventLog] Slot2: Drop id -1 at (1060, 240)"));
 }
 
+TEST(Headless, DurationsThatWouldNeverEndAreRefusedWithOneLine) {
+    lantern::test::TempDir data;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--seconds", "inf"}, {"--seconds", "1e30"}, {"--seconds", "nan"}, {"--seconds", "-1"},
+        {"--dt", "1e-30"}, {"--dt", "0"}, {"--dt", "nan"}};
+    for (const auto& [option, value] : cases) {
+        SCOPED_TRACE(option + " " + value);
+        Outcome run = Stillhouse({"run", "--headless", "--scene", "SaveDemo", option, value, "--data-dir",
+                                  data.Path().string()});
+        EXPECT_NE(run.status, 0);
+        EXPECT_THAT(run.output, HasSubstr(option + " needs"));
+        EXPECT_THAT(run.output, Not(HasSubstr("Running")));
+    }
+}
+
 TEST(Headless, ContentCheckPassesOnTheShippedContent) {
     Outcome run = Stillhouse({"content", "check"});
     EXPECT_EQ(run.status, 0) << run.output;

@@ -167,6 +167,31 @@ TEST(NrbfReader, RunsOfNullsCostNoMemory) {
     EXPECT_EQ(elements[2].nulls, 1'999'999'998);
 }
 
+TEST(NrbfReader, AFloodOfSingleNullRecordsFoldsIntoOneRun) {
+    // 50 MB of one-byte null records used to take one value (32 bytes) each: 64 times the file.
+    Stream s;
+    s.Header(1);
+    const int count = 1'000'000;
+    s.U8(16).I32(1).I32(count + 1);
+    for (int i = 0; i < count; ++i) s.U8(10);
+    s.U8(13).U8(2).TypedInt32(7);
+    s.End();
+    const ReadResult read = ReadStream(s.Bytes());
+    ASSERT_TRUE(read.ok) << read.error;
+    const std::span<const Value> elements = read.graph.Values(read.graph.objects[read.graph.root]);
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_EQ(elements[0].nulls, count);
+    EXPECT_EQ(elements[1].primitive.As<std::int32_t>(), 7);
+    EXPECT_LT(read.graph.values.capacity() * sizeof(Value), s.Bytes().size());
+}
+
+TEST(NrbfReader, StreamsLongerThanTheLimitAreRefusedUnread) {
+    const std::vector<std::uint8_t> huge(kMaxStreamBytes + 1, 0);
+    const ReadResult read = ReadStream(huge);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.error, fmt::format("{0} bytes is more than a stream may have ({1})", huge.size(), kMaxStreamBytes));
+}
+
 TEST(NrbfReader, PrimitivesKeepTheirExactBits) {
     Stream s;
     s.Header(1);
