@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/core/type_info.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
@@ -12,6 +13,7 @@ void TrapHold::Bind(lantern::TypeBuilder<TrapHold>& type) {
     type.Name("TrapHold");
     type.Field("holdTag", &TrapHold::holdTag);
     type.Field("pryButton", &TrapHold::pryButton);
+    type.Field("holdComponent", &TrapHold::holdComponent);
     type.Field("onCaught", &TrapHold::onCaught);
     type.Field("onReleased", &TrapHold::onReleased);
     type.Operation("Release", &TrapHold::Release);
@@ -25,6 +27,14 @@ void TrapHold::OnTriggerEnter(lantern::Collider& other) {
     if (m_released.Get() == &object.GetTransform()) return;
     m_held = &object.GetTransform();
     m_holdPoint = object.GetTransform().Position();
+    if (!holdComponent.empty()) {
+        for (const auto& c : object.Components()) {
+            const lantern::TypeInfo* type = c->GetTypeInfo();
+            if (!type || type->FullName() != holdComponent || !c->IsEnabled()) continue;
+            c->SetEnabled(false);
+            m_switchedOff.emplace_back(c.get());
+        }
+    }
     lantern::Log::Info("[TrapHold] {0:.2f} s: '{1}' caught in '{2}'",
                        GetWorld().GetTime().GameTime(), object.Name(), GetGameObject().Name());
     onCaught.Invoke();
@@ -55,5 +65,9 @@ void TrapHold::Release() {
                        GetGameObject().Name());
     m_released = held;
     m_held.Reset();
+    for (const auto& motor : m_switchedOff) {
+        if (lantern::Component* c = motor.Get()) c->SetEnabled(true);
+    }
+    m_switchedOff.clear();
     onReleased.Invoke();
 }

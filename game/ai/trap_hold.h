@@ -3,6 +3,7 @@
 // `holdTag` that steps in, until the trap is pried open.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/inspector_event.h"
@@ -26,6 +27,10 @@ class TrapHold : public lantern::Component {
 public:
     std::string holdTag = "Player";
     std::string pryButton = "UseTake";
+    /// Full type name of the held object's motor ("Ferrowin.PlayerControls.FP_Controller"):
+    /// its components of that type are switched off while it is held and on again when freed.
+    /// Empty: the object is only pinned.
+    std::string holdComponent;
     lantern::InspectorEvent onCaught;
     lantern::InspectorEvent onReleased;
 
@@ -42,5 +47,6 @@ private:
     lantern::Ref<Trap> m_trap;
     lantern::Ref<lantern::Transform> m_held;
     lantern::Ref<lantern::Transform> m_released;
+    std::vector<lantern::Ref<lantern::Component>> m_switchedOff;
     lantern::Vector3 m_holdPoint;
 };

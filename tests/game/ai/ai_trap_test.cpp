@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_event.h"
 #include "engine/input/input_system.h"
+#include "engine/runtime/debug_components.h"
 #include "game/ai/ai_make_noise.h"
 #include "game/ai/ai_trigger_event.h"
 #include "game/ai/trap.h"
@@ -34,7 +35,7 @@ protected:
                {"type": "Trap", "isUnlockEvent": [{"target": "trap", "component": "TrapHold", "call": "Release"},
                                                   {"target": "trap", "component": "Lantern.DebugLog", "call": "Log", "arg": "freed"}]},
                {"type": "Lantern.DebugLog"},
-               {"type": "TrapHold", "holdTag": "Player", "pryButton": "UseTake",
+               {"type": "TrapHold", "holdTag": "Player", "pryButton": "UseTake", "holdComponent": "Lantern.DebugLog",
                 "onCaught": [{"target": "trap", "component": "Trap", "call": "CloseTrap"}]}],
              "children": [{"name": "Jaw"}]})"));
     }
@@ -108,11 +109,14 @@ TEST_F(AITrapTest, PryingWithoutPauseFreesOnceAndCloseTrapRearmsIt) {
 }
 
 TEST_F(AITrapTest, TheHeldPlayerStaysPutUntilPriedFreeWithTheUseButtonAndIsNotCaughtAgainAtOnce) {
+    scene[7]["components"].push_back({{"type", "Lantern.DebugLog"}});  // stands in for the motor
     AddTrap();
     Start();
+    auto* motor = Object("Player")->GetComponent<lantern::DebugLog>();
     PlayerTransform().SetPosition({3, 0.9f, -3});
     world->Step(0.02f);
     ASSERT_TRUE(Get<TrapHold>("Trap").Holding());
+    EXPECT_FALSE(motor->IsEnabled());
     Run(0.3, kDt);
     PlayerTransform().SetPosition(
         {6, 0.9f, -3});  // a motor moving him: pinned back after the frame
@@ -125,6 +129,7 @@ TEST_F(AITrapTest, TheHeldPlayerStaysPutUntilPriedFreeWithTheUseButtonAndIsNotCa
     Run(1.0, kDt);
     EXPECT_EQ(UnlockCount(), 1);
     EXPECT_FALSE(Get<TrapHold>("Trap").Holding());
+    EXPECT_TRUE(motor->IsEnabled());
     input->Push(lantern::InputEvent::KeyUp(lantern::Key::E));
     PlayerTransform().SetPosition({3.2f, 0.9f, -3});
     Run(0.2, kDt);
