@@ -24,6 +24,8 @@
 #include "game/audio/audio_types.h"
 #include "game/interactions/interaction_check.h"
 #include "game/interactions/interactions_types.h"
+#include "game/inventory/inventory_check.h"
+#include "game/inventory/inventory_types.h"
 #include "game/language/language_types.h"
 #include "game/language/phrase_check.h"
 #include "game/player/player_types.h"
@@ -125,6 +127,8 @@ int main(int argc, char** argv) {
     Ferrowin::RegisterAdsContentChecks();
     Ferrowin::RegisterAITypes();
     Ferrowin::RegisterAIContentChecks();
+    Ferrowin::RegisterInventoryTypes();
+    Ferrowin::InventorySystem::RegisterInventoryContentChecks();
 
     lantern::HeadlessOptions options;
     const char* envContent = std::getenv("STILLHOUSE_CONTENT");

@@ -213,11 +213,14 @@ bool FileReader::ReadComponent(GameObject& go, const nlohmann::json& j,
         return false;
     }
     matched.push_back(component);
-    if (j.contains("id")) {
-        if (j["id"].is_string()) {
-            AddId(j["id"].get<std::string>(), *component);
+    // A class with a field named "id" (an item's identifier) reads that key as the field; such
+    // a component's own id is written "componentId".
+    const std::string idKey = type->FindField("id") ? "componentId" : "id";
+    if (j.contains(idKey)) {
+        if (j[idKey].is_string()) {
+            AddId(j[idKey].get<std::string>(), *component);
         } else {
-            Error(Where() + ": \"id\" must be a text");
+            Error(Where() + ": \"" + idKey + "\" must be a text");
         }
     }
     if (j.contains("enabled")) {
@@ -227,7 +230,7 @@ bool FileReader::ReadComponent(GameObject& go, const nlohmann::json& j,
             Error(Where() + ": \"enabled\" must be true or false");
         }
     }
-    ReadFields(*type, dynamic_cast<void*>(component), j, {"type", "id", "enabled"});
+    ReadFields(*type, dynamic_cast<void*>(component), j, {"type", idKey, "enabled"});
     SetComponentPlace("");
     return true;
 }

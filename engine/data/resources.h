@@ -12,6 +12,8 @@
 //   {"id": "door", "name": "Door", "tag": "Untagged", "layer": "Default", "active": true,
 //    "pos": [x, y, z], "rot": [x, y, z] (Euler degrees) or [x, y, z, w], "scale": [x, y, z],
 //    "components": [{"type": "Full.Or.Short.Name", "id": "...", "enabled": true, field: value}],
+//    (a component whose class has a field named "id" takes "id" as that field and its own id as
+//    "componentId"),
 //    "children": [ ... ]}
 // An object made from a template names it ("template": "templates/Door") and lists only what it
 // changes; a component entry whose type the template's root already has changes that component,

@@ -4,6 +4,17 @@
 #include <bit>
 #include <functional>
 
+#include <fmt/format.h>
+
+namespace Ferrowin::InventorySystem {
+
+std::string ItemState::ToString() const {
+    if (Id.empty()) return "Empty Item";
+    return fmt::format("itemGuid: '{0}', id: '{1}', usageCount: '{2}'", ItemGuid, Id, UsageCount);
+}
+
+}  // namespace Ferrowin::InventorySystem
+
 namespace Ferrowin::SavingSystem {
 
 const char* DatumKindName(const Datum& datum) {

@@ -18,6 +18,11 @@ struct ItemState {
     std::string ItemGuid;
     std::int32_t UsageCount = 0;
     bool operator==(const ItemState&) const = default;
+
+    /// A new record of an empty slot.
+    static ItemState Empty() { return ItemState{}; }
+    /// "Empty Item" for an empty Id, else "itemGuid: '…', id: '…', usageCount: '…'" (for logs).
+    std::string ToString() const;
 };
 
 }  // namespace Ferrowin::InventorySystem
