@@ -198,9 +198,9 @@ bool Inventory::MoveItem(int slotFrom, int slotTo) {
     return true;
 }
 
-void Inventory::HandleBeginAiming(const lantern::PointerEventData&) { _isAiming = true; }
+void Inventory::HandleBeginAiming(lantern::PointerEventData&) { _isAiming = true; }
 
-void Inventory::HandleEndAiming(const lantern::PointerEventData&) { _isAiming = false; }
+void Inventory::HandleEndAiming(lantern::PointerEventData&) { _isAiming = false; }
 
 void Inventory::HandleItemsSaved() {
     auto states = std::make_shared<std::vector<ItemState>>();

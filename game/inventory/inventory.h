@@ -77,8 +77,8 @@ public:
 private:
     static bool Compare(const CombinationConfig& config, const std::string& itemA,
                         const std::string& itemB);
-    void HandleBeginAiming(const lantern::PointerEventData& pointer);
-    void HandleEndAiming(const lantern::PointerEventData& pointer);
+    void HandleBeginAiming(lantern::PointerEventData& pointer);
+    void HandleEndAiming(lantern::PointerEventData& pointer);
     void HandleItemsSaved();
     void HandleItemsLoaded(const SavingSystem::ItemStateArray& savedItems);
     Item* GetItem(const ItemState& savedItem, const std::vector<Item*>& saveableItems);

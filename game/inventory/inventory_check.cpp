@@ -6,9 +6,9 @@
 #include <map>
 #include <set>
 
-#include "engine/runtime/content_check.h"
 #include "engine/core/game_object.h"
 #include "engine/data/json_file.h"
+#include "engine/runtime/content_check.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_display_manager.h"
 

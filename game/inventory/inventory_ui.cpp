@@ -13,6 +13,7 @@
 #include "game/inventory/item_display_manager.h"
 #include "game/inventory/item_ui.h"
 #include "game/inventory/trajectory_renderer.h"
+#include "game/player/fp_input.h"
 
 namespace Ferrowin::InventorySystem {
 
@@ -22,6 +23,7 @@ void InventoryUI::Bind(lantern::TypeBuilder<InventoryUI>& type) {
     using lantern::Access;
     type.Name("Ferrowin.InventorySystem.InventoryUI");
     type.Field("itemsRoot", &InventoryUI::itemsRoot, Access::Private);
+    type.Field("input", &InventoryUI::input, Access::Private);
     type.Field("_throwTrajectory", &InventoryUI::_throwTrajectory, Access::Private);
     type.Field("SelectedItemColor", &InventoryUI::SelectedItemColor, Access::Private);
     type.Field("NormalItemColor", &InventoryUI::NormalItemColor, Access::Private);
@@ -38,6 +40,7 @@ std::string InventoryUI::GetLocalizedFullInventoryString() {
 
 void InventoryUI::OnCreate() {
     Instance = this;
+    SetCurrent(this);
     _inventory = GetComponent<Inventory>();
     _items.clear();
     lantern::Transform* root = itemsRoot.Get();
@@ -95,6 +98,7 @@ void InventoryUI::OnDisable() {
 
 void InventoryUI::OnDestroy() {
     if (Instance == this) Instance.Reset();
+    if (Current() == this) SetCurrent(nullptr);
 }
 
 void InventoryUI::OnStart() {
@@ -203,17 +207,20 @@ void InventoryUI::HandleBeginAiming(const lantern::PointerEventData& pointer) {
     _isAiming = true;
     DrawTrajectory();
     if (Utility::TrajectoryRenderer* trajectory = _throwTrajectory.Get()) trajectory->Show();
-    OnBeginAiming.Raise(pointer);
+    lantern::PointerEventData record = pointer;
+    OnBeginAiming.Raise(record);
 }
 
 void InventoryUI::HandleAiming(const lantern::PointerEventData& pointer) {
-    OnAiming.Raise(pointer);
+    lantern::PointerEventData record = pointer;
+    OnAiming.Raise(record);
 }
 
 void InventoryUI::HandleEndAiming(const lantern::PointerEventData& pointer) {
     if (Utility::TrajectoryRenderer* trajectory = _throwTrajectory.Get()) trajectory->Hide();
     _isAiming = false;
-    OnEndAiming.Raise(pointer);
+    lantern::PointerEventData record = pointer;
+    OnEndAiming.Raise(record);
 }
 
 void InventoryUI::Select(int index) {
@@ -221,7 +228,10 @@ void InventoryUI::Select(int index) {
     HandleItemSelected(_items[static_cast<std::size_t>(index)].Get());
 }
 
-bool InventoryUI::UseMobileInput() const { return false; }
+bool InventoryUI::UseMobileInput() const {
+    const PlayerControls::FP_Input* facade = input.Get();
+    return facade && facade->UseMobileInput;
+}
 
 void InventoryUI::OnUpdate() {
     const int count = static_cast<int>(_items.size());

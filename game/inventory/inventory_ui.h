@@ -9,6 +9,7 @@
 #include "engine/math/color.h"
 #include "engine/ui/pointer_event_data.h"
 #include "game/inventory/inventory.h"
+#include "game/player/aiming_events.h"
 #include "game/saving/saveable_component.h"
 #include "game/saving/saveable_values.h"
 
@@ -17,6 +18,9 @@ class Transform;
 }
 namespace Ferrowin::Utility {
 class TrajectoryRenderer;
+}
+namespace Ferrowin::PlayerControls {
+class FP_Input;
 }
 
 namespace Ferrowin::InventorySystem {
@@ -29,16 +33,15 @@ class ItemUI;
 /// the bar throws, holding outside the bar aims (the arc is drawn every frame and the aiming
 /// events let the look area turn the view). On desktop the mouse wheel and the buttons
 /// "Cell1"–"Cell4" select. Reachable as `InventoryUI::Instance`; saves the selected slot.
-class InventoryUI : public SavingSystem::SaveableComponent {
+///
+/// Its aiming events (OnBeginAiming, OnAiming, OnEndAiming, from PlayerControls::AimingEvents)
+/// are the ones the player's look pad hears: the bar makes itself their current source when it
+/// is created.
+class InventoryUI : public SavingSystem::SaveableComponent, public PlayerControls::AimingEvents {
     LANTERN_CLASS(InventoryUI, SavingSystem::SaveableComponent)
 public:
     /// The bar created last; none once it is destroyed.
     static lantern::Ref<InventoryUI> Instance;
-
-    /// An aimed throw gesture started, the pointer moved during it, it ended.
-    lantern::Event<const lantern::PointerEventData&> OnBeginAiming;
-    lantern::Event<const lantern::PointerEventData&> OnAiming;
-    lantern::Event<const lantern::PointerEventData&> OnEndAiming;
 
     /// The slot widgets (the active ones under `itemsRoot`, in hierarchy order).
     const std::vector<lantern::Ref<ItemUI>>& Items() const { return _items; }
@@ -76,6 +79,7 @@ private:
     bool UseMobileInput() const;
 
     lantern::Ref<lantern::Transform> itemsRoot;
+    lantern::Ref<PlayerControls::FP_Input> input;
     lantern::Ref<Utility::TrajectoryRenderer> _throwTrajectory;
     lantern::Color SelectedItemColor = lantern::Color::White();
     lantern::Color NormalItemColor = lantern::Color::White();

@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/runtime/app_services.h"
-#include "engine/runtime/application.h"
-#include "engine/runtime/engine_systems.h"
-#include "engine/runtime/engine_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
 #include "engine/input/input_system.h"
+#include "engine/runtime/app_services.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/engine_systems.h"
+#include "engine/runtime/engine_types.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_types.h"
 #include "game/inventory/inventory_ui.h"

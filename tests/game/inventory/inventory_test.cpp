@@ -216,7 +216,8 @@ TEST_F(InventoryTest, AThrowLeavesFromTheOriginAtPowerOverMass) {
         origin.SetRotation(lantern::Quaternion::Euler(0, 90, 0));  // forward is +x
         inv.AddItem(&ItemOn("Brick1"));
         if (c.aimed) {
-            Bar().OnBeginAiming.Raise(lantern::PointerEventData());
+            lantern::PointerEventData pointer;
+            Bar().OnBeginAiming.Raise(pointer);
         }
         inv.RemoveItem(0, true);
         Item& brick = ItemOn("Brick1");
@@ -230,7 +231,8 @@ TEST_F(InventoryTest, AThrowLeavesFromTheOriginAtPowerOverMass) {
         EXPECT_NEAR(v.z, 0, 1e-4f);
         EXPECT_THAT(Slots(), ElementsAre("", "", "", ""));
         if (c.aimed) {
-            Bar().OnEndAiming.Raise(lantern::PointerEventData());
+            lantern::PointerEventData pointer;
+            Bar().OnEndAiming.Raise(pointer);
         }
     }
 }
