@@ -1,5 +1,7 @@
 #include "game/inventory/item_id.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Ferrowin::InventorySystem {
 
 void ItemId::Bind(lantern::TypeBuilder<ItemId>& type) {
