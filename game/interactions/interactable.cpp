@@ -1,5 +1,10 @@
 #include "game/interactions/interactable.h"
 
+#include "game/interactions/message_interaction.h"
+#include "game/inventory/inventory.h"
+#include "game/inventory/inventory_ui.h"
+#include "game/inventory/item.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
@@ -25,6 +30,7 @@ void Interactable::Bind(lantern::TypeBuilder<Interactable>& type) {
     type.Field("_lockedAtStart", &Interactable::_lockedAtStart, Access::Private);
     type.Field("_unlockOnce", &Interactable::_unlockOnce, Access::Private);
     type.Field("_delayAfterUnlock", &Interactable::_delayAfterUnlock, Access::Private);
+    type.Field("_itemIdRequiredToUnlock", &Interactable::_itemIdRequiredToUnlock, Access::Private);
     type.Field("_requiredInteractionsToUnlock", &Interactable::_requiredInteractionsToUnlock,
                Access::Private);
     type.Field("_isOpen", &Interactable::_isOpen, Access::Private);
@@ -44,6 +50,12 @@ void Interactable::OnCreate() {
     if (!_isOpen.IsLoaded) _isOpen.Value = _openAtStart;
     if (!_isLocked.IsLoaded) _isLocked.Value = _lockedAtStart;
     m_created = true;
+    if (!_itemIdRequiredToUnlock.IsEmpty() &&
+        !HasItemTemplate(GetWorld(), _itemIdRequiredToUnlock)) {
+        lantern::Log::Error(
+            "[Interactable.OnCreate] '{0}': no item template has the id '{1}'; only an item of that id unlocks it",
+            GetGameObject().Name(), std::string(_itemIdRequiredToUnlock));
+    }
     for (std::size_t i = 0; i < _requiredInteractionsToUnlock.size(); ++i) {
         if (!_requiredInteractionsToUnlock[i].Target) {
             lantern::Log::Error(
@@ -166,7 +178,10 @@ void Interactable::ForceClose() {
 
 void Interactable::SetInteractionState(bool state) { _isInteractable = state; }
 
-void Interactable::ClearLockedState() { _requiredInteractionsToUnlock.clear(); }
+void Interactable::ClearLockedState() {
+    _itemIdRequiredToUnlock = InventorySystem::ItemId(std::string());
+    _requiredInteractionsToUnlock.clear();
+}
 
 lantern::Routine Interactable::DisableInteractForTime(float time) {
     _isInteractable = false;
@@ -176,10 +191,50 @@ lantern::Routine Interactable::DisableInteractForTime(float time) {
     _isInteractable = true;
 }
 
-bool Interactable::ItemRequirementMet() const { return true; }
+namespace {
 
-void Interactable::TryUseItem() {}
+/// The first item in the inventory's slots whose id is `id`, or null.
+InventorySystem::Item* CarriedItem(const InventorySystem::Inventory& inventory,
+                                   const InventorySystem::ItemId& id) {
+    for (const lantern::Ref<InventorySystem::Item>& slot : inventory.Items()) {
+        InventorySystem::Item* item = slot.Get();
+        if (item && id.Equals(item->id)) return item;
+    }
+    return nullptr;
+}
 
-void Interactable::TryPickUpItem() {}
+}  // namespace
+
+bool Interactable::ItemRequirementMet() const {
+    const InventorySystem::Inventory* inventory = InventorySystem::Inventory::Instance.Get();
+    if (_itemIdRequiredToUnlock.IsEmpty() || !inventory) return true;
+    if (!CarriedItem(*inventory, _itemIdRequiredToUnlock)) return false;
+    const InventorySystem::InventoryUI* bar = InventorySystem::InventoryUI::Instance.Get();
+    return bar && _itemIdRequiredToUnlock.Equals(bar->SelectedItemId());
+}
+
+void Interactable::TryUseItem() {
+    InventorySystem::Inventory* inventory = InventorySystem::Inventory::Instance.Get();
+    if (!inventory) return;
+    InventorySystem::Item* item = CarriedItem(*inventory, _itemIdRequiredToUnlock);
+    if (!item) return;
+    if (!item->Use()) return;
+    const InventorySystem::InventoryUI* bar = InventorySystem::InventoryUI::Instance.Get();
+    if (bar) inventory->RemoveItem(bar->SelectedSlot(), false);
+}
+
+void Interactable::TryPickUpItem() {
+    InventorySystem::Item* item = GetComponent<InventorySystem::Item>();
+    if (!item) return;
+    _isOpen.Value = false;
+    OnInteract.Raise();
+    if (InventorySystem::Inventory* inventory = InventorySystem::Inventory::Instance.Get()) {
+        inventory->AddItem(item);
+    } else {
+        lantern::Log::Error(
+            "[Interactable.TryPickUpItem] '{0}': there is no inventory to pick the item up into",
+            GetGameObject().Name());
+    }
+}
 
 }  // namespace Ferrowin::Interactions

@@ -7,6 +7,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "game/interactions/i_interactable.h"
+#include "game/inventory/item_id.h"
 #include "game/saving/saveable_component.h"
 #include "game/saving/saveable_values.h"
 
@@ -93,6 +94,7 @@ private:
     bool _lockedAtStart = false;
     bool _unlockOnce = false;
     float _delayAfterUnlock = 0;
+    InventorySystem::ItemId _itemIdRequiredToUnlock;
     std::vector<LockCondition> _requiredInteractionsToUnlock;
     bool _isInteractable = true;
     SavingSystem::SaveableBoolean _isOpen;

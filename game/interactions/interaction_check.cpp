@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "game/interactions/animation_interaction.h"
 #include "game/interactions/interactable.h"
+#include "game/interactions/message_interaction.h"
 
 namespace Ferrowin::Interactions {
 
@@ -15,6 +16,12 @@ class InteractionCheckAccess {
 public:
     static const std::vector<LockCondition>& Conditions(const Interactable& i) {
         return i._requiredInteractionsToUnlock;
+    }
+    static const InventorySystem::ItemId& RequiredItem(const Interactable& i) {
+        return i._itemIdRequiredToUnlock;
+    }
+    static const std::vector<InteractionMessage>& Messages(const MessageInteraction& m) {
+        return m.messages;
     }
     static std::vector<const std::string*> ClipNames(const Animations::AnimationInteraction& a) {
         return {&a._animationOpen, &a._animationClose, &a._animationLocked, &a._animationUnlock};
@@ -47,6 +54,12 @@ private:
               std::vector<std::string>& problems) {
         const std::string where = fmt::format("{0}: '{1}'", file, PathOf(object));
         for (const Interactable* i : object.GetComponents<Interactable>()) {
+            const InventorySystem::ItemId& required = InteractionCheckAccess::RequiredItem(*i);
+            if (!required.IsEmpty() && !HasItemTemplate(object.GetWorld(), required)) {
+                problems.push_back(fmt::format(
+                    "{0}: Ferrowin.Interactions.Interactable._itemIdRequiredToUnlock: no item template has the id '{1}'",
+                    where, std::string(required)));
+            }
             const auto& rows = InteractionCheckAccess::Conditions(*i);
             for (std::size_t n = 0; n < rows.size(); ++n) {
                 if (!rows[n].Target) {
@@ -57,6 +70,17 @@ private:
                                     "interactable",
                                     where, n));
                 }
+            }
+        }
+        for (const MessageInteraction* m : object.GetComponents<MessageInteraction>()) {
+            const auto& rows = InteractionCheckAccess::Messages(*m);
+            for (std::size_t n = 0; n < rows.size(); ++n) {
+                if (rows[n].itemId.IsEmpty() || HasItemTemplate(object.GetWorld(), rows[n].itemId))
+                    continue;
+                problems.push_back(fmt::format(
+                    "{0}: Ferrowin.Interactions.MessageInteraction.messages[{1}].itemId: no item template has the id "
+                    "'{2}'",
+                    where, n, std::string(rows[n].itemId)));
             }
         }
         for (const Animations::AnimationInteraction* a :

@@ -8,6 +8,7 @@
 #include "game/interactions/interactable.h"
 #include "game/interactions/interaction_debug_watch.h"
 #include "game/interactions/interaction_raycaster.h"
+#include "game/interactions/message_interaction.h"
 
 namespace Ferrowin {
 
@@ -24,6 +25,8 @@ void RegisterInteractionsTypes() {
     add(lantern::TypeOf<Interactions::Effects::HoverHighlight>());
     add(lantern::TypeOf<Interactions::InteractionDebugWatch>());
     add(lantern::TypeOf<Interactions::InteractionRaycaster>());
+    add(lantern::TypeOf<Interactions::InteractionMessage>());
+    add(lantern::TypeOf<Interactions::MessageInteraction>());
     add(lantern::TypeOf<Interactions::IBreakable>());
     add(lantern::TypeOf<Interactions::BreakableInteraction>());
 }
