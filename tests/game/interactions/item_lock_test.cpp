@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/anim/animation_clip.h"
-#include "engine/app/content_check.h"
+#include "engine/runtime/content_check.h"
 #include "engine/input/input_event.h"
 #include "engine/ui/styled_text.h"
 #include "game/interactions/interactable.h"
