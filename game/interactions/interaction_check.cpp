@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "engine/anim/animation.h"
-#include "engine/runtime/content_check.h"
 #include "engine/core/game_object.h"
+#include "engine/runtime/content_check.h"
 #include "game/interactions/animation_interaction.h"
 #include "game/interactions/interactable.h"
 #include "game/interactions/message_interaction.h"

@@ -51,8 +51,15 @@ void InteractionDebugWatch::OnLateUpdate() {
     const std::string name = hovered ? hovered->GetGameObject().Name() : "nothing";
     if (name == m_lookingAt) return;
     m_lookingAt = name;
-    lantern::Log::Info("[InteractionWatch] {0:.2f} s looking at {1}",
-                       GetWorld().GetTime().GameTime(), name);
+    const auto& hit = picking->LastHit();
+    if (hovered && hit) {
+        lantern::Log::Info(
+            "[InteractionWatch] {0:.2f} s looking at {1} ({2:.2f}, {3:.2f}, {4:.2f})",
+            GetWorld().GetTime().GameTime(), name, hit->point.x, hit->point.y, hit->point.z);
+    } else {
+        lantern::Log::Info("[InteractionWatch] {0:.2f} s looking at {1}",
+                           GetWorld().GetTime().GameTime(), name);
+    }
 }
 
 void InteractionDebugWatch::OnEnable() { Subscribe(true); }

@@ -19,7 +19,7 @@ class InteractionRaycaster;
 /// afterwards logs each event as "[InteractionWatch] <game time> s <object> OnOpen".
 /// After a load the new scene's watch logs the loaded state before anything else happens.
 /// With a `raycaster`, each change of what it points at is logged too:
-///   "[InteractionWatch] <game time> s looking at <object>" (or "at nothing").
+///   "[InteractionWatch] <game time> s looking at <object> (<hit point>)" (or "at nothing").
 class InteractionDebugWatch final : public lantern::Component {
     LANTERN_CLASS(InteractionDebugWatch, lantern::Component)
 public:

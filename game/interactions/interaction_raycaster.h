@@ -40,6 +40,8 @@ public:
 
     /// The interactable under the desktop ray as of the last frame, or null.
     IInteractable* HoveredInteractable() const;
+    /// The last cast's hit, if any (valid until the end of the frame).
+    const std::optional<lantern::RaycastHit>& LastHit() const { return raycastBuffer; }
     /// The highlight shown, or null.
     Effects::HoverHighlight* ShownHighlight() const { return _currentlyHoveredHighlight.Get(); }
 
