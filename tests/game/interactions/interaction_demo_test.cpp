@@ -112,4 +112,16 @@ TEST_F(InteractionDemo, ClosingTheWardrobeAfterTheLoadLocksTheOpenHallDoorAgain)
     EXPECT_THAT(afterLoad, Not(HasSubstr("Hall Door OnClose")));
 }
 
+TEST(InteractionDemoTouch, AShortTapUsesWhatIsUnderItAndALongPressDoesNot) {
+    lantern::test::TempDir data;
+    const lantern::test::ProcessOutcome run = lantern::test::RunStillhouse(
+        {"run", "--headless", "--touch", "--scene", "InteractionDemo", "--input",
+         SourceDir() + "/content/input/interaction_demo_touch.txt", "--seconds", "2.5", "--dt",
+         "0.02", "--seed", "1", "--data-dir", data.Path().string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("0.60 s Hall Door OnInteract"));
+    EXPECT_THAT(run.output, Not(HasSubstr("1.90 s Hall Door OnInteract")));
+    EXPECT_THAT(run.output, Not(HasSubstr("looking at Hall Door")));  // no hover on touch
+}
+
 }  // namespace
