@@ -5,8 +5,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/anim/animation_clip.h"
-#include "engine/runtime/content_check.h"
 #include "engine/input/input_event.h"
+#include "engine/runtime/content_check.h"
 #include "engine/ui/styled_text.h"
 #include "game/interactions/interactable.h"
 #include "game/interactions/interaction_check.h"
