@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/data/atomic_file.h"
@@ -118,28 +119,26 @@ std::optional<int> IntFromJson(const Json& json) {
     return std::nullopt;
 }
 
-// Reads one section's members into `values`; on a problem, says what is wrong.
+// Reads one section's members into `values`; a member that is not of the section's kind, or
+// whose key another section already holds, is left out and named in `dropped`.
 template <typename Convert>
-bool ReadSection(const Json& root, const char* section, Convert convert, const char* kindName,
-                 Values& values, std::string& problem) {
+void ReadSection(const Json& root, const char* section, Convert convert, const char* kindName,
+                 Values& values, std::vector<std::string>& dropped) {
     auto found = root.find(section);
-    if (found == root.end()) return true;
+    if (found == root.end()) return;
     if (!found->is_object()) {
-        problem = fmt::format("\"{0}\" is not an object", section);
-        return false;
+        dropped.push_back(fmt::format("\"{0}\" is not an object", section));
+        return;
     }
     for (const auto& [key, json] : found->items()) {
         auto value = convert(json);
         if (!value) {
-            problem = fmt::format("\"{0}\".\"{1}\" is not {2}", section, key, kindName);
-            return false;
-        }
-        if (!values.emplace(key, *value).second) {
-            problem = fmt::format("key \"{0}\" appears in more than one section", key);
-            return false;
+            dropped.push_back(fmt::format("\"{0}\".\"{1}\" is not {2}", section, key, kindName));
+        } else if (!values.emplace(key, *value).second) {
+            dropped.push_back(
+                fmt::format("\"{0}\".\"{1}\": the key appears in more than one section", section, key));
         }
     }
-    return true;
 }
 
 std::optional<std::string> StringFromJson(const Json& json) {
@@ -148,7 +147,9 @@ std::optional<std::string> StringFromJson(const Json& json) {
 }
 
 // The values a file's text holds; nullopt, saying what is wrong, if it is not a preferences file.
-std::optional<Values> ParseFile(const std::string& text, std::string& problem) {
+// Members that are wrong in a usable file are left out and named in `dropped`.
+std::optional<Values> ParseFile(const std::string& text, std::string& problem,
+                                std::vector<std::string>& dropped) {
     if (text.empty()) {
         problem = "the file is empty";
         return std::nullopt;
@@ -166,16 +167,13 @@ std::optional<Values> ParseFile(const std::string& text, std::string& problem) {
     }
     for (const auto& member : root.items()) {
         if (member.key() != kInts && member.key() != kFloats && member.key() != kStrings) {
-            problem = fmt::format("unexpected member \"{0}\"", member.key());
-            return std::nullopt;
+            dropped.push_back(fmt::format("unexpected member \"{0}\"", member.key()));
         }
     }
     Values values;
-    if (!ReadSection(root, kInts, IntFromJson, "an int", values, problem) ||
-        !ReadSection(root, kFloats, FloatFromJson, "a float", values, problem) ||
-        !ReadSection(root, kStrings, StringFromJson, "a string", values, problem)) {
-        return std::nullopt;
-    }
+    ReadSection(root, kInts, IntFromJson, "an int", values, dropped);
+    ReadSection(root, kFloats, FloatFromJson, "a float", values, dropped);
+    ReadSection(root, kStrings, StringFromJson, "a string", values, dropped);
     return values;
 }
 
@@ -214,10 +212,15 @@ Preferences::~Preferences() {
 void Preferences::Load() {
     std::string problem;
     std::optional<Values> values;
+    std::vector<std::string> dropped;
     if (std::optional<std::string> text = ReadFile(m_path, problem)) {
-        values = ParseFile(*text, problem);
+        values = ParseFile(*text, problem, dropped);
     }
     if (values) m_values = std::move(*values);
+    // The good keys of a file with a few bad ones are kept; the bad ones go at the next save.
+    for (const std::string& what : dropped) {
+        Log::Info("[Preferences] {0}: left out {1}", m_path.string(), what);
+    }
     if (problem.empty()) return;
     if (!values && fs::exists(m_path)) {
         // A file that is not a preferences file is kept aside for someone to look at, and a

@@ -22,6 +22,28 @@ namespace lantern {
 
 namespace fs = std::filesystem;
 
+namespace {
+/// Deepest nesting of "children" inside one file; deeper objects are left out.
+constexpr int kMaxObjectDepth = 64;
+/// Deepest chain of templates inside templates.
+constexpr std::size_t kMaxTemplateDepth = 16;
+/// Most objects one scene or template file may build, template copies counted whole.
+constexpr std::size_t kMaxObjectsPerFile = 100000;
+
+/// Objects in the tree under `root`, the root included.
+std::size_t CountObjects(const GameObject& root) {
+    std::size_t n = 0;
+    std::vector<const Transform*> stack{&root.GetTransform()};
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        ++n;
+        for (const Transform* c : t->Children()) stack.push_back(c);
+    }
+    return n;
+}
+}  // namespace
+
 // ======================================================================== FileReader
 
 /// Reads one scene, template or asset file: keeps its ids, resolves its references once the
@@ -59,9 +81,24 @@ public:
         m_resources.ReportError(message);
     }
     int ErrorCount() const { return m_errorCount; }
+    /// Reports a limit once; the files that use this one (as a template) fail without a line.
+    void LimitError(const std::string& message) {
+        Error(message);
+        if (!m_resources.m_loading.empty()) {
+            m_resources.m_limitHit = true;
+            m_resources.m_limitMessage = message;
+        }
+    }
+    void TooMany() {
+        if (!m_tooMany) {
+            LimitError(m_file + ": builds more than " + std::to_string(kMaxObjectsPerFile) +
+                       " objects; the rest are left out");
+        }
+        m_tooMany = true;
+    }
 
     GameObject* BuildObject(const nlohmann::json& j, Scene* scene, Transform* parent,
-                            const std::string& parentPath);
+                            const std::string& parentPath, int depth = 0);
     bool ReadComponent(GameObject& go, const nlohmann::json& j, std::vector<Component*>& matched);
     void ReadFields(const TypeInfo& type, void* self, const nlohmann::json& j,
                     std::initializer_list<std::string_view> skip);
@@ -91,6 +128,9 @@ private:
     std::vector<Pending> m_pending;
     std::vector<std::function<void()>> m_after;
     int m_errorCount = 0;
+    std::size_t m_built = 0;
+    bool m_tooDeep = false;
+    bool m_tooMany = false;
 };
 
 void FileReader::AddId(const std::string& id, Object& target) {
@@ -236,9 +276,21 @@ bool FileReader::ReadComponent(GameObject& go, const nlohmann::json& j,
 }
 
 GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Transform* parent,
-                                    const std::string& parentPath) {
+                                    const std::string& parentPath, int depth) {
     if (!j.is_object()) {
         Error(m_file + ": an object must be a JSON object, found " + detail::JsonKindName(j));
+        return nullptr;
+    }
+    if (depth >= kMaxObjectDepth) {
+        if (!m_tooDeep) {
+            LimitError(m_file + ": objects are nested more than " + std::to_string(kMaxObjectDepth) +
+                       " levels deep; the deeper ones are left out");
+        }
+        m_tooDeep = true;
+        return nullptr;
+    }
+    if (m_built >= kMaxObjectsPerFile) {
+        TooMany();
         return nullptr;
     }
     std::string name = j.contains("name") && j["name"].is_string()   ? j["name"].get<std::string>()
@@ -260,9 +312,17 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
                                    ? m_resources.LoadTemplate(j["template"].get<std::string>(), error)
                                    : nullptr;
         SetObjectPlace(path);
-        if (!original) {
+        if (!original && m_resources.m_limitHit) {
+            // A limit inside the template, reported once where it was hit.
+            ++m_errorCount;
+            if (m_resources.m_loading.empty()) m_resources.m_limitHit = false;
+        } else if (!original) {
             Error(Where() + ": template " + j["template"].dump() + ": " +
                   (error.empty() ? "must be a template path" : error));
+        } else if (m_built + m_resources.TemplateSize(*original) > kMaxObjectsPerFile) {
+            TooMany();
+            SetObjectPlace("");
+            return nullptr;
         } else if (scene) {
             go = &m_world.Instantiate(*original, parent);
         } else {
@@ -270,8 +330,10 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
             go = &m_world.CopyTemplate(*original);
             if (parent) go->GetTransform().SetParent(parent, false);
         }
+        if (go) m_built += m_resources.TemplateSize(*original) - 1;
         if (go && j.contains("name")) go->SetName(name);
     }
+    ++m_built;
     if (!go) {
         go = scene ? &m_world.CreateObject(name, scene) : &m_world.CreateTemplateObject(name);
         if (parent) go->GetTransform().SetParent(parent, false);
@@ -331,7 +393,7 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
         if (!list.is_array()) {
             Error(Where() + ": \"children\" must be a list");
         } else {
-            for (const auto& c : list) BuildObject(c, scene, &go->GetTransform(), path);
+            for (const auto& c : list) BuildObject(c, scene, &go->GetTransform(), path, depth + 1);
         }
     }
     // The own flag last: children are built under an object that may be inactive.
@@ -348,6 +410,11 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
 }
 
 // ======================================================================== Resources
+
+std::size_t Resources::TemplateSize(const GameObject& root) const {
+    auto it = m_templateSizes.find(&root);
+    return it != m_templateSizes.end() ? it->second : CountObjects(root);
+}
 
 Resources::Resources(World& world, fs::path root) : m_world(world), m_root(std::move(root)) {}
 
@@ -452,6 +519,22 @@ GameObject* Resources::LoadTemplate(const std::string& path, std::string& error)
         error = "template '" + path + "' contains itself";
         return nullptr;
     }
+    if (m_loading.empty()) m_limitHit = false;
+    auto failed = m_failedTemplates.find(path);
+    if (failed != m_failedTemplates.end()) {
+        // Read once: a template used many times that has errors is not read again each time.
+        error = failed->second.first;
+        m_limitHit = failed->second.second;
+        return nullptr;
+    }
+    if (m_loading.size() >= kMaxTemplateDepth) {
+        error = (m_root / (m_loading.back() + ".json")).string() + ": templates are nested more than " +
+                std::to_string(kMaxTemplateDepth) + " deep at '" + path + "'";
+        ReportError(error);
+        m_limitHit = true;
+        m_limitMessage = error;
+        return nullptr;
+    }
     const fs::path file = m_root / (path + ".json");
     nlohmann::json j;
     if (!ReadJsonFile(file, j, error)) return nullptr;
@@ -465,11 +548,13 @@ GameObject* Resources::LoadTemplate(const std::string& path, std::string& error)
     reader.Finish();
     m_loading.pop_back();
     if (!root || reader.ErrorCount() > 0) {
-        error = "template '" + path + "' has errors";
+        error = m_limitHit ? m_limitMessage : "template '" + path + "' has errors";
+        m_failedTemplates[path] = {error, m_limitHit};
         if (root) m_world.Destroy(root);
         return nullptr;
     }
     m_templates[path] = Ref<GameObject>(root);
+    m_templateSizes[root] = CountObjects(*root);
     return root;
 }
 

@@ -96,6 +96,11 @@ private:
     std::map<std::string, std::shared_ptr<DataAsset>> m_assets;
     std::vector<std::string> m_loading;  // templates and assets being read (cycle guard)
     std::vector<std::string> m_errors;
+    std::map<const GameObject*, std::size_t> m_templateSizes;  // objects in each loaded template
+    std::map<std::string, std::pair<std::string, bool>> m_failedTemplates;  // error, limit hit
+    bool m_limitHit = false;  // a template being read stopped at a limit (already reported)
+    std::string m_limitMessage;
+    std::size_t TemplateSize(const GameObject& root) const;
     friend class FileReader;
 };
 

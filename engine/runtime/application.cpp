@@ -3,14 +3,18 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -84,12 +88,67 @@ bool HasControlCharacter(std::string_view text) {
     return false;
 }
 
+// The next code point of UTF-8 text at `i` (advancing `i`); nullopt for bytes that are not UTF-8.
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return std::nullopt;
+    char32_t code = length == 1 ? lead : lead & (0x7f >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xc0) != 0x80) return std::nullopt;
+        code = (code << 6) | (byte(i + k) & 0x3f);
+    }
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return std::nullopt;
+    i += length;
+    return code;
+}
+
+// Spaces and Unicode white space, and the invisible format characters (direction marks and
+// overrides, zero-width characters, soft hyphen, tags): a link holding one can show as something
+// other than what it opens.
+bool IsSpaceOrFormat(char32_t c) {
+    if (c == ' ' || c == 0xa0 || c == 0xad || c == 0x1680 || c == 0x180e || (c >= 0x2000 && c <= 0x200f) ||
+        (c >= 0x2028 && c <= 0x202f) || (c >= 0x205f && c <= 0x206f) || c == 0x3000 || c == 0xfeff) {
+        return true;
+    }
+    return (c >= 0x600 && c <= 0x605) || c == 0x61c || c == 0x6dd || c == 0x70f || c == 0x8e2 ||
+           (c >= 0xfff9 && c <= 0xfffb) || c == 0x110bd || c == 0x110cd || (c >= 0x13430 && c <= 0x1343f) ||
+           (c >= 0x1bca0 && c <= 0x1bca3) || (c >= 0x1d173 && c <= 0x1d17a) || c == 0xe0001 ||
+           (c >= 0xe0020 && c <= 0xe007f);
+}
+
+// A mailto: link may carry a subject and a body, nothing else (no attachments, no added
+// recipients).
+bool HasOnlyMailFields(std::string_view url) {
+    std::size_t question = url.find('?');
+    if (question == std::string_view::npos) return true;
+    std::string_view query = url.substr(question + 1);
+    while (true) {
+        std::size_t amp = query.find('&');
+        std::string_view field = query.substr(0, amp);
+        std::string_view name = field.substr(0, field.find('='));
+        if (!(name.size() == 7 && StartsWithNoCase(name, "subject")) &&
+            !(name.size() == 4 && StartsWithNoCase(name, "body"))) {
+            return false;
+        }
+        if (amp == std::string_view::npos) return true;
+        query.remove_prefix(amp + 1);
+    }
+}
+
 bool IsOpenableLink(std::string_view url) {
     if (HasControlCharacter(url)) return false;
-    for (std::string_view scheme : {"http://", "https://", "mailto:"}) {
+    for (std::size_t i = 0; i < url.size();) {
+        std::optional<char32_t> c = NextCodePoint(url, i);
+        if (!c || IsSpaceOrFormat(*c)) return false;
+    }
+    for (std::string_view scheme : {"http://", "https://"}) {
         if (StartsWithNoCase(url, scheme) && url.size() > scheme.size()) return true;
     }
-    return false;
+    constexpr std::string_view kMail = "mailto:";
+    return StartsWithNoCase(url, kMail) && url.size() > kMail.size() && HasOnlyMailFields(url);
 }
 
 // The link as it may appear in one log line: C0 controls and DEL written as \n, \t, \r or
@@ -108,15 +167,28 @@ std::string Printable(std::string_view text) {
             out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
         } else if (IsC1ControlAt(text, i)) {
             out += fmt::format("\\u{:04x}", static_cast<unsigned char>(text[++i]));
-        } else {
+        } else if (static_cast<unsigned char>(c) < 0x80) {
             out += c;
+        } else {
+            std::size_t next = i;
+            std::optional<char32_t> code = NextCodePoint(text, next);
+            if (!code) {
+                out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+            } else if (IsSpaceOrFormat(*code)) {
+                out += fmt::format("\\u{:04x}", static_cast<std::uint32_t>(*code));
+                i = next - 1;
+            } else {
+                out.append(text.substr(i, next - i));
+                i = next - 1;
+            }
         }
     }
     return out;
 }
 
 // The path exec should run for `program`: itself if it holds a slash, else the first executable
-// file of that name on PATH. Empty when there is none.
+// file of that name in an absolute folder on PATH (an empty or relative entry would run whatever
+// lies in the current folder). Empty when there is none.
 std::string FindProgram(const std::string& program) {
     if (program.empty() || program.find('/') != std::string::npos) return program;
     std::string_view path = Environment("PATH");
@@ -124,9 +196,9 @@ std::string FindProgram(const std::string& program) {
     while (true) {
         std::size_t colon = path.find(':');
         std::string_view folder = path.substr(0, colon);
-        std::string candidate = std::string(folder.empty() ? "." : folder) + "/" + program;
+        std::string candidate = std::string(folder) + "/" + program;
         struct stat info {};
-        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        if (folder.starts_with('/') && ::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
             ::access(candidate.c_str(), X_OK) == 0) {
             return candidate;
         }
@@ -147,6 +219,10 @@ int StartDetached(const std::string& program, const std::string& argument) {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return errno;
     int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    rlimit files{};
+    const int highest = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
+                            ? static_cast<int>(std::min<rlim_t>(files.rlim_cur, 1 << 20))
+                            : 65536;
 
     pid_t child = ::fork();
     if (child == 0) {
@@ -165,6 +241,12 @@ int StartDetached(const std::string& program, const std::string& argument) {
         if (devNull > STDOUT_FILENO) {
             ::dup2(devNull, STDIN_FILENO);
             ::dup2(devNull, STDOUT_FILENO);
+        }
+        // Nothing of the game's (an open save file, a socket) reaches the opener, whether or not
+        // it was opened close-on-exec; the report pipe closes itself at exec.
+        for (int fd = STDERR_FILENO + 1; fd < report[1]; ++fd) ::close(fd);
+        if (::syscall(SYS_close_range, report[1] + 1, ~0U, 0) != 0) {
+            for (int fd = report[1] + 1; fd < highest; ++fd) ::close(fd);
         }
         ::execve(argv[0], argv, environ);
         int error = errno;

@@ -1,5 +1,7 @@
 #include "engine/runtime/debug_components.h"
 
+#include <limits>
+
 #include "engine/runtime/app_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -62,7 +64,9 @@ void RunCounter::Bind(TypeBuilder<RunCounter>& type) {
 void RunCounter::OnCreate() {
     AppServices* services = AppServices::Of(GetWorld());
     if (!services) return;
-    const int runs = services->Prefs().GetInt(key) + 1;
+    // The count stops at the largest int rather than wrapping to a negative one.
+    const int before = services->Prefs().GetInt(key);
+    const int runs = before < std::numeric_limits<int>::max() ? before + 1 : before;
     services->Prefs().SetInt(key, runs);
     services->Prefs().Save();
     lantern::Log::Info("{0}: run {1}", GetGameObject().Name(), runs);

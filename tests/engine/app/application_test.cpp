@@ -1,6 +1,7 @@
 #include "engine/runtime/application.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
@@ -147,7 +148,7 @@ TEST_F(ApplicationOpenURL, PassesWebAndMailLinksAsOneArgumentAndRefusesTheRest) 
         const char* logged;  // how a refused link appears in the log line
     };
     const Case cases[] = {
-        {"semicolon", "https://example.org/a;touch owned", true, nullptr},
+        {"semicolon", "https://example.org/a;touch${IFS}owned", true, nullptr},
         {"command substitution", "https://example.org/$(touch owned)", true, nullptr},
         {"quotes, pipes, redirection", "http://example.org/`touch owned`'\"|cat>owned&", true,
          nullptr},
@@ -162,6 +163,16 @@ TEST_F(ApplicationOpenURL, PassesWebAndMailLinksAsOneArgumentAndRefusesTheRest) 
         {"NUL", std::string("https://a\0b", 11), false, "https://a\\x00b"},
         {"C1 control", "https://a\u0085b", false, "https://a\\u0085b"},
         {"option before the link", "--help https://x", false, "--help https://x"},
+        {"space", "https://a b", false, "https://a b"},
+        {"no-break space", "https://a\u00a0b", false, "https://a\\u00a0b"},
+        {"right-to-left override", "https://a\u202egpj.exe", false, "https://a\\u202egpj.exe"},
+        {"zero-width space", "https://a\u200bb", false, "https://a\\u200bb"},
+        {"tag character", "https://a\U000E0041b", false, "https://a\\ue0041b"},
+        {"not UTF-8", "https://a\xffb", false, "https://a\\xffb"},
+        {"other letters", "https://пример.рф/путь", true, nullptr},
+        {"mail with subject and body", "mailto:a@b.c?subject=Hi&Body=Text", true, nullptr},
+        {"mail attachment", "mailto:a@b.c?attach=/etc/passwd", false, "mailto:a@b.c?attach=/etc/passwd"},
+        {"mail added recipient", "mailto:a@b.c?subject=x&bcc=d@e.f", false, "mailto:a@b.c?subject=x&bcc=d@e.f"},
     };
 
     std::vector<std::string> expectedEntries = {"opener"};
@@ -215,6 +226,38 @@ TEST_F(ApplicationOpenURL, DefaultOpenerIsXdgOpenFoundOnPath) {
     ASSERT_TRUE(WaitForFile(m_folder.Path() / "record"));
     EXPECT_EQ(ReadLines(m_folder.Path() / "record"),
               std::vector<std::string>{"https://example.org/"});
+}
+
+TEST_F(ApplicationOpenURL, TheOpenerGetsNoOpenFileOfTheGameAndIsNotTakenFromTheCurrentFolder) {
+    // A file the game holds open without close-on-exec, at a number the shell leaves alone.
+    const int held = ::open((m_folder.Path() / "opener").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::dup2(held, 200), 200);
+    ::close(held);
+    WriteText(m_folder.Path() / "fd-opener", R"(#!/bin/sh
+if [ -e /proc/$$/fd/200 ]; then echo open; else echo closed; fi > "$STILLHOUSE_TEST_OPENER_RECORD.part" &&
+mv "$STILLHOUSE_TEST_OPENER_RECORD.part" "$STILLHOUSE_TEST_OPENER_RECORD"
+)");
+    fs::permissions(m_folder.Path() / "fd-opener", fs::perms::owner_all);
+    m_app.SetUrlOpener((m_folder.Path() / "fd-opener").string());
+    ScopedEnvironment recordPath(kRecordVariable, (m_folder.Path() / "record").string());
+    const bool opened = m_app.OpenURL("https://example.org/");
+    ::close(200);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(WaitForFile(m_folder.Path() / "record"));
+    EXPECT_EQ(ReadLines(m_folder.Path() / "record"), std::vector<std::string>{"closed"});
+
+    // An xdg-open in the current folder, reachable only through empty or relative PATH entries.
+    WriteOpener(m_folder.Path() / "xdg-open");
+    for (const char* path : {":", ":/nonexistent", ".", "bin:."}) {
+        SCOPED_TRACE(path);
+        ScopedEnvironment searchPath("PATH", path);
+        Application app;
+        LogCapture capture;
+        EXPECT_FALSE(app.OpenURL("https://example.org/"));
+        ASSERT_EQ(capture.Errors().size(), 1u);
+        EXPECT_NE(capture.Errors()[0].find("Cannot find the link opener"), std::string::npos);
+    }
 }
 
 TEST_F(ApplicationOpenURL, OpenerThatCannotStartGivesFalseAndOneError) {

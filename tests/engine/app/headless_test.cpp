@@ -79,6 +79,14 @@ TEST(Headless, PreferencesSurviveTheNextRun) {
     EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 2"));
 }
 
+TEST(Headless, TheRunCountStopsAtTheLargestInt) {
+    lantern::test::TempDir data;
+    std::ofstream(data / "prefs.json") << R"({"ints": {"runs": 2147483646}})";
+    const std::vector<std::string> args = {"run", "--headless", "--scene", "SaveDemo", "--seconds", "0.1", "--data-dir", data.Path().string()};
+    EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 2147483647"));
+    EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 2147483647"));
+}
+
 TEST(Headless, ScriptedInputClicksSlidesAndDragsInTheUiDemo) {
     lantern::test::TempDir data;
     Outcome run = Stillhouse({"run", "--headless", "--scene", "UiDemo", "--seconds", "1.5", "--input",

@@ -157,16 +157,6 @@ TEST(Preferences, UnusableFileGivesDefaultsAndOneErrorAndIsKeptAsideForAFreshOne
         {"empty", "", "empty"},
         {"not JSON", R"({"ints": {"a": )", "not valid JSON"},
         {"top level not an object", "[1, 2]", "top level"},
-        {"unknown section", R"({"colours": {}})", "\"colours\""},
-        {"section not an object", R"({"ints": [1]})", "\"ints\" is not an object"},
-        {"int with a fraction", R"({"ints": {"a": 1.5}})", "\"ints\".\"a\" is not an int"},
-        {"int out of range", R"({"ints": {"a": 2147483648}})", "\"ints\".\"a\" is not an int"},
-        {"float as a word", R"({"floats": {"a": "fast"}})", "\"floats\".\"a\" is not a float"},
-        {"float out of range", R"({"floats": {"a": 1e39}})", "\"floats\".\"a\" is not a float"},
-        {"NaN bits that are a number", R"({"floats": {"a": "nan:0x3f800000"}})",
-         "\"floats\".\"a\""},
-        {"string as a number", R"({"strings": {"a": 1}})", "\"strings\".\"a\" is not a string"},
-        {"key in two sections", R"({"ints": {"a": 1}, "strings": {"a": "x"}})", "\"a\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,6 +198,51 @@ TEST(Preferences, UnusableFileGivesDefaultsAndOneErrorAndIsKeptAsideForAFreshOne
         EXPECT_TRUE(capture.Errors().empty());
         EXPECT_EQ(again.GetInt("written"), 1);
         EXPECT_FALSE(again.HasKey("a"));
+    }
+}
+
+TEST(Preferences, BadMembersAreLeftOutAndNamedWhileTheGoodKeysStay) {
+    struct Case {
+        const char* name;
+        const char* contents;  // besides the good "ints"."good": 7
+        const char* problem;   // part of the info line
+    };
+    const Case cases[] = {
+        {"unknown section", R"("colours": {"a": 1})", "unexpected member \"colours\""},
+        {"section not an object", R"("floats": [1])", "\"floats\" is not an object"},
+        {"float as a truth value", R"("strings": {"x": "y"}, "floats": {"a": true})", "\"floats\".\"a\" is not a float"},
+        {"string as a number", R"("strings": {"a": 2147483648})", "\"strings\".\"a\" is not a string"},
+        {"float out of range", R"("floats": {"a": 1e39})", "\"floats\".\"a\" is not a float"},
+        {"NaN bits that are a number", R"("floats": {"a": "nan:0x3f800000"})", "\"floats\".\"a\""},
+        {"key in two sections", R"("strings": {"good": "x"})", "\"strings\".\"good\": the key appears"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lantern::test::TempDir folder("stillhouse-prefs");
+        const fs::path path = folder.Path() / "prefs.json";
+        WriteText(path, std::string(R"({"ints": {"good": 7, "bad": 1.5}, )") + c.contents + "}");
+        lantern::test::LogCapture capture;
+        Preferences prefs(path);
+        EXPECT_TRUE(capture.Errors().empty());
+        const std::vector<std::string> infos = capture.Infos();
+        auto said = [&](const std::string& part) {
+            return std::any_of(infos.begin(), infos.end(), [&](const std::string& line) {
+                return line.find(path.string() + ": left out ") != std::string::npos &&
+                       line.find(part) != std::string::npos;
+            });
+        };
+        EXPECT_EQ(infos.size(), 2u);
+        EXPECT_TRUE(said("\"ints\".\"bad\" is not an int"));
+        EXPECT_TRUE(said(c.problem));
+        EXPECT_EQ(prefs.GetInt("good"), 7);
+        EXPECT_FALSE(prefs.HasKey("bad"));
+        EXPECT_FALSE(prefs.HasKey("a"));
+        prefs.SetInt("written", 1);
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"prefs.json"});
+        Preferences again(path);
+        EXPECT_EQ(again.GetInt("good"), 7);
+        EXPECT_EQ(again.GetInt("written"), 1);
     }
 }
 

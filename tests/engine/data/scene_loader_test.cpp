@@ -312,6 +312,50 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{R"([{"name": "Door\nerror: \u001b[2J", "colour": "red"}])",
                 "object 'Door\\nerror: \\x1b[2J': unknown key 'colour'"}));
 
+TEST_F(SceneFiles, DeepNestingIsCutAtALimitWithOneLine) {
+    // 20,000 levels overflowed the stack of the reader, the copier and the destroyer.
+    std::string objects;
+    for (int i = 0; i < 20000; ++i) objects += R"([{"name": "d", "children": )";
+    objects += "[]";
+    for (int i = 0; i < 20000; ++i) objects += "}]";
+    test::LogCapture log;
+    EXPECT_FALSE(LoadObjects(objects));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr("Main.json: objects are nested more than 64 levels deep"));
+    std::size_t depth = 0;
+    for (Transform* t = &world.Find("d")->GetTransform(); t->ChildCount() > 0; t = t->GetChild(0)) ++depth;
+    EXPECT_EQ(depth, 63u);
+}
+
+TEST_F(SceneFiles, TemplateChainsAndFanOutsStopAtALimitWithOneLine) {
+    // A chain of templates, each holding a copy of the next.
+    for (int i = 0; i < 40; ++i) {
+        std::string child = i + 1 < 40 ? R"(, "children": [{"template": "templates/T)" + std::to_string(i + 1) + ""}]" : "";
+        Write("templates/T" + std::to_string(i) + ".json",
+              R"({"template": {"name": "T)" + std::to_string(i) + """ + child + "}}");
+    }
+    {
+        test::LogCapture log;
+        EXPECT_FALSE(LoadObjects(R"([{"template": "templates/T0"}])"));
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_THAT(log.Errors()[0], HasSubstr("templates are nested more than 16 deep at 'templates/T16'"));
+    }
+    // Twelve copies of the next at each of six levels: 12^5 objects in the first one.
+    for (int i = 0; i < 6; ++i) {
+        std::string children;
+        for (int k = 0; i + 1 < 6 && k < 12; ++k) {
+            children += std::string(k ? ", " : "") + R"({"template": "templates/F)" + std::to_string(i + 1) + ""}";
+        }
+        Write("templates/F" + std::to_string(i) + ".json",
+              R"({"template": {"name": "F", "children": [)" + children + "]}}");
+    }
+    test::LogCapture log;
+    EXPECT_FALSE(LoadObjects(R"([{"template": "templates/F0"}, {"name": "After"}])"));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr("templates/F0.json: builds more than 100000 objects"));
+    EXPECT_NE(world.Find("After"), nullptr);
+}
+
 TEST_F(SceneFiles, TextResourcesAndTemplateFoldersAreFound) {
     Write("resources/Localization/Localization.txt", "key|ключ|key\n");
     Write("resources/Database/B.json", R"({"template": {"name": "B", "components": [{"type": "Sample.Gadget"}]}})");
