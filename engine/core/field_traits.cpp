@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 
 namespace lantern {
@@ -39,6 +40,19 @@ void PrefixListIndex(std::size_t index, std::string& error) {
     error = std::move(out);
 }
 
+namespace {
+/// Numbers a file gives a float field stay within this size: anything larger (a mass, a speed or
+/// a delay of 1e30) is a typing mistake, and a float would turn 1e39 into an infinity.
+constexpr double kMaxFieldNumber = 1e9;
+
+bool IsSaneNumber(const nlohmann::json& v, std::string& error) {
+    const double value = v.get<double>();
+    if (std::isfinite(value) && std::fabs(value) <= kMaxFieldNumber) return true;
+    error = "the number " + v.dump() + " is out of range (at most 1e9 either way)";
+    return false;
+}
+}  // namespace
+
 bool ReadFloats(const nlohmann::json& v, float* out, std::size_t minCount, std::size_t maxCount,
                 std::size_t& count, std::string& error) {
     if (!v.is_array() || v.size() < minCount || v.size() > maxCount) {
@@ -53,6 +67,10 @@ bool ReadFloats(const nlohmann::json& v, float* out, std::size_t minCount, std::
     for (std::size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number()) {
             error = "element " + std::to_string(i) + " is not a number";
+            return false;
+        }
+        if (!IsSaneNumber(v[i], error)) {
+            error = "element " + std::to_string(i) + ": " + error;
             return false;
         }
         out[i] = v[i].get<float>();
@@ -97,6 +115,7 @@ bool ReadNumberAs(const nlohmann::json& v, F& out, std::string& error) {
         error = std::string("expected a number, found ") + JsonKindName(v);
         return false;
     }
+    if (!IsSaneNumber(v, error)) return false;
     out = v.get<F>();
     return true;
 }

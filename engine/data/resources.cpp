@@ -304,6 +304,7 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
             Error(Where() + ": unknown key '" + it.key() + "'");
         }
     }
+    if (j.contains("name") && !j["name"].is_string()) Error(Where() + ": \"name\" must be a text");
 
     GameObject* go = nullptr;
     if (j.contains("template")) {

@@ -51,6 +51,7 @@ int CheckContent(const fs::path& contentDir, const std::function<bool(World&)>& 
     std::sort(files.begin(), files.end());
 
     int scenes = 0, templates = 0, assets = 0;
+    bool buildListChecked = false;
     {
         QuietLog quiet;
         for (const auto& file : files) {
@@ -71,6 +72,18 @@ int CheckContent(const fs::path& contentDir, const std::function<bool(World&)>& 
                     for (auto& e : r->TakeErrors()) problems.push_back(e);
                 }
                 break;
+            }
+            if (!buildListChecked) {
+                // The game starts with the build list's scenes: each must be there (the loop
+                // below loads every scene file).
+                buildListChecked = true;
+                for (const std::string& name : resources->Project().scenes) {
+                    const fs::path scene = contentDir / "scenes" / (name + ".json");
+                    if (!fs::is_regular_file(scene, ec)) {
+                        problems.push_back((contentDir / "project.json").string() + ": the build list's scene '" +
+                                           name + "' has no file " + scene.string());
+                    }
+                }
             }
             if (setup) setup(world);
             // A scene with load errors is still built (its errors are collected above), so that

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
+#include <cstdint>
 #include <utility>
 
 #include "engine/runtime/content_check.h"
@@ -39,6 +41,25 @@ std::set<std::pair<std::string, std::string>>& PhraseFields() {
 }
 
 constexpr int kLanguageCount = 2;
+
+/// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        std::uint32_t code = length == 1 ? lead : lead & (0x7fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3fu);
+        }
+        constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+        i += length;
+    }
+    return true;
+}
 
 /// Where a text was seen, for the problem line.
 struct Use {
@@ -168,10 +189,26 @@ void AddPhraseField(std::string typeFullName, std::string fieldName) {
 std::vector<std::string> CheckPhraseTableRows(std::string_view text, const std::string& file) {
     std::vector<std::string> problems;
     const auto rows = Localization::SplitTable(text);
+    std::unordered_map<std::string, std::size_t> keys;  // lower-case key -> its first line
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
         // An empty line (the one after a final line feed included) matches nothing: harmless.
         if (row.size() == 1 && row[0].empty()) continue;
+        bool utf8 = true;
+        for (const std::string& field : row) utf8 = utf8 && IsUtf8(field);
+        if (!utf8) {
+            problems.push_back(fmt::format("{0} line {1}: is not valid UTF-8", file, i + 1));
+            continue;
+        }
+        auto [first, fresh] = keys.emplace(LowerCase(row[0]), i + 1);
+        if (!fresh) {
+            problems.push_back(fmt::format("{0} line {1}: the key \"{2}\" is already on line {3} (this row is never used)",
+                                           file, i + 1, row[0], first->second));
+        }
+        if (row.size() > static_cast<std::size_t>(kLanguageCount) + 1) {
+            problems.push_back(fmt::format("{0} line {1}: \"{2}\" has {3} columns, not {4} (the extra ones are never shown)",
+                                           file, i + 1, row[0], row.size(), kLanguageCount + 1));
+        }
         if (row.size() < static_cast<std::size_t>(kLanguageCount) + 1) {
             const char* missing = row.size() < 2 ? "Russian and English columns" : "English column";
             problems.push_back(fmt::format("{0} line {1}: \"{2}\" has no {3} (its labels go blank)",

@@ -135,6 +135,23 @@ TEST_F(BrokenContent, MisspeltFieldFailsTheCheckNamingObjectComponentAndField) {
     EXPECT_THAT(run.output, HasSubstr("object 'Greeter' component 'Lantern.DebugLog': unknown field 'mesage'"));
 }
 
+TEST_F(BrokenContent, ASceneOfTheBuildListWithoutAFileFailsTheCheck) {
+    std::filesystem::remove(content / "scenes/Level_A.json");
+    Outcome run = Stillhouse({"content", "check", "--content", content.Path().string()});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("project.json: the build list's scene 'Level_A' has no file "));
+}
+
+TEST_F(BrokenContent, DeeplyNestedSceneFailsTheCheckWithOneLine) {
+    std::string objects;
+    for (int i = 0; i < 20000; ++i) objects += R"({"name": "d", "children": [)";
+    for (int i = 0; i < 20000; ++i) objects += "]}";
+    WriteScene(R"({"objects": [)" + objects + "]}");
+    Outcome run = Stillhouse({"content", "check", "--content", content.Path().string()});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("Level_A.json: objects are nested more than 64 levels deep"));
+}
+
 TEST_F(BrokenContent, MalformedSceneStopsTheRunWithFileLineAndColumn) {
     WriteScene("{\"objects\": [\n  {\"name\": \"A\"\n]}\n");
     lantern::test::TempDir data;

@@ -310,7 +310,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{R"([{"name": "A", "template": "templates/Missing"}])", "templates/Missing.json: cannot be read"},
         // A name with a line break and a terminal escape stays on the error's one line.
         BadData{R"([{"name": "Door\nerror: \u001b[2J", "colour": "red"}])",
-                "object 'Door\\nerror: \\x1b[2J': unknown key 'colour'"}));
+                "object 'Door\\nerror: \\x1b[2J': unknown key 'colour'"},
+        BadData{R"([{"name": 5, "id": "five"}])", "object 'five': \"name\" must be a text"},
+        BadData{R"([{"name": "A", "components": [{"type": "Sample.Gadget", "ratio": 1e308}]}])",
+                "field 'ratio': the number 1e+308 is out of range"},
+        BadData{R"([{"name": "A", "components": [{"type": "Sample.Gadget", "ratio": -2e9}]}])",
+                "field 'ratio': the number -2000000000.0 is out of range"},
+        BadData{R"([{"name": "A", "pos": [0, 1e30, 0]}])", "\"pos\": element 1: the number 1e+30 is out of range"},
+        BadData{R"([{"name": "A", "components": [{"type": "Sample.Gadget", "offset": [1e39, 0, 0]}]}])",
+                "field 'offset': element 0: the number 1e+39 is out of range"}));
 
 TEST_F(SceneFiles, DeepNestingIsCutAtALimitWithOneLine) {
     // 20,000 levels overflowed the stack of the reader, the copier and the destroyer.
