@@ -338,9 +338,9 @@ TEST_F(SceneFiles, DeepNestingIsCutAtALimitWithOneLine) {
 TEST_F(SceneFiles, TemplateChainsAndFanOutsStopAtALimitWithOneLine) {
     // A chain of templates, each holding a copy of the next.
     for (int i = 0; i < 40; ++i) {
-        std::string child = i + 1 < 40 ? R"(, "children": [{"template": "templates/T)" + std::to_string(i + 1) + ""}]" : "";
+        std::string child = i + 1 < 40 ? R"(, "children": [{"template": "templates/T)" + std::to_string(i + 1) + "\"}]" : "";
         Write("templates/T" + std::to_string(i) + ".json",
-              R"({"template": {"name": "T)" + std::to_string(i) + """ + child + "}}");
+              R"({"template": {"name": "T)" + std::to_string(i) + "\"" + child + "}}");
     }
     {
         test::LogCapture log;
@@ -352,7 +352,7 @@ TEST_F(SceneFiles, TemplateChainsAndFanOutsStopAtALimitWithOneLine) {
     for (int i = 0; i < 6; ++i) {
         std::string children;
         for (int k = 0; i + 1 < 6 && k < 12; ++k) {
-            children += std::string(k ? ", " : "") + R"({"template": "templates/F)" + std::to_string(i + 1) + ""}";
+            children += std::string(k ? ", " : "") + R"({"template": "templates/F)" + std::to_string(i + 1) + "\"}";
         }
         Write("templates/F" + std::to_string(i) + ".json",
               R"({"template": {"name": "F", "children": [)" + children + "]}}");
