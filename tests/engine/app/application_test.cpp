@@ -149,8 +149,8 @@ TEST_F(ApplicationOpenURL, PassesWebAndMailLinksAsOneArgumentAndRefusesTheRest) 
     };
     const Case cases[] = {
         {"semicolon", "https://example.org/a;touch${IFS}owned", true, nullptr},
-        {"command substitution", "https://example.org/$(touch owned)", true, nullptr},
-        {"quotes, pipes, redirection", "http://example.org/`touch owned`'\"|cat>owned&", true,
+        {"command substitution", "https://example.org/$(touch${IFS}owned)", true, nullptr},
+        {"quotes, pipes, redirection", "http://example.org/`touch${IFS}owned`'\"|cat>owned&", true,
          nullptr},
         {"upper-case scheme", "HTTPS://EXAMPLE.ORG", true, nullptr},
         {"mail", "mailto:a@b.c", true, nullptr},
@@ -168,7 +168,7 @@ TEST_F(ApplicationOpenURL, PassesWebAndMailLinksAsOneArgumentAndRefusesTheRest) 
         {"right-to-left override", "https://a\u202egpj.exe", false, "https://a\\u202egpj.exe"},
         {"zero-width space", "https://a\u200bb", false, "https://a\\u200bb"},
         {"tag character", "https://a\U000E0041b", false, "https://a\\ue0041b"},
-        {"not UTF-8", "https://a\xffb", false, "https://a\\xffb"},
+        {"not UTF-8", "https://a\xff" "b", false, "https://a\\xffb"},
         {"other letters", "https://пример.рф/путь", true, nullptr},
         {"mail with subject and body", "mailto:a@b.c?subject=Hi&Body=Text", true, nullptr},
         {"mail attachment", "mailto:a@b.c?attach=/etc/passwd", false, "mailto:a@b.c?attach=/etc/passwd"},
