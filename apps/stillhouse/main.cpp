@@ -3,6 +3,7 @@
 //   stillhouse [--touch]                      play in a window (headless when there is no display)
 //   stillhouse --screenshot FILE --frames N   render N frames and write the last as a PNG
 //   stillhouse run --headless [options]       the game without a window, printing the log
+//   ... --record FILE                          write the played input as a script for --input
 //   stillhouse content check                  validate content/
 //   stillhouse content fill-guids [FILE...]   give saveable values without a Guid a new one
 //   stillhouse save dump FILE | save write JSON FILE   read and write save files
@@ -17,11 +18,13 @@
 #include "engine/app/sdl_window.h"
 #include "engine/app/window_app.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "fill_guids.h"
 #include "game/ads/ads_check.h"
 #include "game/ads/ads_types.h"
 #include "game/ai/ai_types.h"
 #include "game/audio/audio_types.h"
+#include "game/autoplay/autoplay.h"
 #include "game/interactions/interaction_check.h"
 #include "game/interactions/interactions_types.h"
 #include "game/inventory/inventory_check.h"
@@ -50,14 +53,16 @@ using lantern::Log;
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  stillhouse [--touch] [--scene NAME] [--size WxH] [--fullscreen]\n"
+    "  stillhouse [--touch] [--scene NAME] [--size WxH] [--fullscreen] [--record FILE]\n"
     "                                                         play Level_A in a window\n"
     "  stillhouse --screenshot FILE [--frames N] [--scene NAME] [--size WxH] [--overlay]\n"
     "                       [--input FILE] [--seed N]\n"
     "                                                         render N frames, write a PNG\n"
     "  stillhouse run --headless [--scene NAME] [--seconds S] [--dt D] [--seed N]\n"
-    "                            [--input FILE] [--json-log] [--touch]\n"
+    "                            [--input FILE] [--record FILE] [--json-log] [--touch]\n"
     "                                                         the game without a window\n"
+    "  stillhouse run --headless --autoplay [careless] [--seconds S] [--seed N] ...\n"
+    "                                                         play the scene's plan to its end\n"
     "  stillhouse content check                               validate the content folder\n"
     "  stillhouse content fill-guids [FILE...]                give saveable values new Guids\n"
     "  stillhouse save dump FILE                              print a save file as JSON\n"
@@ -107,6 +112,29 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+/// `run --autoplay`: the scene's plan played through the input system; 0 when it completes,
+/// 1 when it is stuck or the run fails.
+int RunAutoplay(lantern::HeadlessOptions options, bool secondsGiven) {
+    // Half an hour of play unless --seconds says otherwise.
+    if (!secondsGiven) options.seconds = 1800;
+    if (options.inputFile) return Fail("--autoplay and --input both play the input; give one");
+    Ferrowin::Autoplay::AutoplayResult result;
+    const int status = lantern::RunHeadless(options, [&](lantern::World& world) {
+        const std::string scene = options.scene.empty() ? world.BuildList().front() : options.scene;
+        std::string error;
+        if (!Ferrowin::Autoplay::AttachAutoplay(world, options.contentDir, scene, options.seconds,
+                                                result, error)) {
+            Log::Error("[Autoplay] {0}", error);
+            return false;
+        }
+        return true;
+    });
+    if (status != 0) return status;
+    using Outcome = Ferrowin::Autoplay::AutoplayResult::Outcome;
+    if (result.outcome == Outcome::Running) Log::Error("[Autoplay] {0}", Ferrowin::Autoplay::StuckLine(result));
+    return result.outcome == Outcome::Complete ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +167,8 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool framesGiven = false;
     bool seedGiven = false;
+    bool secondsGiven = false;
+    bool autoplay = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         auto value = [&](std::string_view& out) {
@@ -191,6 +221,13 @@ int main(int argc, char** argv) {
             if (!value(v) || !ParseDouble(v, options.seconds) || !(options.seconds >= 0) ||
                 options.seconds > kMaxSeconds)
                 return Fail("--seconds needs a number of seconds, 0 to 604800");
+            secondsGiven = true;
+        } else if (a == "--autoplay") {
+            autoplay = true;
+            // "careless" (ignore the pursuer) plays the same plan: there is no pursuer yet.
+            if (i + 1 < args.size() && args[i + 1] == "careless") ++i;
+        } else if (a == "--layout" || a == "--difficulty") {
+            return Fail(std::string(a) + " is not played yet: the level has no layouts or difficulty choice to make");
         } else if (a == "--dt") {
             double dt = 0;
             if (!value(v) || !ParseDouble(v, dt) || !(dt >= kMinFrameTime) || dt > 1)
@@ -199,6 +236,10 @@ int main(int argc, char** argv) {
         } else if (a == "--seed") {
             if (!value(v) || !ParseUnsigned(v, options.seed)) return Fail("--seed needs a whole number");
             seedGiven = true;
+        } else if (a == "--record") {
+            if (!value(v) || v.empty()) return Fail("--record needs a file");
+            options.recordFile = std::string(v);
+            windowed.recordFile = std::string(v);
         } else if (a == "--input") {
             if (!value(v)) return Fail("--input needs a file");
             options.inputFile = std::string(v);
@@ -239,6 +280,7 @@ int main(int argc, char** argv) {
             if (lantern::HasDisplay()) return lantern::RunWindowed(windowed);
             Log::Info("[stillhouse] No display to open a window on; running headless");
         }
+        if (autoplay) return RunAutoplay(options, secondsGiven);
         return lantern::RunHeadless(options);
     }
     return Fail("unknown command " + std::string(command));

@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/render/camera.h"
@@ -47,6 +48,22 @@ int RunWindowed(const WindowedOptions& options, const WorldSetup& setup) {
     if (screenshot && (options.frames < 1 || !(options.dt > 0))) {
         Log::Error("[stillhouse] --frames must be 1 or more and --dt above 0");
         return 1;
+    }
+
+    // The record file is made before the window opens, so an unusable path costs nothing.
+    std::unique_ptr<InputRecorder> recorder;
+    if (options.recordFile) {
+        std::string error;
+        const std::string header = fmt::format(
+            "Input recorded by stillhouse in a window (seed {0}; frame times from the clock).\n"
+            "Replay: stillhouse run --headless --input FILE --seed {0}{1}{2}",
+            options.seed, options.scene.empty() ? "" : " --scene " + options.scene,
+            options.touch ? " --touch" : "");
+        recorder = InputRecorder::Open(*options.recordFile, header, error);
+        if (!recorder) {
+            Log::Error("[stillhouse] {0}", error);
+            return 1;
+        }
     }
 
     WindowSettings settings;
@@ -118,6 +135,7 @@ int RunWindowed(const WindowedOptions& options, const WorldSetup& setup) {
     Log::Info("[stillhouse] Playing '{0}' in a {1} x {2} window ({3}){4}", scene, drawW, drawH,
               window.VideoDriver(), options.touch ? " with touch controls" : "");
 
+    if (recorder) recorder->Attach(*input);
     SdlInput sdlInput(window, options.touch);
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -176,6 +194,15 @@ int RunWindowed(const WindowedOptions& options, const WorldSetup& setup) {
     }
     Log::Info("[stillhouse] Stopped after {0} frames, {1:.2f} s of game time", world.GetTime().FrameCount(),
               world.GetTime().GameTime());
+    if (recorder) {
+        std::string error;
+        if (!recorder->Finish(error)) {
+            Log::Error("[stillhouse] {0}", error);
+            return 1;
+        }
+        Log::Info("[stillhouse] Recorded {0} input events to {1}", recorder->EventCount(),
+                  recorder->File().string());
+    }
     return 0;
 }
 

@@ -28,6 +28,7 @@ struct WindowedOptions {
     int height = 720;
     bool fullscreen = false;
     bool jsonLog = false;
+    std::optional<std::filesystem::path> recordFile;   ///< write the applied input here
     std::optional<std::filesystem::path> screenshot;   ///< write the last frame here and stop
     int frames = 1;                                    ///< frames to render for a screenshot (>= 1)
     float dt = 1.0f / 60.0f;                           ///< frame time of a screenshot run, seconds

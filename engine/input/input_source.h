@@ -1,6 +1,6 @@
 #pragma once
 // Producers of input events that the input system asks for them at the start of every frame
-// (scripted input, bots), and the consumer it hands each frame's input to (the UI's pointer
+// (scripted input, bots), the listeners that see what was applied (the recorder), and the consumer it hands each frame's input to (the UI's pointer
 // dispatch).
 
 #include <vector>
@@ -19,6 +19,16 @@ public:
     /// Appends to `queue` every event due by `realTime` (the world's real time, in seconds, at
     /// the start of this frame), in order. Called once per frame, before the queue is applied.
     virtual void Poll(double realTime, std::vector<InputEvent>& queue) = 0;
+};
+
+/// Sees every frame's input as the input system applied it (the input recorder). Called right
+/// after the queue is applied, before the UI's pointer dispatch.
+class InputListener {
+public:
+    virtual ~InputListener() = default;
+    /// `realTime` is the world's real time at the start of the frame; the frame's events are
+    /// `input.FrameEvents()`.
+    virtual void OnInputApplied(double realTime, const InputSystem& input) = 0;
 };
 
 /// Runs right after the input system has applied a frame's events (step 1 of the frame).

@@ -140,6 +140,13 @@ void InputSystem::AddSource(std::unique_ptr<InputSource> source) {
     if (source) m_sources.push_back(std::move(source));
 }
 
+void InputSystem::AddListener(InputListener* listener) {
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void InputSystem::RemoveListener(InputListener* listener) { std::erase(m_listeners, listener); }
+
 void InputSystem::BeginFrame(World& world) {
     const Time& time = world.GetTime();
 
@@ -168,6 +175,7 @@ void InputSystem::BeginFrame(World& world) {
         m_frameEvents.push_back({e, m_mousePosition});
     }
     UpdateAxes(time.UnscaledDeltaTime());
+    for (InputListener* listener : m_listeners) listener->OnInputApplied(time.RealTime(), *this);
 
     if (auto* handler = world.GetSystem<InputFrameHandler>()) handler->OnInputFrame(world, *this);
 }

@@ -72,6 +72,10 @@ public:
     void Push(InputEvent event);
     /// Adds a source asked for events at the start of every frame (after earlier sources).
     void AddSource(std::unique_ptr<InputSource> source);
+    /// Adds a listener told about every frame's applied events; it must outlive the system or be
+    /// removed first.
+    void AddListener(InputListener* listener);
+    void RemoveListener(InputListener* listener);
     /// Events applied this frame, in order.
     const std::vector<FrameInputEvent>& FrameEvents() const { return m_frameEvents; }
 
@@ -171,6 +175,7 @@ private:
     std::vector<InputEvent> m_queue;
     std::vector<std::unique_ptr<InputSource>> m_sources;
     std::vector<FrameInputEvent> m_frameEvents;
+    std::vector<InputListener*> m_listeners;
 
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> m_keys{};
     std::vector<Key> m_changedKeys;  // keys whose down/up flags are set this frame

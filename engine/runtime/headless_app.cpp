@@ -2,22 +2,45 @@
 
 #include "engine/runtime/app_services.h"
 #include "engine/runtime/engine_systems.h"
+#include "engine/input/input_recorder.h"
+#include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/runtime/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace lantern {
+
+std::string RecordHeader(const HeadlessOptions& options) {
+    std::string replay = fmt::format("stillhouse run --headless --input FILE --seed {0} --dt {1}",
+                                     options.seed, options.dt);
+    if (!options.scene.empty()) replay += " --scene " + options.scene;
+    if (options.touch) replay += " --touch";
+    return fmt::format("Input recorded by stillhouse (seed {0}, frame time {1} s).\nReplay: {2}",
+                       options.seed, options.dt, replay);
+}
 
 int RunHeadless(const HeadlessOptions& options, const WorldSetup& setup) {
     Log::SetJsonLines(options.jsonLog);
     if (!(options.dt > 0) || !(options.seconds >= 0)) {
         Log::Error("[stillhouse] --dt must be above 0 and --seconds 0 or more");
         return 1;
+    }
+    // The record file is made before anything runs, so an unusable path costs nothing.
+    std::unique_ptr<InputRecorder> recorder;
+    if (options.recordFile) {
+        std::string error;
+        recorder = InputRecorder::Open(*options.recordFile, RecordHeader(options), error);
+        if (!recorder) {
+            Log::Error("[stillhouse] {0}", error);
+            return 1;
+        }
     }
     Application app;
     if (options.dataDir) app.SetPersistentDataPath(*options.dataDir);
@@ -39,6 +62,7 @@ int RunHeadless(const HeadlessOptions& options, const WorldSetup& setup) {
         }
     }
     if (setup && !setup(world)) return 1;
+    if (recorder) recorder->Attach(*InputSystem::Of(world));
 
     const std::string scene = options.scene.empty() ? resources->Project().scenes.front() : options.scene;
     const auto& list = world.BuildList();
@@ -60,6 +84,15 @@ int RunHeadless(const HeadlessOptions& options, const WorldSetup& setup) {
     }
     const auto frames = static_cast<std::uint64_t>(std::llround(options.seconds / options.dt));
     for (std::uint64_t i = 0; i < frames && !app.QuitRequested(); ++i) world.Step(options.dt);
+    if (recorder) {
+        std::string error;
+        if (!recorder->Finish(error)) {
+            Log::Error("[stillhouse] {0}", error);
+            return 1;
+        }
+        Log::Info("[stillhouse] Recorded {0} input events to {1}", recorder->EventCount(),
+                  recorder->File().string());
+    }
     Log::Info("[stillhouse] Stopped after {0} frames, {1:.2f} s of game time", world.GetTime().FrameCount(),
               world.GetTime().GameTime());
     return 0;

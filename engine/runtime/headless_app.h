@@ -20,6 +20,7 @@ struct HeadlessOptions {
     float dt = 1.0f / 60.0f;                     ///< fixed frame time, seconds
     std::uint64_t seed = 1;                      ///< random seed
     std::optional<std::filesystem::path> inputFile;  ///< scripted input to replay
+    std::optional<std::filesystem::path> recordFile;  ///< write the applied input here
     bool jsonLog = false;                        ///< log as JSON lines
     bool touch = false;                          ///< play with the touch controls (`--touch`)
 };
@@ -27,8 +28,11 @@ struct HeadlessOptions {
 /// Called once the world exists, before the first scene loads: the game adds its systems.
 using WorldSetup = std::function<bool(World&)>;
 
+/// The comment at the top of a record file: the seed, the frame time and the replay command.
+std::string RecordHeader(const HeadlessOptions& options);
+
 /// Runs the headless game; the process exit status (0 on success, 1 on a failed load, bad
-/// options or an error in the scripted input).
+/// options, an error in the scripted input or a record file that cannot be written).
 int RunHeadless(const HeadlessOptions& options, const WorldSetup& setup = {});
 
 }  // namespace lantern

@@ -1,6 +1,7 @@
 // The player's demo course end to end: the stillhouse program walks content/scenes/PlayerDemo
 // with the scripted keyboard and mouse, and again with the scripted touch controls, logging each
-// feat as it happens; bad scripts stop the program before anything runs.
+// feat as it happens; a recording of the course replays to the same log; bad scripts and
+// unwritable record files stop the program before anything runs.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -90,6 +91,55 @@ TEST(PlayerDemo, ABadScriptLineStopsTheRunWithOneErrorNamingFileAndLine) {
         EXPECT_THAT(errors[0], HasSubstr(script.string() + ":3:"));
         EXPECT_THAT(run.output, ::testing::Not(HasSubstr("Running 'PlayerDemo'")));
         EXPECT_THAT(run.output, ::testing::Not(HasSubstr("[CourseMilestone]")));
+    }
+}
+
+/// The log without the lines that name the script file or the recording, or time the bake.
+std::vector<std::string> LogWithoutFiles(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("[ScriptedInput]") == std::string::npos &&
+            line.find("[stillhouse] Recorded") == std::string::npos &&
+            line.find("[NavMesh] Baked") == std::string::npos)
+            out.push_back(line);
+    }
+    return out;
+}
+
+TEST(PlayerDemo, ARecordedCourseReplaysToTheSameLogWithTheSameSeed) {
+    lantern::test::TempDir dir("stillhouse-record");
+    const std::string recording = (dir.Path() / "course.txt").string();
+    auto args = [&](const std::string& input, const std::string& data) {
+        std::vector<std::string> a = {"run",     "--headless", "--scene", "PlayerDemo",
+                                      "--seconds", "24",       "--seed",  "4242",
+                                      "--input", input,        "--data-dir", data};
+        return a;
+    };
+    auto first = args(SourceDir() + "/content/input/player_demo.txt", (dir.Path() / "a").string());
+    first.insert(first.end(), {"--record", recording});
+    const auto played = lantern::test::RunStillhouse(first);
+    ASSERT_EQ(played.status, 0) << played.output;
+    EXPECT_THAT(played.output, HasSubstr("[stillhouse] Recorded "));
+    ASSERT_EQ(LinesWith(played.output, "[CourseMilestone] ").size(), 8u) << played.output;
+
+    const auto replayed = lantern::test::RunStillhouse(args(recording, (dir.Path() / "b").string()));
+    ASSERT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_EQ(LogWithoutFiles(replayed.output), LogWithoutFiles(played.output));
+}
+
+TEST(PlayerDemo, AnUnwritableRecordFileStopsTheRunBeforeAnythingRuns) {
+    lantern::test::TempDir dir("stillhouse-record");
+    for (const auto& path : {dir.Path() / "no" / "such" / "folder.txt", dir.Path()}) {
+        SCOPED_TRACE(path.string());
+        const auto run = lantern::test::RunStillhouse(
+            {"run", "--headless", "--scene", "PlayerDemo", "--seconds", "1", "--record",
+             path.string(), "--data-dir", (dir.Path() / "data").string()});
+        EXPECT_NE(run.status, 0) << run.output;
+        const auto errors = LinesWith(run.output, "error: ");
+        ASSERT_EQ(errors.size(), 1u) << run.output;
+        EXPECT_THAT(errors[0], HasSubstr(path.string() + ": cannot be written"));
+        EXPECT_THAT(run.output, ::testing::Not(HasSubstr("Running 'PlayerDemo'")));
     }
 }
 

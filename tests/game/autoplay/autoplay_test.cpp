@@ -1,0 +1,163 @@
+// The autoplay run end to end: the stillhouse program plays the interaction demo's plan through
+// the input system alone, step by step; a recording of that run replays to the same log; a plan
+// it cannot finish ends with what it was stuck on and status 1; bad plans are refused.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/autoplay/autoplay_plan.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace Ferrowin::Autoplay {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+
+std::string SourceDir() { return std::getenv("STILLHOUSE_SOURCE_DIR"); }
+
+/// The lines of `text` that contain `marker`, from the marker on.
+std::vector<std::string> LinesWith(const std::string& text, const std::string& marker) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const auto at = line.find(marker);
+        if (at != std::string::npos) out.push_back(line.substr(at + marker.size()));
+    }
+    return out;
+}
+
+std::vector<std::string> LinesWithout(const std::string& text,
+                                      const std::vector<std::string>& markers) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        bool keep = true;
+        for (const auto& m : markers) keep = keep && line.find(m) == std::string::npos;
+        if (keep) out.push_back(line);
+    }
+    return out;
+}
+
+TEST(Autoplay, PlaysTheDemoPlanStepByStepAndARecordingOfItReplaysToTheSameLog) {
+    lantern::test::TempDir dir("stillhouse-autoplay");
+    const std::string recording = (dir.Path() / "autoplay.txt").string();
+    const auto played = lantern::test::RunStillhouse(
+        {"run", "--headless", "--scene", "InteractionDemo", "--autoplay", "--seed", "5",
+         "--seconds", "60", "--record", recording, "--data-dir", (dir.Path() / "a").string()});
+    ASSERT_EQ(played.status, 0) << played.output;
+    EXPECT_THAT(LinesWith(played.output, "error: "), ::testing::IsEmpty()) << played.output;
+    const auto steps = LinesWith(played.output, "[Autoplay] ");
+    ASSERT_EQ(steps.size(), 5u) << played.output;
+    EXPECT_THAT(steps[1], MatchesRegex("step 1/3 done at [0-9.]+ s: use \"Wardrobe Door\""));
+    EXPECT_THAT(steps[2], MatchesRegex("step 2/3 done at [0-9.]+ s: use \"Top Drawer\""));
+    EXPECT_THAT(steps[3], MatchesRegex("step 3/3 done at [0-9.]+ s: use \"Hall Door\""));
+    EXPECT_THAT(steps[4], MatchesRegex("plan complete in [0-9.]+ s"));
+    // The room's own watch saw each one open, in that order, at its game time.
+    EXPECT_THAT(LinesWith(played.output, " OnOpen"), ::testing::SizeIs(3));
+
+    // The replay presses the same keys in the same frames: the same room log, time for time,
+    // over as many frames as the run took.
+    const auto stopped = LinesWith(played.output, "[stillhouse] Stopped after ");
+    ASSERT_EQ(stopped.size(), 1u);
+    const int frames = std::stoi(stopped[0]);
+    const auto replayed = lantern::test::RunStillhouse(
+        {"run", "--headless", "--scene", "InteractionDemo", "--input", recording, "--seed", "5",
+         "--seconds", std::to_string(frames / 60.0), "--data-dir", (dir.Path() / "b").string()});
+    ASSERT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_THAT(replayed.output, HasSubstr("Stopped after " + std::to_string(frames) + " frames"));
+    // (The bake's duration differs from run to run.)
+    const std::vector<std::string> skip = {"[Autoplay]", "[ScriptedInput]", "[stillhouse]",
+                                           "[NavMesh]"};
+    const auto room = LinesWithout(played.output, skip);
+    EXPECT_THAT(LinesWith(replayed.output, " OnOpen"), ::testing::SizeIs(3));
+    EXPECT_EQ(LinesWithout(replayed.output, skip), room);
+}
+
+TEST(Autoplay, EndsWithWhatItWasStuckOnAndStatusOne) {
+    lantern::test::TempDir dir("stillhouse-autoplay");
+    // The time limit runs out before the first door is reached.
+    const auto late = lantern::test::RunStillhouse(
+        {"run", "--headless", "--scene", "InteractionDemo", "--autoplay", "--seed", "5",
+         "--seconds", "0.5", "--data-dir", (dir.Path() / "a").string()});
+    EXPECT_EQ(late.status, 1) << late.output;
+    EXPECT_THAT(LinesWith(late.output, "error: [Autoplay] "),
+                ElementsAre(HasSubstr("stuck on step 1/3 (use \"Wardrobe Door\")")))
+        << late.output;
+
+    // A step whose object never shows up outlives its timeout.
+    const auto content = dir.Path() / "content";
+    std::filesystem::copy(SourceDir() + "/content", content,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(content / "data" / "autoplay" / "InteractionDemo.json")
+        << R"({"steps": [{"use": "Wardrobe Door"}, {"use": "No Such Door", "timeout": 2}]})";
+    const auto lost = lantern::test::RunStillhouse(
+        {"run", "--headless", "--scene", "InteractionDemo", "--autoplay", "--seed", "5",
+         "--content", content.string(), "--data-dir", (dir.Path() / "b").string()});
+    EXPECT_EQ(lost.status, 1) << lost.output;
+    EXPECT_THAT(lost.output, HasSubstr("step 1/2 done"));
+    EXPECT_THAT(
+        LinesWith(lost.output, "error: [Autoplay] "),
+        ElementsAre(MatchesRegex(
+            "stuck on step 2/2 \\(use \"No Such Door\"\\) at [0-9.]+ s: not done after 2 s")))
+        << lost.output;
+
+    // An unusable plan stops the run before anything plays.
+    std::ofstream(content / "data" / "autoplay" / "InteractionDemo.json") << R"({"steps": []})";
+    const auto bad = lantern::test::RunStillhouse(
+        {"run", "--headless", "--scene", "InteractionDemo", "--autoplay", "--content",
+         content.string(), "--data-dir", (dir.Path() / "c").string()});
+    EXPECT_NE(bad.status, 0);
+    EXPECT_THAT(LinesWith(bad.output, "error: "), ElementsAre(HasSubstr("the plan has no steps")))
+        << bad.output;
+    EXPECT_THAT(bad.output, ::testing::Not(HasSubstr("Running 'InteractionDemo'")));
+}
+
+TEST(AutoplayPlan, RefusesStepsItCannotPlayNamingTheStep) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{R"({"steps": [{"use": "A"}, {"walk": "B"}]})",
+                  "plan.json: step 2: expected exactly one of \"click\" or \"use\""},
+             Case{R"({"steps": [{"click": "A", "use": "B"}]})",
+                  "plan.json: step 1: expected exactly one of \"click\" or \"use\""},
+             Case{R"({"steps": [{"use": ""}]})", "plan.json: step 1: expected an object name"},
+             Case{R"({"steps": [{"use": "A", "standAt": [1, 2]}]})",
+                  "plan.json: step 1: \"standAt\" must be [x, y, z]"},
+             Case{R"({"steps": [{"use": "A", "timeout": 0}]})",
+                  "plan.json: step 1: \"timeout\" must be a number of seconds above 0"},
+             Case{R"({"steps": [{"use": "A", "untl": "open"}]})",
+                  "plan.json: step 1: unknown field \"untl\""},
+             Case{R"([])", "plan.json: expected {\"steps\": [...]}"},
+         }) {
+        SCOPED_TRACE(c.json);
+        AutoplayPlan plan;
+        std::string error;
+        EXPECT_FALSE(AutoplayPlan::Parse(c.json, "plan.json", plan, error));
+        EXPECT_EQ(error, c.error);
+    }
+    AutoplayPlan plan;
+    std::string error;
+    ASSERT_TRUE(AutoplayPlan::Parse(
+        R"({"steps": [{"click": "Menu_Play"}, {"use": "Door", "standAt": [1, 0, 2], "timeout": 9}]})",
+        "plan.json", plan, error))
+        << error;
+    ASSERT_EQ(plan.steps.size(), 2u);
+    EXPECT_EQ(plan.steps[0].Describe(), "click \"Menu_Play\"");
+    EXPECT_EQ(plan.steps[1].Describe(), "use \"Door\"");
+    EXPECT_EQ(plan.steps[1].standAt, lantern::Vector3(1, 0, 2));
+    EXPECT_EQ(plan.steps[1].timeout, 9);
+}
+
+}  // namespace
+}  // namespace Ferrowin::Autoplay
