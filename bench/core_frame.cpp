@@ -11,9 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -48,8 +48,8 @@ void FrameOf10kObjects(benchmark::State& state) {
     world.Step(1.f / 60.f);  // the first frame runs every OnStart
     for (auto _ : state) world.Step(1.f / 60.f);
     // Component updates per second; its inverse is the cost of one update.
-    state.counters["updates"] = benchmark::Counter(30000.0 * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["updates"] = benchmark::Counter(
+        30000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(FrameOf10kObjects)->Unit(benchmark::kMicrosecond);
 
@@ -57,7 +57,8 @@ void LoadScene2000(benchmark::State& state) {
     lantern::RegisterCoreTypes();
     auto& registry = lantern::TypeRegistry::Instance();
     registry.AddToLibrary(registry.OpenLibrary("Bench"), lantern::TypeOf<Idle>());
-    const auto dir = std::filesystem::temp_directory_path() / ("stillhouse-bench-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("stillhouse-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "project.json") << R"({"scenes": ["Big"]})";
     {
@@ -65,12 +66,13 @@ void LoadScene2000(benchmark::State& state) {
         std::ofstream scene(dir / "scenes/Big.json");
         scene << "{\"objects\": [\n";
         for (int room = 0; room < 200; ++room) {
-            scene << (room ? ",\n" : "") << "{\"id\": \"room" << room << "\", \"name\": \"Room" << room
-                  << "\", \"pos\": [" << room << ", 0, 0], \"children\": [";
+            scene << (room ? ",\n" : "") << "{\"id\": \"room" << room << "\", \"name\": \"Room"
+                  << room << "\", \"pos\": [" << room << ", 0, 0], \"children\": [";
             for (int c = 0; c < 9; ++c) {
-                scene << (c ? "," : "") << "{\"name\": \"Item" << c << "\", \"pos\": [0, " << c
-                      << ", 0], \"rot\": [0, 45, 0], \"components\": [{\"type\": \"Bench.Idle\", \"speed\": 2.5, \"count\": "
-                      << c << "}]}";
+                scene
+                    << (c ? "," : "") << "{\"name\": \"Item" << c << "\", \"pos\": [0, " << c
+                    << ", 0], \"rot\": [0, 45, 0], \"components\": [{\"type\": \"Bench.Idle\", \"speed\": 2.5, \"count\": "
+                    << c << "}]}";
             }
             scene << "]}";
         }

@@ -5,7 +5,6 @@
 //     ray, takes the glow off the last box and puts it on the new one. Measured: the raycaster's
 //     OnUpdate (the physics copy of the moved view included).
 
-#include "engine/runtime/engine_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
@@ -14,6 +13,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/engine_types.h"
 #include "game/interactions/hover_highlight.h"
 #include "game/interactions/interactable.h"
 #include "game/interactions/interaction_raycaster.h"

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/app_services.h"
-#include "engine/runtime/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/runtime/app_services.h"
+#include "engine/runtime/application.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/styled_text.h"
 #include "game/language/translator.h"

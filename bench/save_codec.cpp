@@ -49,7 +49,8 @@ BENCHMARK(ReadSaveFileOf1000)->Unit(benchmark::kMicrosecond);
 void SaveTableFromJsonOf40000(benchmark::State& state) {
     SaveTable table;
     for (int i = 0; i < 40000; ++i) {
-        table.Set("guid-" + std::to_string(39999 - i), SaveData{"Object.value", Datum(std::int32_t{i})});
+        table.Set("guid-" + std::to_string(39999 - i),
+                  SaveData{"Object.value", Datum(std::int32_t{i})});
     }
     const std::string text = SaveTableToJson(table);
     for (auto _ : state) {

@@ -10,12 +10,12 @@
 #include "game/services/service_locator.h"
 #include "game/services/services_types.h"
 
-#include "engine/runtime/app_services.h"
-#include "engine/runtime/application.h"
-#include "engine/runtime/engine_types.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
+#include "engine/runtime/app_services.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/engine_types.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +39,8 @@ struct Level {
         data = mkdtemp(pattern);
         app.SetPersistentDataPath(data);
         world.AddSystem(std::make_unique<lantern::AppServices>(app));
-        auto* resources = world.AddSystem(std::make_unique<lantern::Resources>(world, STILLHOUSE_CONTENT_DIR));
+        auto* resources =
+            world.AddSystem(std::make_unique<lantern::Resources>(world, STILLHOUSE_CONTENT_DIR));
         resources->Install();
         world.LoadSceneNow("Level_A");
         world.Step(1.0f / 60.0f);

@@ -18,8 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,8 +114,11 @@ private:
         } else {
             // Literals and numbers: the JSON library decodes the token.
             std::size_t end = m_pos;
-            while (end < m_text.size() && std::string_view(",}] \t\r\n/").find(m_text[end]) == std::string_view::npos) ++end;
-            const auto token = nlohmann::json::parse(m_text.substr(m_pos, end - m_pos), nullptr, false);
+            while (end < m_text.size() &&
+                   std::string_view(",}] \t\r\n/").find(m_text[end]) == std::string_view::npos)
+                ++end;
+            const auto token =
+                nlohmann::json::parse(m_text.substr(m_pos, end - m_pos), nullptr, false);
             if (token.is_discarded() || token.is_structured() || token.is_string()) {
                 error = Where() + ": not a JSON value";
                 return nullptr;
@@ -136,13 +139,15 @@ private:
 
     bool String(std::string& out, std::string& error) {
         const std::size_t start = m_pos++;
-        while (m_pos < m_text.size() && m_text[m_pos] != '"') m_pos += m_text[m_pos] == '\\' ? 2 : 1;
+        while (m_pos < m_text.size() && m_text[m_pos] != '"')
+            m_pos += m_text[m_pos] == '\\' ? 2 : 1;
         if (m_pos >= m_text.size()) {
             error = Where() + ": unterminated text";
             return false;
         }
         ++m_pos;
-        const auto decoded = nlohmann::json::parse(m_text.substr(start, m_pos - start), nullptr, false);
+        const auto decoded =
+            nlohmann::json::parse(m_text.substr(start, m_pos - start), nullptr, false);
         if (!decoded.is_string()) {
             error = Where() + ": bad text";
             return false;
@@ -246,22 +251,29 @@ std::optional<std::vector<float>> Floats(const Node* node) {
 
 Pose Compose(const Pose& parent, const Node& object) {
     Pose local;
-    if (auto p = Floats(object.Member("pos")); p && p->size() == 3) local.position = {(*p)[0], (*p)[1], (*p)[2]};
+    if (auto p = Floats(object.Member("pos")); p && p->size() == 3)
+        local.position = {(*p)[0], (*p)[1], (*p)[2]};
     if (auto r = Floats(object.Member("rot"))) {
         if (r->size() == 3) local.rotation = lantern::Quaternion::Euler((*r)[0], (*r)[1], (*r)[2]);
-        if (r->size() == 4) local.rotation = lantern::Quaternion((*r)[0], (*r)[1], (*r)[2], (*r)[3]);
+        if (r->size() == 4)
+            local.rotation = lantern::Quaternion((*r)[0], (*r)[1], (*r)[2], (*r)[3]);
     }
-    if (auto s = Floats(object.Member("scale")); s && s->size() == 3) local.scale = {(*s)[0], (*s)[1], (*s)[2]};
+    if (auto s = Floats(object.Member("scale")); s && s->size() == 3)
+        local.scale = {(*s)[0], (*s)[1], (*s)[2]};
     Pose world;
-    const lantern::Vector3 scaled(parent.scale.x * local.position.x, parent.scale.y * local.position.y,
+    const lantern::Vector3 scaled(parent.scale.x * local.position.x,
+                                  parent.scale.y * local.position.y,
                                   parent.scale.z * local.position.z);
     world.position = parent.position + parent.rotation * scaled;
     world.rotation = parent.rotation * local.rotation;
-    world.scale = {parent.scale.x * local.scale.x, parent.scale.y * local.scale.y, parent.scale.z * local.scale.z};
+    world.scale = {parent.scale.x * local.scale.x, parent.scale.y * local.scale.y,
+                   parent.scale.z * local.scale.z};
     return world;
 }
 
-bool IsSaveableValue(const TypeInfo& type) { return type.HasPublicField("Guid") && type.HasPublicField("IsSave"); }
+bool IsSaveableValue(const TypeInfo& type) {
+    return type.HasPublicField("Guid") && type.HasPublicField("IsSave");
+}
 bool IsParameterGroup(const TypeInfo& type) {
     return &type == &lantern::TypeOf<Ferrowin::SavingSystem::SaveableParameters>();
 }
@@ -313,7 +325,8 @@ public:
             if (const Node* components = object->Member("components");
                 components && components->kind == Node::Kind::Array) {
                 for (const auto& component : components->items) {
-                    Component(*component, pose, isActive, hasParent, copy ? templ->text : std::string());
+                    Component(*component, pose, isActive, hasParent,
+                              copy ? templ->text : std::string());
                 }
             }
             if (const Node* children = object->Member("children")) Objects(*children, pose, true);
@@ -321,22 +334,28 @@ public:
     }
 
 private:
-    void Component(const Node& component, const Pose& pose, bool active, bool parented, const std::string& templ) {
+    void Component(const Node& component, const Pose& pose, bool active, bool parented,
+                   const std::string& templ) {
         const Node* typeName = component.Member("type");
-        if (component.kind != Node::Kind::Object || !typeName || typeName->kind != Node::Kind::String) return;
+        if (component.kind != Node::Kind::Object || !typeName ||
+            typeName->kind != Node::Kind::String)
+            return;
         const TypeInfo* type = lantern::TypeRegistry::Instance().FindByName(typeName->text);
         if (!type || type->Kind() != lantern::TypeKind::Component) return;
         Starting starting;
         if (type->IsA(lantern::TypeOf<Ferrowin::SavingSystem::SaveableObject>())) {
             if (!templ.empty()) {
-                warnings.push_back("a SaveableObject on a copy of '" + templ +
-                                   "' gets the copy's pose from this file only; check its starting values");
+                warnings.push_back(
+                    "a SaveableObject on a copy of '" + templ +
+                    "' gets the copy's pose from this file only; check its starting values");
             }
             const Node* enabled = component.Member("enabled");
             starting["Position"] = {pose.position.x, pose.position.y, pose.position.z};
-            starting["Rotation"] = {pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w};
+            starting["Rotation"] = {pose.rotation.x, pose.rotation.y, pose.rotation.z,
+                                    pose.rotation.w};
             starting["IsActive"] = active;
-            starting["IsEnabled"] = !enabled || enabled->kind != Node::Kind::Bool || enabled->boolean;
+            starting["IsEnabled"] =
+                !enabled || enabled->kind != Node::Kind::Bool || enabled->boolean;
             starting["IsParented"] = parented;
             starting["WasDestroyed"] = false;
         }
@@ -361,14 +380,17 @@ private:
                 }
                 if (IsSaveableValue(ft) || IsParameterGroup(ft)) {
                     if (!value) {
-                        added.push_back(nlohmann::json(field.name).dump() + ": " +
-                                        Inline(Skeleton(ft, start, IsParameterGroup(ft) ? &starting : nullptr)));
+                        added.push_back(
+                            nlohmann::json(field.name).dump() + ": " +
+                            Inline(
+                                Skeleton(ft, start, IsParameterGroup(ft) ? &starting : nullptr)));
                         continue;
                     }
                     if (value->kind != Node::Kind::Object) continue;
                     Identify(*value, start);
                     if (IsParameterGroup(ft)) Fields(ft, *value, depth + 1, starting, true);
-                } else if (ft.Kind() == lantern::TypeKind::Struct && value && value->kind == Node::Kind::Object) {
+                } else if (ft.Kind() == lantern::TypeKind::Struct && value &&
+                           value->kind == Node::Kind::Object) {
                     Fields(ft, *value, depth + 1, starting);
                 }
             }
@@ -394,7 +416,8 @@ private:
             for (const lantern::FieldInfo& field : type.OwnFields()) {
                 if (!field.type || !IsSaveableValue(*field.type)) continue;
                 auto it = groupStarting->find(field.name);
-                out[field.name] = Skeleton(*field.type, it == groupStarting->end() ? nullptr : &it->second, nullptr);
+                out[field.name] = Skeleton(
+                    *field.type, it == groupStarting->end() ? nullptr : &it->second, nullptr);
             }
         }
         return out;
@@ -406,8 +429,10 @@ private:
         const Node* guid = value.Member("Guid");
         if (!guid) {
             front.push_back("\"Guid\": " + nlohmann::json(NewGuid()).dump());
-        } else if (guid->kind == Node::Kind::Null || (guid->kind == Node::Kind::String && guid->text.empty())) {
-            m_edits.push_back({guid->begin, guid->end - guid->begin, nlohmann::json(NewGuid()).dump()});
+        } else if (guid->kind == Node::Kind::Null ||
+                   (guid->kind == Node::Kind::String && guid->text.empty())) {
+            m_edits.push_back(
+                {guid->begin, guid->end - guid->begin, nlohmann::json(NewGuid()).dump()});
         }
         if (start && !value.Member("Value")) front.push_back("\"Value\": " + Inline(*start));
         if (front.empty()) return;
@@ -442,19 +467,23 @@ int FillFile(const fs::path& file) {
     std::vector<Edit> edits;
     Filler filler(edits);
     if (const Node* objects = root->Member("objects")) filler.Objects(*objects, Pose{}, false);
-    if (const Node* single = root->Member("template"); single && single->kind == Node::Kind::Object) {
-        std::fprintf(stderr, "warning: %s: a template's Guids would be shared by every copy; none filled\n",
+    if (const Node* single = root->Member("template");
+        single && single->kind == Node::Kind::Object) {
+        std::fprintf(stderr,
+                     "warning: %s: a template's Guids would be shared by every copy; none filled\n",
                      file.string().c_str());
         edits.clear();
         filler.filled = 0;
     }
-    for (const std::string& w : filler.warnings) std::fprintf(stderr, "warning: %s: %s\n", file.string().c_str(), w.c_str());
+    for (const std::string& w : filler.warnings)
+        std::fprintf(stderr, "warning: %s: %s\n", file.string().c_str(), w.c_str());
     if (edits.empty()) {
         std::printf("%s: every saveable value has a Guid\n", file.string().c_str());
         return 0;
     }
     // Back to front, so that earlier offsets stay valid; insertions at one offset keep their order.
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.offset > b.offset; });
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit& a, const Edit& b) { return a.offset > b.offset; });
     for (auto it = edits.begin(); it != edits.end();) {
         auto group = it;
         std::string inserted;
@@ -463,7 +492,8 @@ int FillFile(const fs::path& file) {
         for (; it != edits.end() && it->offset == group->offset; ++it) {
             // Two lists of members inserted into one empty object need a separator.
             const bool bare = !inserted.empty() && !it->text.empty() && inserted.size() >= 2 &&
-                              inserted.compare(inserted.size() - 2, 2, ", ") != 0 && it->text.rfind(", ", 0) != 0;
+                              inserted.compare(inserted.size() - 2, 2, ", ") != 0 &&
+                              it->text.rfind(", ", 0) != 0;
             inserted += (bare ? ", " : "") + it->text;
             removed = std::max(removed, it->length);
         }
@@ -471,13 +501,13 @@ int FillFile(const fs::path& file) {
     }
     nlohmann::json check;
     if (!lantern::ParseJsonText(text, file.string(), check, error)) {
-        std::fprintf(stderr, "error: %s: the edited text does not parse (%s); the file is left as it was\n",
+        std::fprintf(stderr,
+                     "error: %s: the edited text does not parse (%s); the file is left as it was\n",
                      file.string().c_str(), error.c_str());
         return 1;
     }
     if (!lantern::WriteFileAtomically(file, text, error)) {
-        std::fprintf(stderr, "error: %s: %s\n", file.string().c_str(),
-                     error.c_str());
+        std::fprintf(stderr, "error: %s: %s\n", file.string().c_str(), error.c_str());
         return 1;
     }
     std::printf("%s: %d Guids filled\n", file.string().c_str(), filler.filled);

@@ -11,14 +11,14 @@
 //
 // Common options: --content DIR (default: the source tree's content/), --data-dir DIR.
 
-#include "engine/runtime/application.h"
-#include "engine/runtime/content_check.h"
-#include "engine/runtime/engine_types.h"
-#include "engine/runtime/headless_app.h"
 #include "engine/app/sdl_window.h"
 #include "engine/app/window_app.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/content_check.h"
+#include "engine/runtime/engine_types.h"
+#include "engine/runtime/headless_app.h"
 #include "fill_guids.h"
 #include "game/ads/ads_check.h"
 #include "game/ads/ads_types.h"
@@ -40,9 +40,9 @@
 
 #include <charconv>
 #include <chrono>
-#include <random>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,7 +102,8 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 /// A seed for a run that was given none: different from run to run.
 std::uint64_t FreshSeed() {
     std::random_device device;
-    const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto now =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     return ((static_cast<std::uint64_t>(device()) << 32) ^ device() ^ now) % 1000000000ULL;
 }
 
@@ -131,7 +132,8 @@ int RunAutoplay(lantern::HeadlessOptions options, bool secondsGiven) {
     });
     if (status != 0) return status;
     using Outcome = Ferrowin::Autoplay::AutoplayResult::Outcome;
-    if (result.outcome == Outcome::Running) Log::Error("[Autoplay] {0}", Ferrowin::Autoplay::StuckLine(result));
+    if (result.outcome == Outcome::Running)
+        Log::Error("[Autoplay] {0}", Ferrowin::Autoplay::StuckLine(result));
     return result.outcome == Outcome::Complete ? 0 : 1;
 }
 
@@ -181,7 +183,8 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (a == "--version") {
-            std::printf("stillhouse %.*s\n", static_cast<int>(lantern::Application::Version().size()),
+            std::printf("stillhouse %.*s\n",
+                        static_cast<int>(lantern::Application::Version().size()),
                         lantern::Application::Version().data());
             return 0;
         } else if (a == "--headless") {
@@ -227,14 +230,17 @@ int main(int argc, char** argv) {
             // "careless" (ignore the pursuer) plays the same plan: there is no pursuer yet.
             if (i + 1 < args.size() && args[i + 1] == "careless") ++i;
         } else if (a == "--layout" || a == "--difficulty") {
-            return Fail(std::string(a) + " is not played yet: the level has no layouts or difficulty choice to make");
+            return Fail(
+                std::string(a) +
+                " is not played yet: the level has no layouts or difficulty choice to make");
         } else if (a == "--dt") {
             double dt = 0;
             if (!value(v) || !ParseDouble(v, dt) || !(dt >= kMinFrameTime) || dt > 1)
                 return Fail("--dt needs a frame time in seconds, 0.0001 to 1");
             options.dt = static_cast<float>(dt);
         } else if (a == "--seed") {
-            if (!value(v) || !ParseUnsigned(v, options.seed)) return Fail("--seed needs a whole number");
+            if (!value(v) || !ParseUnsigned(v, options.seed))
+                return Fail("--seed needs a whole number");
             seedGiven = true;
         } else if (a == "--record") {
             if (!value(v) || v.empty()) return Fail("--record needs a file");
@@ -262,7 +268,8 @@ int main(int argc, char** argv) {
     windowed.dt = options.dt;
     windowed.inputFile = options.inputFile;
     if (windowed.screenshot) {
-        if (!command.empty() || headless) return Fail("--screenshot takes no command and no --headless");
+        if (!command.empty() || headless)
+            return Fail("--screenshot takes no command and no --headless");
         return lantern::RunWindowed(windowed);
     }
     if (framesGiven) return Fail("--frames goes with --screenshot");
@@ -270,7 +277,8 @@ int main(int argc, char** argv) {
         if (positional.size() >= 2 && positional[1] == "fill-guids") {
             return FillGuids(options.contentDir, {positional.begin() + 2, positional.end()});
         }
-        if (positional.size() != 2 || positional[1] != "check") return Fail("content takes: check, fill-guids");
+        if (positional.size() != 2 || positional[1] != "check")
+            return Fail("content takes: check, fill-guids");
         return lantern::CheckContent(options.contentDir) == 0 ? 0 : 1;
     }
     if (command == "save") return RunSaveCommand(positional);

@@ -31,7 +31,8 @@ int Error(std::string_view command, std::string_view file, std::string_view why)
 int Dump(const std::string& file) {
     std::string bytes;
     std::string why;
-    if (!lantern::ReadFileAtMost(file, lantern::nrbf::kMaxStreamBytes, bytes, why)) return Error("dump", file, why);
+    if (!lantern::ReadFileAtMost(file, lantern::nrbf::kMaxStreamBytes, bytes, why))
+        return Error("dump", file, why);
     const SaveReadResult result =
         ReadSaveFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     if (result.status != SaveReadStatus::Ok) return Error("dump", file, result.error);

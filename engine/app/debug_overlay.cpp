@@ -5,10 +5,10 @@
 #include "engine/core/transform.h"
 #include "engine/core/type_info.h"
 #include "engine/core/world.h"
+#include "engine/gl/render_system.h"
 #include "engine/nav/nav_mesh_system.h"
 #include "engine/physics/debug_draw.h"
 #include "engine/physics/physics_world.h"
-#include "engine/gl/render_system.h"
 
 #include <imgui.h>
 #include <nlohmann/json.hpp>
@@ -48,7 +48,8 @@ void DebugOverlay::FeedDebugDraw(World& world, DebugDraw& draw) const {
             if (!object.ActiveInHierarchy()) return;
             for (const auto& component : object.Components()) {
                 if (!component->IsEnabled()) continue;
-                if (const auto* gizmos = dynamic_cast<const DebugGizmos*>(component.get())) gizmos->DrawGizmos(draw);
+                if (const auto* gizmos = dynamic_cast<const DebugGizmos*>(component.get()))
+                    gizmos->DrawGizmos(draw);
             }
         });
     }
@@ -85,15 +86,18 @@ void DebugOverlay::Draw(World& world) {
         worst = std::max(worst, t);
     }
     const float average = sum / static_cast<float>(m_frameTimes.size());
-    ImGui::Text("frame %.2f ms (%.0f fps), worst %.2f ms", average, average > 0 ? 1000.0f / average : 0.0f, worst);
-    ImGui::PlotLines("##frames", m_frameTimes.data(), static_cast<int>(m_frameTimes.size()), m_frameIndex,
-                     nullptr, 0.0f, std::max(33.0f, worst), ImVec2(-1, 40));
+    ImGui::Text("frame %.2f ms (%.0f fps), worst %.2f ms", average,
+                average > 0 ? 1000.0f / average : 0.0f, worst);
+    ImGui::PlotLines("##frames", m_frameTimes.data(), static_cast<int>(m_frameTimes.size()),
+                     m_frameIndex, nullptr, 0.0f, std::max(33.0f, worst), ImVec2(-1, 40));
     ImGui::Text("game time %.2f s, time scale %.2f, frame %llu", world.GetTime().GameTime(),
-                world.GetTime().TimeScale(), static_cast<unsigned long long>(world.GetTime().FrameCount()));
+                world.GetTime().TimeScale(),
+                static_cast<unsigned long long>(world.GetTime().FrameCount()));
     if (const auto* render = world.GetSystem<RenderSystem>()) {
         const RenderStats& s = render->Stats();
-        ImGui::Text("%d cameras, %d draw calls, %d triangles, %d lights%s, %d UI graphics", s.cameras, s.drawCalls,
-                    s.triangles, s.lights, s.shadowMap ? " (shadowed)" : "", s.uiGraphics);
+        ImGui::Text("%d cameras, %d draw calls, %d triangles, %d lights%s, %d UI graphics",
+                    s.cameras, s.drawCalls, s.triangles, s.lights, s.shadowMap ? " (shadowed)" : "",
+                    s.uiGraphics);
     }
     ImGui::Checkbox("physics shapes", &m_physics);
     ImGui::SameLine();
@@ -109,7 +113,8 @@ void DebugOverlay::Draw(World& world) {
     scenes.push_back(&world.KeptScene());
     for (Scene* scene : scenes) {
         if (scene->Roots().empty()) continue;
-        if (ImGui::TreeNodeEx(scene, ImGuiTreeNodeFlags_DefaultOpen, "%s", scene->Name().empty() ? "(kept)" : scene->Name().c_str())) {
+        if (ImGui::TreeNodeEx(scene, ImGuiTreeNodeFlags_DefaultOpen, "%s",
+                              scene->Name().empty() ? "(kept)" : scene->Name().c_str())) {
             for (GameObject* root : scene->Roots()) DrawTree(*root);
             ImGui::TreePop();
         }
@@ -125,7 +130,8 @@ void DebugOverlay::DrawTree(GameObject& object) {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (children.empty()) flags |= ImGuiTreeNodeFlags_Leaf;
     if (m_selected.Get() == &object) flags |= ImGuiTreeNodeFlags_Selected;
-    if (!object.ActiveInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.55f, 1));
+    if (!object.ActiveInHierarchy())
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.55f, 1));
     const bool open = ImGui::TreeNodeEx(&object, flags, "%s", object.Name().c_str());
     if (!object.ActiveInHierarchy()) ImGui::PopStyleColor();
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) m_selected.Reset(&object);
@@ -141,8 +147,8 @@ void DebugOverlay::DrawInspector(World& world, GameObject& object) {
                 world.LayerName(object.Layer()).c_str(), object.ActiveSelf() ? "" : "  (inactive)");
     const Transform& t = object.GetTransform();
     const Vector3 p = t.Position(), r = t.EulerAngles(), s = t.LossyScale();
-    ImGui::Text("position %.2f %.2f %.2f  rotation %.1f %.1f %.1f  scale %.2f %.2f %.2f", p.x, p.y, p.z, r.x,
-                r.y, r.z, s.x, s.y, s.z);
+    ImGui::Text("position %.2f %.2f %.2f  rotation %.1f %.1f %.1f  scale %.2f %.2f %.2f", p.x, p.y,
+                p.z, r.x, r.y, r.z, s.x, s.y, s.z);
     for (const auto& component : object.Components()) {
         const TypeInfo* type = component->GetTypeInfo();
         if (!type || component.get() == &t) continue;
@@ -160,7 +166,8 @@ void DebugOverlay::DrawInspector(World& world, GameObject& object) {
             std::reverse(chain.begin(), chain.end());
             for (const auto& [klass, owner] : chain) {
                 for (const FieldInfo& field : klass->OwnFields()) {
-                    ImGui::TextWrapped("%s: %s", field.name.c_str(), FieldText(field, owner).c_str());
+                    ImGui::TextWrapped("%s: %s", field.name.c_str(),
+                                       FieldText(field, owner).c_str());
                 }
             }
         }

@@ -18,48 +18,90 @@ Key KeyFromScancode(int code) {
     if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
         return static_cast<Key>(static_cast<int>(Key::Keypad1) + (sc - SDL_SCANCODE_KP_1));
     switch (sc) {
-        case SDL_SCANCODE_0: return Key::Alpha0;
-        case SDL_SCANCODE_KP_0: return Key::Keypad0;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_RETURN: return Key::Return;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_DELETE: return Key::Delete;
-        case SDL_SCANCODE_INSERT: return Key::Insert;
-        case SDL_SCANCODE_HOME: return Key::Home;
-        case SDL_SCANCODE_END: return Key::End;
-        case SDL_SCANCODE_PAGEUP: return Key::PageUp;
-        case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
-        case SDL_SCANCODE_UP: return Key::UpArrow;
-        case SDL_SCANCODE_DOWN: return Key::DownArrow;
-        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-        case SDL_SCANCODE_KP_PERIOD: return Key::KeypadPeriod;
-        case SDL_SCANCODE_KP_DIVIDE: return Key::KeypadDivide;
-        case SDL_SCANCODE_KP_MULTIPLY: return Key::KeypadMultiply;
-        case SDL_SCANCODE_KP_MINUS: return Key::KeypadMinus;
-        case SDL_SCANCODE_KP_PLUS: return Key::KeypadPlus;
-        case SDL_SCANCODE_KP_ENTER: return Key::KeypadEnter;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-        case SDL_SCANCODE_RCTRL: return Key::RightControl;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        case SDL_SCANCODE_CAPSLOCK: return Key::CapsLock;
-        case SDL_SCANCODE_MINUS: return Key::Minus;
-        case SDL_SCANCODE_EQUALS: return Key::Equals;
-        case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
-        case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
-        case SDL_SCANCODE_BACKSLASH: return Key::Backslash;
-        case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
-        case SDL_SCANCODE_APOSTROPHE: return Key::Quote;
-        case SDL_SCANCODE_GRAVE: return Key::BackQuote;
-        case SDL_SCANCODE_COMMA: return Key::Comma;
-        case SDL_SCANCODE_PERIOD: return Key::Period;
-        case SDL_SCANCODE_SLASH: return Key::Slash;
-        default: return Key::None;
+        case SDL_SCANCODE_0:
+            return Key::Alpha0;
+        case SDL_SCANCODE_KP_0:
+            return Key::Keypad0;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_INSERT:
+            return Key::Insert;
+        case SDL_SCANCODE_HOME:
+            return Key::Home;
+        case SDL_SCANCODE_END:
+            return Key::End;
+        case SDL_SCANCODE_PAGEUP:
+            return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return Key::PageDown;
+        case SDL_SCANCODE_UP:
+            return Key::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return Key::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return Key::RightArrow;
+        case SDL_SCANCODE_KP_PERIOD:
+            return Key::KeypadPeriod;
+        case SDL_SCANCODE_KP_DIVIDE:
+            return Key::KeypadDivide;
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return Key::KeypadMultiply;
+        case SDL_SCANCODE_KP_MINUS:
+            return Key::KeypadMinus;
+        case SDL_SCANCODE_KP_PLUS:
+            return Key::KeypadPlus;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::KeypadEnter;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_CAPSLOCK:
+            return Key::CapsLock;
+        case SDL_SCANCODE_MINUS:
+            return Key::Minus;
+        case SDL_SCANCODE_EQUALS:
+            return Key::Equals;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return Key::LeftBracket;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return Key::RightBracket;
+        case SDL_SCANCODE_BACKSLASH:
+            return Key::Backslash;
+        case SDL_SCANCODE_SEMICOLON:
+            return Key::Semicolon;
+        case SDL_SCANCODE_APOSTROPHE:
+            return Key::Quote;
+        case SDL_SCANCODE_GRAVE:
+            return Key::BackQuote;
+        case SDL_SCANCODE_COMMA:
+            return Key::Comma;
+        case SDL_SCANCODE_PERIOD:
+            return Key::Period;
+        case SDL_SCANCODE_SLASH:
+            return Key::Slash;
+        default:
+            return Key::None;
     }
 }
 
@@ -68,10 +110,14 @@ namespace {
 /// Mouse buttons: SDL counts 1 left, 2 middle, 3 right; ours 0 left, 1 right, 2 middle.
 int MouseButton(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return sdlButton - 1;  // X1, X2 → 3, 4
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return sdlButton - 1;  // X1, X2 → 3, 4
     }
 }
 
@@ -100,7 +146,8 @@ Key PadButton(Uint8 button) {
 
 }  // namespace
 
-SdlInput::SdlInput(SdlWindow& window, bool touchMouse) : m_window(window), m_touchMouse(touchMouse) {
+SdlInput::SdlInput(SdlWindow& window, bool touchMouse)
+    : m_window(window), m_touchMouse(touchMouse) {
     SDL_StartTextInput();
 }
 
@@ -120,7 +167,8 @@ void SdlInput::Handle(const SDL_Event& e, InputSystem* input, bool mouseFree) {
     switch (e.type) {
         case SDL_WINDOWEVENT:
             if (input && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                input->Push(InputEvent::Screen(Vector2(static_cast<float>(w), static_cast<float>(h))));
+                input->Push(
+                    InputEvent::Screen(Vector2(static_cast<float>(w), static_cast<float>(h))));
             return;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
@@ -133,7 +181,8 @@ void SdlInput::Handle(const SDL_Event& e, InputSystem* input, bool mouseFree) {
                 m_pads.erase(it);
             }
             return;
-        default: break;
+        default:
+            break;
     }
     if (!input) return;
 
@@ -151,7 +200,8 @@ void SdlInput::Handle(const SDL_Event& e, InputSystem* input, bool mouseFree) {
             return;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseFree) return;
-            const Vector2 p = screen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            const Vector2 p =
+                screen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             if (m_touchMouse) {
                 if (m_mouseFingerDown) input->Push(InputEvent::FingerMove(0, p));
                 return;
@@ -159,8 +209,9 @@ void SdlInput::Handle(const SDL_Event& e, InputSystem* input, bool mouseFree) {
             // A locked cursor reports motion only; a free one where it is (the input system
             // takes the movement from the change).
             if (SDL_GetRelativeMouseMode()) {
-                input->Push(InputEvent::MouseMove(Vector2(static_cast<float>(e.motion.xrel) * sx,
-                                                          -static_cast<float>(e.motion.yrel) * sy)));
+                input->Push(
+                    InputEvent::MouseMove(Vector2(static_cast<float>(e.motion.xrel) * sx,
+                                                  -static_cast<float>(e.motion.yrel) * sy)));
             } else {
                 input->Push(InputEvent::MousePosition(p));
             }
@@ -171,7 +222,8 @@ void SdlInput::Handle(const SDL_Event& e, InputSystem* input, bool mouseFree) {
             if (e.button.which == SDL_TOUCH_MOUSEID) return;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (down && !mouseFree) return;
-            const Vector2 p = screen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            const Vector2 p =
+                screen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             if (m_touchMouse) {
                 if (e.button.button != SDL_BUTTON_LEFT) return;
                 if (down && !m_mouseFingerDown) input->Push(InputEvent::FingerDown(0, p));
@@ -207,7 +259,8 @@ void SdlInput::Handle(const SDL_Event& e, InputSystem* input, bool mouseFree) {
                 while (taken(free)) ++free;
                 it = m_fingers.emplace(sdlId, free).first;
             }
-            const Vector2 p(e.tfinger.x * static_cast<float>(w), (1.0f - e.tfinger.y) * static_cast<float>(h));
+            const Vector2 p(e.tfinger.x * static_cast<float>(w),
+                            (1.0f - e.tfinger.y) * static_cast<float>(h));
             const int id = it->second;
             if (e.type == SDL_FINGERDOWN) input->Push(InputEvent::FingerDown(id, p));
             else if (e.type == SDL_FINGERMOTION) input->Push(InputEvent::FingerMove(id, p));
@@ -220,14 +273,27 @@ void SdlInput::Handle(const SDL_Event& e, InputSystem* input, bool mouseFree) {
         case SDL_CONTROLLERAXISMOTION: {
             const float v = static_cast<float>(e.caxis.value) / 32767.0f;
             switch (e.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_LEFTX: input->Push(InputEvent::Gamepad(GamepadAxis::LeftStickX, v)); break;
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    input->Push(InputEvent::Gamepad(GamepadAxis::LeftStickX, v));
+                    break;
                 // SDL's sticks read positive downwards; ours upwards.
-                case SDL_CONTROLLER_AXIS_LEFTY: input->Push(InputEvent::Gamepad(GamepadAxis::LeftStickY, -v)); break;
-                case SDL_CONTROLLER_AXIS_RIGHTX: input->Push(InputEvent::Gamepad(GamepadAxis::RightStickX, v)); break;
-                case SDL_CONTROLLER_AXIS_RIGHTY: input->Push(InputEvent::Gamepad(GamepadAxis::RightStickY, -v)); break;
-                case SDL_CONTROLLER_AXIS_TRIGGERLEFT: input->Push(InputEvent::Gamepad(GamepadAxis::LeftTrigger, v)); break;
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: input->Push(InputEvent::Gamepad(GamepadAxis::RightTrigger, v)); break;
-                default: break;
+                case SDL_CONTROLLER_AXIS_LEFTY:
+                    input->Push(InputEvent::Gamepad(GamepadAxis::LeftStickY, -v));
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTX:
+                    input->Push(InputEvent::Gamepad(GamepadAxis::RightStickX, v));
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTY:
+                    input->Push(InputEvent::Gamepad(GamepadAxis::RightStickY, -v));
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                    input->Push(InputEvent::Gamepad(GamepadAxis::LeftTrigger, v));
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                    input->Push(InputEvent::Gamepad(GamepadAxis::RightTrigger, v));
+                    break;
+                default:
+                    break;
             }
             return;
         }
@@ -235,10 +301,12 @@ void SdlInput::Handle(const SDL_Event& e, InputSystem* input, bool mouseFree) {
         case SDL_CONTROLLERBUTTONUP: {
             const Key key = PadButton(e.cbutton.button);
             if (key == Key::None) return;
-            input->Push(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::KeyDown(key) : InputEvent::KeyUp(key));
+            input->Push(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::KeyDown(key)
+                                                           : InputEvent::KeyUp(key));
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 

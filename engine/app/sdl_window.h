@@ -13,7 +13,7 @@ namespace lantern {
 
 struct WindowSettings {
     std::string title = "Stillhouse";
-    int width = 1280;    ///< pixels
+    int width = 1280;  ///< pixels
     int height = 720;
     bool hidden = false;      ///< never shown (screenshots, tests)
     bool fullscreen = false;  ///< the desktop's resolution, borderless

@@ -1,7 +1,5 @@
 #include "engine/app/window_app.h"
 
-#include "engine/runtime/engine_systems.h"
-#include "engine/runtime/application.h"
 #include "engine/app/debug_overlay.h"
 #include "engine/app/sdl_input.h"
 #include "engine/app/sdl_window.h"
@@ -10,11 +8,13 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
+#include "engine/gl/render_system.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/render/camera.h"
-#include "engine/gl/render_system.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/engine_systems.h"
 
 #include <SDL2/SDL.h>
 #include <backends/imgui_impl_sdl.h>
@@ -116,10 +116,12 @@ int RunWindowed(const WindowedOptions& options, const WorldSetup& setup) {
     world.sceneLoaded.Add([&](Scene&) { ListenFromCamera(world); });
 
     if (setup && !setup(world)) return 1;
-    const std::string scene = options.scene.empty() ? resources->Project().scenes.front() : options.scene;
+    const std::string scene =
+        options.scene.empty() ? resources->Project().scenes.front() : options.scene;
     const auto& list = world.BuildList();
     if (std::find(list.begin(), list.end(), scene) == list.end()) {
-        Log::Error("[stillhouse] Scene '{0}' is not in the build list of content/project.json", scene);
+        Log::Error("[stillhouse] Scene '{0}' is not in the build list of content/project.json",
+                   scene);
         return 1;
     }
     // The scene asked for is this run's first scene: a reload of the level (build index 0)
@@ -179,8 +181,8 @@ int RunWindowed(const WindowedOptions& options, const WorldSetup& setup) {
                 Log::Error("[stillhouse] Screenshot failed: {0}", error);
                 return 1;
             }
-            Log::Info("[stillhouse] Wrote {0} ({1} x {2}) after {3} frames", options.screenshot->string(),
-                      image.width, image.height, options.frames);
+            Log::Info("[stillhouse] Wrote {0} ({1} x {2}) after {3} frames",
+                      options.screenshot->string(), image.width, image.height, options.frames);
             return 0;
         }
         window.Swap();
@@ -188,12 +190,13 @@ int RunWindowed(const WindowedOptions& options, const WorldSetup& setup) {
 
         if (const int fps = app.TargetFrameRate(); fps > 0 && !screenshot) {
             const double target = 1.0 / fps;
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+            const double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
             if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
         }
     }
-    Log::Info("[stillhouse] Stopped after {0} frames, {1:.2f} s of game time", world.GetTime().FrameCount(),
-              world.GetTime().GameTime());
+    Log::Info("[stillhouse] Stopped after {0} frames, {1:.2f} s of game time",
+              world.GetTime().FrameCount(), world.GetTime().GameTime());
     if (recorder) {
         std::string error;
         if (!recorder->Finish(error)) {

@@ -45,8 +45,9 @@ void Component::Invoke(const std::string& operation, float delay) {
 }
 void Component::InvokeRepeating(const std::string& operation, float delay, float rate) {
     if (rate <= 0) {
-        Log::Error("[Component.InvokeRepeating] Repeat interval of '{0}' must be above 0; called once",
-                   operation);
+        Log::Error(
+            "[Component.InvokeRepeating] Repeat interval of '{0}' must be above 0; called once",
+            operation);
         GetWorld().ScheduleCall(*this, operation, delay, -1.f);
         return;
     }

@@ -95,10 +95,10 @@ private:
     friend class World;
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;
-    bool m_created = false;   // OnCreate ran
-    bool m_live = false;      // OnEnable ran without a matching OnDisable
-    bool m_started = false;   // OnStart ran
-    bool m_destroyed = false; // OnDestroy ran (or is running)
+    bool m_created = false;    // OnCreate ran
+    bool m_live = false;       // OnEnable ran without a matching OnDisable
+    bool m_started = false;    // OnStart ran
+    bool m_destroyed = false;  // OnDestroy ran (or is running)
 };
 
 }  // namespace lantern

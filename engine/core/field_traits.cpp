@@ -10,15 +10,23 @@ namespace detail {
 
 const char* JsonKindName(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a true/false value";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a true/false value";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "a whole number";
-        case nlohmann::json::value_t::number_float: return "a number";
-        case nlohmann::json::value_t::string: return "a text";
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "an unsupported value";
+        case nlohmann::json::value_t::number_unsigned:
+            return "a whole number";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        case nlohmann::json::value_t::string:
+            return "a text";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -56,10 +64,9 @@ bool IsSaneNumber(const nlohmann::json& v, std::string& error) {
 bool ReadFloats(const nlohmann::json& v, float* out, std::size_t minCount, std::size_t maxCount,
                 std::size_t& count, std::string& error) {
     if (!v.is_array() || v.size() < minCount || v.size() > maxCount) {
-        error = minCount == maxCount
-                    ? "expected a list of " + std::to_string(minCount) + " numbers"
-                    : "expected a list of " + std::to_string(minCount) + " to " +
-                          std::to_string(maxCount) + " numbers";
+        error = minCount == maxCount ? "expected a list of " + std::to_string(minCount) + " numbers"
+                                     : "expected a list of " + std::to_string(minCount) + " to " +
+                                           std::to_string(maxCount) + " numbers";
         error += std::string(", found ") + JsonKindName(v);
         if (v.is_array()) error += " of " + std::to_string(v.size());
         return false;
@@ -302,8 +309,9 @@ bool FieldTraits<Color>::FromJson(Color& f, const nlohmann::json& v, LoadContext
         int read = 0;
         bool ok = text.size() == 7 || text.size() == 9;
         if (ok && text[0] == '#') {
-            read = text.size() == 7 ? std::sscanf(text.c_str(), "#%02x%02x%02x", &r, &g, &b)
-                                    : std::sscanf(text.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a);
+            read = text.size() == 7
+                       ? std::sscanf(text.c_str(), "#%02x%02x%02x", &r, &g, &b)
+                       : std::sscanf(text.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a);
         }
         if (!ok || read != (text.size() == 7 ? 3 : 4)) {
             error = "expected a colour like \"#rrggbb\" or [r, g, b], found " + v.dump();

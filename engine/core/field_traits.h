@@ -162,18 +162,18 @@ bool ReadFloats(const nlohmann::json& v, float* out, std::size_t minCount, std::
 }
 
 #define LANTERN_FLOAT_ARRAY_TRAITS(T, N, ...)                                                   \
-    template <>                                                                                \
+    template <>                                                                                 \
     struct FieldTraits<T> : detail::CopyByValue<T> {                                            \
-        static constexpr FieldShape kShape = FieldShape::Value;                                \
+        static constexpr FieldShape kShape = FieldShape::Value;                                 \
         static const TypeInfo* Type() { return &TypeOf<T>(); }                                  \
         static bool FromJson(T& f, const nlohmann::json& v, LoadContext&, std::string& error) { \
-            float a[N] = {};                                                                   \
-            std::size_t count = 0;                                                             \
-            if (!detail::ReadFloats(v, a, N, N, count, error)) return false;                   \
-            f = T(__VA_ARGS__);                                                                \
-            return true;                                                                       \
-        }                                                                                      \
-        static void ToJson(const T& f, nlohmann::json& out);                                   \
+            float a[N] = {};                                                                    \
+            std::size_t count = 0;                                                              \
+            if (!detail::ReadFloats(v, a, N, N, count, error)) return false;                    \
+            f = T(__VA_ARGS__);                                                                 \
+            return true;                                                                        \
+        }                                                                                       \
+        static void ToJson(const T& f, nlohmann::json& out);                                    \
     };
 LANTERN_FLOAT_ARRAY_TRAITS(Vector2, 2, a[0], a[1])
 LANTERN_FLOAT_ARRAY_TRAITS(Vector3, 3, a[0], a[1], a[2])
@@ -312,8 +312,8 @@ void FieldsToJson(const TypeInfo& type, const void* self, nlohmann::json& out);
 }  // namespace detail
 
 template <typename F>
-struct FieldTraits<F, std::enable_if_t<detail::KindOf<F>() == TypeKind::Struct &&
-                                       !std::is_base_of_v<Object, F>>> {
+struct FieldTraits<
+    F, std::enable_if_t<detail::KindOf<F>() == TypeKind::Struct && !std::is_base_of_v<Object, F>>> {
     static constexpr FieldShape kShape = FieldShape::Value;
     static const TypeInfo* Type() { return &TypeOf<F>(); }
     static bool FromJson(F& f, const nlohmann::json& v, LoadContext& ctx, std::string& error) {

@@ -36,7 +36,8 @@ void GameObject::SetActive(bool active) {
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
     if (type.Kind() != TypeKind::Component || !type.CanCreate()) {
-        Log::Error("[GameObject.AddComponent] {0} is not a component that can be created", type.FullName());
+        Log::Error("[GameObject.AddComponent] {0} is not a component that can be created",
+                   type.FullName());
         return nullptr;
     }
     return Attach(std::unique_ptr<Component>(static_cast<Component*>(type.CreateRaw())));

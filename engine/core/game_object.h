@@ -81,7 +81,8 @@ public:
             if (T* own = GetComponent<T>()) return own;
         }
         for (Transform* child : m_transform->Children()) {
-            if (T* found = child->GetGameObject().template GetComponentInChildren<T>(includeInactive))
+            if (T* found =
+                    child->GetGameObject().template GetComponentInChildren<T>(includeInactive))
                 return found;
         }
         return nullptr;

@@ -10,8 +10,8 @@ namespace lantern {
 
 namespace {
 const char* ArgKindText(ArgKind kind) {
-    static const char* names[] = {"none", "true or false", "a whole number", "a number", "a text",
-                                  "an object"};
+    static const char* names[] = {"none",     "true or false", "a whole number",
+                                  "a number", "a text",        "an object"};
     return names[static_cast<int>(kind)];
 }
 
@@ -27,12 +27,17 @@ const char* ArgText(const Arg& arg) {
 /// Whether an operation taking `kind` can be called with `arg` (numbers convert both ways).
 bool ArgFits(ArgKind kind, const Arg& arg) {
     switch (kind) {
-        case ArgKind::None: return true;
-        case ArgKind::Bool: return std::holds_alternative<bool>(arg);
+        case ArgKind::None:
+            return true;
+        case ArgKind::Bool:
+            return std::holds_alternative<bool>(arg);
         case ArgKind::Int:
-        case ArgKind::Float: return std::holds_alternative<int>(arg) || std::holds_alternative<float>(arg);
-        case ArgKind::String: return std::holds_alternative<std::string>(arg);
-        case ArgKind::Object: return std::holds_alternative<Ref<Object>>(arg);
+        case ArgKind::Float:
+            return std::holds_alternative<int>(arg) || std::holds_alternative<float>(arg);
+        case ArgKind::String:
+            return std::holds_alternative<std::string>(arg);
+        case ArgKind::Object:
+            return std::holds_alternative<Ref<Object>>(arg);
     }
     return false;
 }
@@ -58,9 +63,10 @@ void InspectorEvent::Invoke(const Arg& dynamicArg) {
         const Arg& arg = call.hasArgument ? call.argument : dynamicArg;
         const OperationInfo* op = call.operation;
         if (!ArgFits(op->arg, arg)) {
-            Log::Error("[InspectorEvent.Invoke] Call {0} skipped: {1}.{2} on '{3}' takes {4}, the event passed {5}",
-                       i, call.targetType ? call.targetType->FullName() : std::string("?"), op->name,
-                       TargetName(*target), ArgKindText(op->arg), ArgText(arg));
+            Log::Error(
+                "[InspectorEvent.Invoke] Call {0} skipped: {1}.{2} on '{3}' takes {4}, the event passed {5}",
+                i, call.targetType ? call.targetType->FullName() : std::string("?"), op->name,
+                TargetName(*target), ArgKindText(op->arg), ArgText(arg));
             continue;
         }
         op->Call(*target, arg);
@@ -101,8 +107,8 @@ bool ArgFromJson(ArgKind kind, const nlohmann::json& v, PersistentCall& call, st
             call.argument = Ref<Object>();  // resolved after the file is read
             return true;
     }
-    static const char* names[] = {"none", "true or false", "a whole number", "a number", "a text",
-                                  "an object id"};
+    static const char* names[] = {"none",     "true or false", "a whole number",
+                                  "a number", "a text",        "an object id"};
     error = std::string("argument must be ") + names[static_cast<int>(kind)] + ", found " +
             detail::JsonKindName(v);
     return false;
@@ -222,7 +228,8 @@ void FieldTraits<InspectorEvent>::ToJson(const InspectorEvent& f, nlohmann::json
     out = nlohmann::json::array();
     for (const auto& call : f.Calls()) {
         nlohmann::json c;
-        c["target"] = call.target ? nlohmann::json(call.target->InstanceId()) : nlohmann::json(nullptr);
+        c["target"] =
+            call.target ? nlohmann::json(call.target->InstanceId()) : nlohmann::json(nullptr);
         if (call.targetType) c["component"] = call.targetType->FullName();
         if (call.operation) c["call"] = call.operation->name;
         out.push_back(std::move(c));

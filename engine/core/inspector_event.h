@@ -26,12 +26,12 @@ namespace lantern {
 
 /// One designer-wired call.
 struct PersistentCall {
-    Ref<Object> target;                      ///< the component (or object) called
-    const TypeInfo* targetType = nullptr;    ///< its registered type
+    Ref<Object> target;                    ///< the component (or object) called
+    const TypeInfo* targetType = nullptr;  ///< its registered type
     const OperationInfo* operation = nullptr;
-    Arg argument;                            ///< the fixed argument; monostate when none
+    Arg argument;  ///< the fixed argument; monostate when none
     bool hasArgument = false;
-    std::string problem;                     ///< why the call cannot be made; empty when fine
+    std::string problem;  ///< why the call cannot be made; empty when fine
 };
 
 class InspectorEvent {

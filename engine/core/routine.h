@@ -27,9 +27,9 @@ struct RoutineState;
 struct RoutineWait {
     enum class Kind { None, Frame, GameTime, RealTime, Condition };
     Kind kind = Kind::None;
-    double until = 0;                   ///< GameTime/RealTime: resume at or after this time
-    std::uint64_t frame = 0;            ///< Frame: resume in a frame after this one
-    std::function<bool()> condition;    ///< Condition: resume once this returns true
+    double until = 0;                 ///< GameTime/RealTime: resume at or after this time
+    std::uint64_t frame = 0;          ///< Frame: resume in a frame after this one
+    std::function<bool()> condition;  ///< Condition: resume once this returns true
 };
 
 /// The return type of a timed routine.

@@ -54,7 +54,9 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkDirty();
 }
 Vector3 Transform::LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
-void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(Quaternion::Euler(d.x, d.y, d.z)); }
+void Transform::SetLocalEulerAngles(const Vector3& d) {
+    SetLocalRotation(Quaternion::Euler(d.x, d.y, d.z));
+}
 
 Vector3 Transform::Position() const {
     UpdateWorld();
@@ -76,7 +78,8 @@ static Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 void Transform::SetPosition(const Vector3& p) {
     if (m_parent) {
         m_parent->UpdateWorld();
-        const Vector3 local = Quaternion::Inverse(m_parent->m_worldRotation) * (p - m_parent->m_worldPosition);
+        const Vector3 local =
+            Quaternion::Inverse(m_parent->m_worldRotation) * (p - m_parent->m_worldPosition);
         SetLocalPosition(SafeDivide(local, m_parent->m_worldScale));
     } else {
         SetLocalPosition(p);
@@ -106,7 +109,8 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 }
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     UpdateWorld();
-    return SafeDivide(Quaternion::Inverse(m_worldRotation) * (world - m_worldPosition), m_worldScale);
+    return SafeDivide(Quaternion::Inverse(m_worldRotation) * (world - m_worldPosition),
+                      m_worldScale);
 }
 Vector3 Transform::TransformDirection(const Vector3& local) const { return Rotation() * local; }
 Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
@@ -209,7 +213,8 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
             const Quaternion parentRot = parent->Rotation();
             const Vector3 parentScale = parent->LossyScale();
             m_localRotation = (Quaternion::Inverse(parentRot) * worldRot).Normalized();
-            m_localPosition = SafeDivide(Quaternion::Inverse(parentRot) * (worldPos - parent->Position()), parentScale);
+            m_localPosition = SafeDivide(
+                Quaternion::Inverse(parentRot) * (worldPos - parent->Position()), parentScale);
             m_localScale = SafeDivide(worldScale, parentScale);
         } else {
             m_localPosition = worldPos;
@@ -227,7 +232,8 @@ std::size_t Transform::SiblingIndex() const {
     const GameObject& self = GetGameObject();
     const std::vector<Transform*>* siblings = m_parent ? &m_parent->m_children : nullptr;
     if (siblings) {
-        return static_cast<std::size_t>(std::find(siblings->begin(), siblings->end(), this) - siblings->begin());
+        return static_cast<std::size_t>(std::find(siblings->begin(), siblings->end(), this) -
+                                        siblings->begin());
     }
     if (!self.m_scene) return 0;
     const auto& roots = self.m_scene->m_roots;

@@ -73,7 +73,6 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
 
-
 private:
     friend class GameObject;
     friend class World;

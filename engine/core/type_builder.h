@@ -23,7 +23,9 @@ constexpr ArgKind ArgKindOf() {
     else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
     else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_pointer_t<D>>)
         return ArgKind::Object;
-    else static_assert(sizeof(A) == 0, "operation argument must be bool, int, float, text or an object pointer");
+    else
+        static_assert(sizeof(A) == 0,
+                      "operation argument must be bool, int, float, text or an object pointer");
 }
 
 template <typename A>
@@ -108,8 +110,9 @@ public:
     template <typename I>
     TypeBuilder& Implements() {
         static_assert(std::is_base_of_v<I, T>);
-        m_info.m_interfaces.push_back(
-            {&TypeOf<I>(), [](void* self) -> void* { return static_cast<I*>(static_cast<T*>(self)); }});
+        m_info.m_interfaces.push_back({&TypeOf<I>(), [](void* self) -> void* {
+                                           return static_cast<I*>(static_cast<T*>(self));
+                                       }});
         return *this;
     }
 
@@ -120,9 +123,7 @@ public:
     }
 
     /// Names of an enumeration's values.
-    TypeBuilder& Value(std::string name, T value)
-        requires std::is_enum_v<T>
-    {
+    TypeBuilder& Value(std::string name, T value) requires std::is_enum_v<T> {
         m_info.m_enumValues.push_back({std::move(name), static_cast<long long>(value)});
         return *this;
     }
@@ -166,7 +167,7 @@ void Register(TypeInfo& info) {
         // Enumerations name their values in a free function found by argument-dependent
         // lookup:  void LanternBindEnum(lantern::TypeBuilder<LanguageType>& type) {
         //              type.Name("Ferrowin.Language.LanguageType").Value("ru", LanguageType::ru); }
-        if constexpr (requires(TypeBuilder<T>& b) { LanternBindEnum(b); }) {
+        if constexpr (requires(TypeBuilder<T> & b) { LanternBindEnum(b); }) {
             TypeBuilder<T> builder(info);
             LanternBindEnum(builder);
         }
@@ -175,9 +176,12 @@ void Register(TypeInfo& info) {
             // A class that does not override a per-frame moment names the base's member, whose
             // type is a member of Component: the world then never calls it for this class.
             unsigned moments = 0;
-            if (!std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>) moments |= TypeInfo::kFixedUpdate;
-            if (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) moments |= TypeInfo::kUpdate;
-            if (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) moments |= TypeInfo::kLateUpdate;
+            if (!std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>)
+                moments |= TypeInfo::kFixedUpdate;
+            if (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>)
+                moments |= TypeInfo::kUpdate;
+            if (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>)
+                moments |= TypeInfo::kLateUpdate;
             SetMoments(info, moments);
         }
         using B = typename T::Super;

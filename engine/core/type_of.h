@@ -46,7 +46,7 @@ concept HasBind = requires(TypeBuilder<T>& b) {
 
 template <typename T>
 concept HasEnumValues = std::is_enum_v<T> && requires(T* p) {
-    { LanternEnumValues(p) };
+    {LanternEnumValues(p)};
 };
 
 template <typename T>
@@ -73,10 +73,10 @@ template <typename T>
 struct BuiltinName {
     static constexpr const char* value = nullptr;
 };
-#define LANTERN_BUILTIN(T, N)                    \
-    template <>                                  \
-    struct BuiltinName<T> {                      \
-        static constexpr const char* value = N;  \
+#define LANTERN_BUILTIN(T, N)                   \
+    template <>                                 \
+    struct BuiltinName<T> {                     \
+        static constexpr const char* value = N; \
     };
 LANTERN_BUILTIN(bool, "System.Boolean")
 LANTERN_BUILTIN(char, "System.Char")
@@ -107,9 +107,10 @@ const TypeInfo& TypeOf() {
         cached = found;
         return *found;
     }
-    constexpr TypeKind kind = detail::BuiltinName<U>::value ? TypeKind::Primitive : detail::KindOf<U>();
+    constexpr TypeKind kind =
+        detail::BuiltinName<U>::value ? TypeKind::Primitive : detail::KindOf<U>();
     std::string name = detail::BuiltinName<U>::value ? std::string(detail::BuiltinName<U>::value)
-                                                      : detail::DemangledDottedName(typeid(U));
+                                                     : detail::DemangledDottedName(typeid(U));
     TypeInfo& info = registry.Insert(std::make_unique<TypeInfo>(name, typeid(U), kind));
     cached = &info;
     detail::Register<U>(info);
@@ -120,15 +121,13 @@ const TypeInfo& TypeOf() {
 
 /// Declares a registered object or component class. Put it first in the class body; then
 /// define `static void Bind(lantern::TypeBuilder<T>&)` in the source file.
-#define LANTERN_CLASS(T, BaseT)                                                        \
-public:                                                                                \
-    using LanternSelf = T;                                                             \
-    using Super = BaseT;                                                               \
-    static void Bind(::lantern::TypeBuilder<T>& type);                                 \
-    const ::lantern::TypeInfo* GetTypeInfo() const override {                          \
-        return &::lantern::TypeOf<T>();                                                \
-    }                                                                                  \
-                                                                                       \
+#define LANTERN_CLASS(T, BaseT)                                                                 \
+public:                                                                                         \
+    using LanternSelf = T;                                                                      \
+    using Super = BaseT;                                                                        \
+    static void Bind(::lantern::TypeBuilder<T>& type);                                          \
+    const ::lantern::TypeInfo* GetTypeInfo() const override { return &::lantern::TypeOf<T>(); } \
+                                                                                                \
 private:
 
 /// Declares a registered plain data row or interface (no Object base). BaseT may be void.
@@ -141,5 +140,5 @@ public:                                                \
 public:
 
 // The builder and the field decoders complete the registry; every user of TypeOf needs them.
-#include "engine/core/type_builder.h"
 #include "engine/core/field_traits.h"
+#include "engine/core/type_builder.h"

@@ -74,9 +74,12 @@ void TypeInfo::CopyFields(void* dst, const void* src, CloneContext& ctx) const {
 void* FieldInfo::ValuePointer(void* owner) const {
     void* storage = address(owner);
     switch (shape) {
-        case FieldShape::Value: return storage;
-        case FieldShape::Reference: return codec.deref ? codec.deref(storage) : nullptr;
-        case FieldShape::List: return nullptr;
+        case FieldShape::Value:
+            return storage;
+        case FieldShape::Reference:
+            return codec.deref ? codec.deref(storage) : nullptr;
+        case FieldShape::List:
+            return nullptr;
     }
     return nullptr;
 }

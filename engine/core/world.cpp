@@ -110,7 +110,9 @@ void World::QueueStart(Component& component) {
 void World::DropRemoved() {
     if (m_removed.empty()) return;
     std::sort(m_removed.begin(), m_removed.end());
-    auto gone = [this](const Component* c) { return std::binary_search(m_removed.begin(), m_removed.end(), c); };
+    auto gone = [this](const Component* c) {
+        return std::binary_search(m_removed.begin(), m_removed.end(), c);
+    };
     std::erase_if(m_fixedList, gone);
     std::erase_if(m_updateList, gone);
     std::erase_if(m_lateList, gone);
@@ -236,8 +238,9 @@ GameObject& World::CloneTree(const GameObject& original) {
             const Component& sc = *src.m_components[i];
             const TypeInfo* type = sc.GetTypeInfo();
             if (!type || !type->CanCreate()) {
-                Log::Error("[World.Instantiate] Component of '{0}' cannot be copied: its class is not registered",
-                           src.Name());
+                Log::Error(
+                    "[World.Instantiate] Component of '{0}' cannot be copied: its class is not registered",
+                    src.Name());
                 continue;
             }
             auto* dc = static_cast<Component*>(type->CreateRaw());
@@ -276,7 +279,8 @@ GameObject& World::Instantiate(const GameObject& original, const Vector3& positi
                                const Quaternion& rotation, Transform* parent) {
     GameObject& root = CloneTree(original);
     Transform& rt = root.GetTransform();
-    Scene* scene = parent ? parent->GetGameObject().m_scene : (m_activeScene ? m_activeScene : m_keptScene.get());
+    Scene* scene = parent ? parent->GetGameObject().m_scene
+                          : (m_activeScene ? m_activeScene : m_keptScene.get());
     std::vector<Transform*> stack{&rt};
     while (!stack.empty()) {
         Transform* t = stack.back();
@@ -308,8 +312,9 @@ void World::Destroy(Object* target) {
         MarkForDestruction(*go);
     } else if (auto* c = dynamic_cast<Component*>(target)) {
         if (dynamic_cast<Transform*>(c)) {
-            Log::Error("[World.Destroy] A transform cannot be destroyed on its own; destroy '{0}' instead",
-                       c->GetGameObject().Name());
+            Log::Error(
+                "[World.Destroy] A transform cannot be destroyed on its own; destroy '{0}' instead",
+                c->GetGameObject().Name());
             return;
         }
         c->m_destroyPending = true;
@@ -322,7 +327,8 @@ void World::Destroy(Object* target) {
 void World::MarkForDestruction(GameObject& object) {
     object.m_destroyPending = true;
     for (auto& c : object.m_components) c->m_destroyPending = true;
-    for (Transform* child : object.GetTransform().Children()) MarkForDestruction(child->GetGameObject());
+    for (Transform* child : object.GetTransform().Children())
+        MarkForDestruction(child->GetGameObject());
 }
 
 namespace {
@@ -343,8 +349,9 @@ private:
 
 void World::FlushDestroyed() {
     if (m_runningMoments > 0) {
-        Log::Error("[World.FlushDestroyed] Asked for while moments run; the destruction waits for "
-                   "the end of the frame");
+        Log::Error(
+            "[World.FlushDestroyed] Asked for while moments run; the destruction waits for "
+            "the end of the frame");
         return;
     }
     FlushDestroyedNow();
@@ -466,7 +473,8 @@ void World::DestroyTree(GameObject& object) {
 
 void World::DeleteObject(GameObject& object) {
     // The transform too: it waits in the start queue like any component activated with it.
-    for (std::size_t i = 0; i < object.m_components.size(); ++i) m_removed.push_back(object.m_components[i].get());
+    for (std::size_t i = 0; i < object.m_components.size(); ++i)
+        m_removed.push_back(object.m_components[i].get());
     const std::size_t slot = object.m_slot;
     assert(m_objects[slot].get() == &object);
     if (slot + 1 != m_objects.size()) {
@@ -535,7 +543,9 @@ std::vector<Component*> World::FindObjectsOfType(const TypeInfo& type, bool incl
 
 int World::NameToLayer(std::string_view name) const {
     for (int i = 0; i < 32; ++i) {
-        if (!m_layerNames[static_cast<std::size_t>(i)].empty() && m_layerNames[static_cast<std::size_t>(i)] == name) return i;
+        if (!m_layerNames[static_cast<std::size_t>(i)].empty() &&
+            m_layerNames[static_cast<std::size_t>(i)] == name)
+            return i;
     }
     return -1;
 }
@@ -559,8 +569,8 @@ bool World::LoadScene(const std::string& name) {
 
 bool World::LoadScene(int buildIndex) {
     if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= m_buildList.size()) {
-        Log::Error("[World.LoadScene] Build index {0} is outside the build list of {1} scenes", buildIndex,
-                   m_buildList.size());
+        Log::Error("[World.LoadScene] Build index {0} is outside the build list of {1} scenes",
+                   buildIndex, m_buildList.size());
         return false;
     }
     m_pendingLoad = m_buildList[static_cast<std::size_t>(buildIndex)];
@@ -594,9 +604,10 @@ void World::UnloadScenes() {
 
 bool World::LoadSceneNow(const std::string& name) {
     if (m_runningMoments > 0) {
-        Log::Error("[World.LoadSceneNow] '{0}' asked for while moments run; it loads at the end of "
-                   "the frame",
-                   name);
+        Log::Error(
+            "[World.LoadSceneNow] '{0}' asked for while moments run; it loads at the end of "
+            "the frame",
+            name);
         return LoadScene(name);
     }
     return LoadSceneWhileIdle(name);
@@ -649,8 +660,9 @@ void World::RunStarts() {
     while (!m_pendingStart.empty()) {
         std::vector<Component*> batch;
         batch.swap(m_pendingStart);
-        std::sort(batch.begin(), batch.end(),
-                  [](const Component* a, const Component* b) { return a->InstanceId() < b->InstanceId(); });
+        std::sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+            return a->InstanceId() < b->InstanceId();
+        });
         for (Component* c : batch) {
             if (c->m_live && !c->m_started && !c->m_destroyed) {
                 c->m_started = true;
@@ -787,11 +799,21 @@ void World::RunRoutines() {
         const RoutineWait& w = state->wait;
         bool due = false;
         switch (w.kind) {
-            case RoutineWait::Kind::None: due = true; break;
-            case RoutineWait::Kind::Frame: due = frame > w.frame; break;
-            case RoutineWait::Kind::GameTime: due = frame > w.frame && m_time.GameTime() >= w.until; break;
-            case RoutineWait::Kind::RealTime: due = frame > w.frame && m_time.RealTime() >= w.until; break;
-            case RoutineWait::Kind::Condition: due = frame > w.frame && w.condition && w.condition(); break;
+            case RoutineWait::Kind::None:
+                due = true;
+                break;
+            case RoutineWait::Kind::Frame:
+                due = frame > w.frame;
+                break;
+            case RoutineWait::Kind::GameTime:
+                due = frame > w.frame && m_time.GameTime() >= w.until;
+                break;
+            case RoutineWait::Kind::RealTime:
+                due = frame > w.frame && m_time.RealTime() >= w.until;
+                break;
+            case RoutineWait::Kind::Condition:
+                due = frame > w.frame && w.condition && w.condition();
+                break;
         }
         if (due) ResumeRoutine(*m_routines[i]);
     }

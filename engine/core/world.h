@@ -212,7 +212,7 @@ private:
     std::vector<Component*> m_fixedList, m_updateList, m_lateList;
     std::vector<Component*> m_pendingStart;
     std::vector<const Component*> m_removed;
-    std::vector<std::unique_ptr<Scene>> m_scenes;        // loaded scenes, load order
+    std::vector<std::unique_ptr<Scene>> m_scenes;  // loaded scenes, load order
     std::unique_ptr<Scene> m_keptScene;
     Scene* m_activeScene = nullptr;
     std::vector<std::string> m_buildList;

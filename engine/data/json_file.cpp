@@ -43,7 +43,8 @@ bool ReadFileAtMost(const std::filesystem::path& file, std::size_t maxBytes, std
 bool ParseJsonText(const std::string& text, const std::string& name, nlohmann::json& out,
                    std::string& error) {
     try {
-        out = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+        out = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true,
+                                    /*ignore_comments=*/true);
         return true;
     } catch (const nlohmann::json::parse_error& e) {
         // e.byte is the 1-based offset of the character where parsing stopped.
@@ -59,8 +60,8 @@ bool ParseJsonText(const std::string& text, const std::string& name, nlohmann::j
             }
         }
         std::string what = e.what();
-        // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 1, column 2: ...";
-        // keep only the part after the position.
+        // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 1, column 2:
+        // ..."; keep only the part after the position.
         auto colon = what.find(": ", what.find("parse error"));
         if (colon != std::string::npos) what = what.substr(colon + 2);
         error = name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;

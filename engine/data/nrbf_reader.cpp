@@ -570,11 +570,13 @@ private:
         m_graph.types[typeIndex] = std::move(elementType);
         std::vector<Value>& values = Scratch(depth);
         for (std::int32_t filled = 0; filled < length;) {
-            Value value = ReadOneValue(depth, index, static_cast<std::uint32_t>(values.size()), length - filled);
+            Value value = ReadOneValue(depth, index, static_cast<std::uint32_t>(values.size()),
+                                       length - filled);
             filled += value.kind == Value::Kind::Null ? value.nulls : 1;
             // Nulls next to nulls join their run: a flood of one-byte null records costs one
             // value, not one each.
-            if (value.kind == Value::Kind::Null && !values.empty() && values.back().kind == Value::Kind::Null) {
+            if (value.kind == Value::Kind::Null && !values.empty() &&
+                values.back().kind == Value::Kind::Null) {
                 values.back().nulls += value.nulls;
             } else {
                 values.push_back(value);
@@ -633,7 +635,8 @@ private:
 ReadResult ReadStream(std::span<const std::uint8_t> bytes, const ReadOptions& options) {
     if (bytes.size() > kMaxStreamBytes) {
         ReadResult refused;
-        refused.error = fmt::format("{0} bytes is more than a stream may have ({1})", bytes.size(), kMaxStreamBytes);
+        refused.error = fmt::format("{0} bytes is more than a stream may have ({1})", bytes.size(),
+                                    kMaxStreamBytes);
         return refused;
     }
     return Reader(bytes, options).Run();

@@ -135,8 +135,8 @@ void ReadSection(const Json& root, const char* section, Convert convert, const c
         if (!value) {
             dropped.push_back(fmt::format("\"{0}\".\"{1}\" is not {2}", section, key, kindName));
         } else if (!values.emplace(key, *value).second) {
-            dropped.push_back(
-                fmt::format("\"{0}\".\"{1}\": the key appears in more than one section", section, key));
+            dropped.push_back(fmt::format(
+                "\"{0}\".\"{1}\": the key appears in more than one section", section, key));
         }
     }
 }

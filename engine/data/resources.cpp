@@ -8,8 +8,8 @@
 #include "engine/data/resources.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/load_context.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_of.h"
 #include "engine/core/world.h"
@@ -192,7 +192,8 @@ void FileReader::Finish() {
 namespace {
 
 const std::initializer_list<std::string_view> kObjectKeys = {
-    "id", "name", "template", "tag", "layer", "active", "pos", "rot", "scale", "components", "children"};
+    "id",  "name", "template", "tag",        "layer",   "active",
+    "pos", "rot",  "scale",    "components", "children"};
 
 bool ReadVector(const nlohmann::json& v, Vector3& out, std::string& error) {
     float a[3];
@@ -283,7 +284,8 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
     }
     if (depth >= kMaxObjectDepth) {
         if (!m_tooDeep) {
-            LimitError(m_file + ": objects are nested more than " + std::to_string(kMaxObjectDepth) +
+            LimitError(m_file + ": objects are nested more than " +
+                       std::to_string(kMaxObjectDepth) +
                        " levels deep; the deeper ones are left out");
         }
         m_tooDeep = true;
@@ -293,9 +295,9 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
         TooMany();
         return nullptr;
     }
-    std::string name = j.contains("name") && j["name"].is_string()   ? j["name"].get<std::string>()
-                       : j.contains("id") && j["id"].is_string()     ? j["id"].get<std::string>()
-                                                                     : std::string("Object");
+    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+                       : j.contains("id") && j["id"].is_string()   ? j["id"].get<std::string>()
+                                                                   : std::string("Object");
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     SetObjectPlace(path);
     SetComponentPlace("");
@@ -309,9 +311,10 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
     GameObject* go = nullptr;
     if (j.contains("template")) {
         std::string error;
-        GameObject* original = j["template"].is_string()
-                                   ? m_resources.LoadTemplate(j["template"].get<std::string>(), error)
-                                   : nullptr;
+        GameObject* original =
+            j["template"].is_string()
+                ? m_resources.LoadTemplate(j["template"].get<std::string>(), error)
+                : nullptr;
         SetObjectPlace(path);
         if (!original && m_resources.m_limitHit) {
             // A limit inside the template, reported once where it was hit.
@@ -369,7 +372,8 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
     Transform& t = go->GetTransform();
     if (j.contains("pos")) {
         Vector3 p;
-        if (ReadVector(j["pos"], p, error)) t.SetLocalPosition(p); else Error(Where() + ": \"pos\": " + error);
+        if (ReadVector(j["pos"], p, error)) t.SetLocalPosition(p);
+        else Error(Where() + ": \"pos\": " + error);
     }
     if (j.contains("rot")) {
         Quaternion q;
@@ -378,7 +382,8 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
     }
     if (j.contains("scale")) {
         Vector3 s;
-        if (ReadVector(j["scale"], s, error)) t.SetLocalScale(s); else Error(Where() + ": \"scale\": " + error);
+        if (ReadVector(j["scale"], s, error)) t.SetLocalScale(s);
+        else Error(Where() + ": \"scale\": " + error);
     }
     if (j.contains("components")) {
         const auto& list = j["components"];
@@ -529,8 +534,9 @@ GameObject* Resources::LoadTemplate(const std::string& path, std::string& error)
         return nullptr;
     }
     if (m_loading.size() >= kMaxTemplateDepth) {
-        error = (m_root / (m_loading.back() + ".json")).string() + ": templates are nested more than " +
-                std::to_string(kMaxTemplateDepth) + " deep at '" + path + "'";
+        error = (m_root / (m_loading.back() + ".json")).string() +
+                ": templates are nested more than " + std::to_string(kMaxTemplateDepth) +
+                " deep at '" + path + "'";
         ReportError(error);
         m_limitHit = true;
         m_limitMessage = error;
@@ -574,7 +580,8 @@ std::shared_ptr<DataAsset> Resources::LoadAsset(const std::string& path, const T
         nlohmann::json j;
         if (!ReadJsonFile(file, j, error)) return nullptr;
         if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
-            error = file.string() + ": a data asset file holds {\"type\": \"Full.Name\", fields...}";
+            error =
+                file.string() + ": a data asset file holds {\"type\": \"Full.Name\", fields...}";
             return nullptr;
         }
         const std::string typeName = j["type"].get<std::string>();
@@ -619,13 +626,15 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     return std::nullopt;
 }
 
-std::vector<GameObject*> Resources::LoadAllTemplatesWith(const std::string& folder, const TypeInfo& type) {
+std::vector<GameObject*> Resources::LoadAllTemplatesWith(const std::string& folder,
+                                                         const TypeInfo& type) {
     std::vector<GameObject*> out;
     const fs::path dir = m_root / "resources" / folder;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());

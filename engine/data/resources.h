@@ -41,9 +41,9 @@ class Scene;
 
 /// What content/project.json sets.
 struct ProjectSettings {
-    std::vector<std::string> scenes;         ///< the build list; index 0 is the first scene
-    std::array<std::string, 32> layers;      ///< layer names by index ("" for unused)
-    std::vector<std::string> tags;           ///< tags designers may use (besides "Untagged")
+    std::vector<std::string> scenes;     ///< the build list; index 0 is the first scene
+    std::array<std::string, 32> layers;  ///< layer names by index ("" for unused)
+    std::vector<std::string> tags;       ///< tags designers may use (besides "Untagged")
 };
 
 class Resources final : public System {

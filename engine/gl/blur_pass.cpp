@@ -68,7 +68,8 @@ GLuint BlurPass::Blurred(float amount) {
         Ensure(m_sharp, m_width, m_height);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_sharp.framebuffer);
-        glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
         m_copied = true;
     }
     if (amount <= 0) {

@@ -42,8 +42,8 @@ private:
     GLuint m_frame = 0;
     int m_width = 0;
     int m_height = 0;
-    Target m_sharp;   // full-size copy of the frame
-    Target m_work;    // half size, between the two passes
+    Target m_sharp;  // full-size copy of the frame
+    Target m_work;   // half size, between the two passes
     struct Result {
         float amount;
         Target target;

@@ -5,11 +5,11 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/gl/blur_pass.h"
-#include "engine/render/debug_lines.h"
 #include "engine/gl/gpu_resources.h"
 #include "engine/gl/imgui_renderer.h"
 #include "engine/gl/scene_renderer.h"
 #include "engine/gl/ui_painter.h"
+#include "engine/render/debug_lines.h"
 
 #include <imgui.h>
 #include <stb_image_write.h>
@@ -22,7 +22,9 @@ namespace lantern {
 
 std::array<std::uint8_t, 4> FrameImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(x)) *
+                          4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
@@ -77,7 +79,8 @@ struct RenderSystem::Impl {
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Log::Error("[RenderSystem] the {0} x {1} frame buffer is incomplete", w, h);
             ok = false;
@@ -95,11 +98,14 @@ struct RenderSystem::Impl {
 };
 
 RenderSystem::RenderSystem(World& world, int width, int height)
-    : m_world(world), m_width(std::max(width, 1)), m_height(std::max(height, 1)), m_impl(std::make_unique<Impl>()) {
+    : m_world(world),
+      m_width(std::max(width, 1)),
+      m_height(std::max(height, 1)),
+      m_impl(std::make_unique<Impl>()) {
     const int version = epoxy_gl_version();
     if (version < 33 || epoxy_is_desktop_gl() == 0) {
-        Log::Error("[RenderSystem] OpenGL 3.3 core is needed; the context offers {0}.{1}{2}", version / 10,
-                   version % 10, epoxy_is_desktop_gl() ? "" : " ES");
+        Log::Error("[RenderSystem] OpenGL 3.3 core is needed; the context offers {0}.{1}{2}",
+                   version / 10, version % 10, epoxy_is_desktop_gl() ? "" : " ES");
         return;
     }
     m_impl->context = ImGui::CreateContext();
@@ -110,14 +116,15 @@ RenderSystem::RenderSystem(World& world, int width, int height)
     io.BackendRendererName = "lantern";
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     std::string error;
-    if (!BuildUiFontAtlas(*io.Fonts, error) || !m_impl->imgui.Init(error) || !m_impl->scene.Init(error) ||
-        !m_impl->blur.Init(error)) {
+    if (!BuildUiFontAtlas(*io.Fonts, error) || !m_impl->imgui.Init(error) ||
+        !m_impl->scene.Init(error) || !m_impl->blur.Init(error)) {
         Log::Error("[RenderSystem] {0}", error);
         return;
     }
     m_impl->ok = true;
     m_impl->Resize(m_width, m_height);
-    Log::Info("[RenderSystem] OpenGL {0} on {1}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+    Log::Info("[RenderSystem] OpenGL {0} on {1}",
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
@@ -188,7 +195,8 @@ void RenderSystem::EndFrame(World& world) {
     ImGui::NewFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, impl.framebuffer);
     impl.blur.BeginFrame(impl.framebuffer, m_width, m_height);
-    m_stats.uiGraphics = impl.painter.Paint(world, *ImGui::GetBackgroundDrawList(), *io.Fonts, m_width, m_height);
+    m_stats.uiGraphics =
+        impl.painter.Paint(world, *ImGui::GetBackgroundDrawList(), *io.Fonts, m_width, m_height);
     if (m_overlay) m_overlay(world);
     ImGui::Render();
     glBindFramebuffer(GL_FRAMEBUFFER, impl.framebuffer);
@@ -197,7 +205,8 @@ void RenderSystem::EndFrame(World& world) {
     if (m_present) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -50,8 +50,8 @@ struct FrameImage {
 
 /// What the last frame drew.
 struct RenderStats {
-    int cameras = 0;         ///< cameras drawn
-    int drawCalls = 0;       ///< 3D draw calls (every material of every renderer, lines, debug)
+    int cameras = 0;    ///< cameras drawn
+    int drawCalls = 0;  ///< 3D draw calls (every material of every renderer, lines, debug)
     int triangles = 0;
     int lights = 0;          ///< lights in use (at most kMaxLights)
     bool shadowMap = false;  ///< whether a shadowed spot light was drawn into its map
@@ -64,7 +64,8 @@ public:
     static constexpr int kMaxLights = 8;
     /// The UI font: DejaVu Sans (Debian's fonts-dejavu-core).
     static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* kBoldFontPath =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
     /// Needs a current OpenGL 3.3 core context; draws `width` × `height` pixel frames. Failure
     /// to build the GL programs or the font is a broken installation: it is logged, and
@@ -97,7 +98,9 @@ public:
     void SetOverlay(std::function<void(World&)> hook) { m_overlay = std::move(hook); }
     /// Called every frame with a drawer whose lines appear in the 3D view (physics and
     /// navigation debug drawing); none by default.
-    void SetDebugDrawSource(std::function<void(DebugDraw&)> source) { m_debugSource = std::move(source); }
+    void SetDebugDrawSource(std::function<void(DebugDraw&)> source) {
+        m_debugSource = std::move(source);
+    }
 
     /// The UI font atlas (Dear ImGui's), for tests and tools.
     ImFontAtlas& FontAtlas() const;

@@ -4,16 +4,16 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/data/resources.h"
+#include "engine/gl/render_system.h"
+#include "engine/gl/shaders.h"
 #include "engine/math/mathf.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
-#include "engine/gl/render_system.h"
-#include "engine/gl/shaders.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/data/resources.h"
 
 #include <algorithm>
 #include <array>
@@ -29,7 +29,8 @@ constexpr float kDefaultOutlineWidth = 3;
 
 /// The material of renderers that have none.
 const Material& DefaultMaterial() {
-    static const auto material = Material::Create(MaterialShader::Standard, Color(0.6f, 0.6f, 0.6f, 1));
+    static const auto material =
+        Material::Create(MaterialShader::Standard, Color(0.6f, 0.6f, 0.6f, 1));
     return *material;
 }
 
@@ -39,7 +40,8 @@ void SetMatrix(GlProgram& p, const char* name, const Matrix4x4& m) {
 
 /// The upper 3 × 3 of `m` as a mat3 uniform.
 void SetMatrix3(GlProgram& p, const char* name, const Matrix4x4& m) {
-    const float m3[9] = {m(0, 0), m(1, 0), m(2, 0), m(0, 1), m(1, 1), m(2, 1), m(0, 2), m(1, 2), m(2, 2)};
+    const float m3[9] = {m(0, 0), m(1, 0), m(2, 0), m(0, 1), m(1, 1),
+                         m(2, 1), m(0, 2), m(1, 2), m(2, 2)};
     glUniformMatrix3fv(p.Uniform(name), 1, GL_FALSE, m3);
 }
 
@@ -151,11 +153,14 @@ bool SceneRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(6 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(8 * sizeof(float)));
 
     glGenVertexArrays(1, &m_debugVao);
     glBindVertexArray(m_debugVao);
@@ -193,7 +198,8 @@ void SceneRenderer::Gather(World& world, Contents& out) {
 
 // ---- lights ----
 
-void SceneRenderer::ChooseLights(const Contents& contents, const Vector3& eye, LightSet& out) const {
+void SceneRenderer::ChooseLights(const Contents& contents, const Vector3& eye,
+                                 LightSet& out) const {
     std::vector<Light*> directional, local;
     Light* shadowLight = nullptr;
     for (Light* light : contents.lights) {
@@ -201,7 +207,8 @@ void SceneRenderer::ChooseLights(const Contents& contents, const Vector3& eye, L
         if (light->type == LightType::Directional) {
             directional.push_back(light);
         } else {
-            if (!shadowLight && light->type == LightType::Spot && light->shadows != LightShadows::None)
+            if (!shadowLight && light->type == LightType::Spot &&
+                light->shadows != LightShadows::None)
                 shadowLight = light;
             local.push_back(light);
         }
@@ -233,17 +240,20 @@ void SceneRenderer::ChooseLights(const Contents& contents, const Vector3& eye, L
         const Transform& t = l.GetTransform();
         const Vector3 forward = t.Forward();
         const Vector3 p = l.type == LightType::Directional ? forward : t.Position();
-        const float type = l.type == LightType::Spot ? 0.0f : l.type == LightType::Directional ? 1.0f : 2.0f;
+        const float type = l.type == LightType::Spot          ? 0.0f
+                           : l.type == LightType::Directional ? 1.0f
+                                                              : 2.0f;
         const float halfAngle = Mathf::Clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::kDeg2Rad;
-        auto put = [k = i * 4](std::array<float, RenderSystem::kMaxLights * 4>& to, float a, float b, float c,
-                               float d) {
+        auto put = [k = i * 4](std::array<float, RenderSystem::kMaxLights * 4>& to, float a,
+                               float b, float c, float d) {
             to[k] = a;
             to[k + 1] = b;
             to[k + 2] = c;
             to[k + 3] = d;
         };
         put(out.position, p.x, p.y, p.z, type);
-        put(out.color, l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, l.range);
+        put(out.color, l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity,
+            l.range);
         put(out.spot, forward.x, forward.y, forward.z, std::cos(halfAngle));
         // The cone's full-strength core is the inner 80 % of its angle.
         put(out.shadow, &l == shadowLight ? 1.0f : 0.0f, Mathf::Clamp01(l.shadowStrength),
@@ -251,16 +261,19 @@ void SceneRenderer::ChooseLights(const Contents& contents, const Vector3& eye, L
     }
 }
 
-void SceneRenderer::RenderShadowMap(const Contents& contents, LightSet& lights, RenderStats& stats) {
+void SceneRenderer::RenderShadowMap(const Contents& contents, LightSet& lights,
+                                    RenderStats& stats) {
     Light* light = lights.shadowLight;
     if (!light) return;
     const Transform& t = light->GetTransform();
     const float range = Mathf::Max(light->range, 0.1f);
     const Matrix4x4 view = Matrix4x4::TRS(t.Position(), t.Rotation(), Vector3::One()).Inverse();
-    const Matrix4x4 projection = Matrix4x4::Perspective(Mathf::Clamp(light->spotAngle, 1.0f, 179.0f), 1.0f,
-                                                        Mathf::Max(0.02f, range * 0.005f), range);
+    const Matrix4x4 projection =
+        Matrix4x4::Perspective(Mathf::Clamp(light->spotAngle, 1.0f, 179.0f), 1.0f,
+                               Mathf::Max(0.02f, range * 0.005f), range);
     const Matrix4x4 viewProjection = projection * view;
-    const Matrix4x4 bias = Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
+    const Matrix4x4 bias =
+        Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
     lights.shadowMatrix = bias * viewProjection;
     lights.softShadows = light->shadows == LightShadows::Soft;
     stats.shadowMap = true;
@@ -303,7 +316,8 @@ void SceneRenderer::Render(World& world, int width, int height, const DebugLines
     stats.cameras = static_cast<int>(cameras.size());
 
     LightSet lights;
-    const Vector3 eye = cameras.empty() ? Vector3::Zero() : cameras.back()->GetTransform().Position();
+    const Vector3 eye =
+        cameras.empty() ? Vector3::Zero() : cameras.back()->GetTransform().Position();
     ChooseLights(contents, eye, lights);
     stats.lights = lights.count;
     RenderShadowMap(contents, lights, stats);
@@ -313,12 +327,14 @@ void SceneRenderer::Render(World& world, int width, int height, const DebugLines
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (Camera* camera : cameras) RenderCamera(world, *camera, width, height, contents, lights, debug, stats);
+    for (Camera* camera : cameras)
+        RenderCamera(world, *camera, width, height, contents, lights, debug, stats);
     glBindVertexArray(0);
 }
 
-void SceneRenderer::SetFrameUniforms(GlProgram& p, const Matrix4x4& viewProjection, const Vector3& eye,
-                                     const LightSet& lights, const RenderSettings* settings) {
+void SceneRenderer::SetFrameUniforms(GlProgram& p, const Matrix4x4& viewProjection,
+                                     const Vector3& eye, const LightSet& lights,
+                                     const RenderSettings* settings) {
     p.Use();
     SetMatrix(p, "uViewProjection", viewProjection);
     glUniform3f(p.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
@@ -334,11 +350,13 @@ void SceneRenderer::SetFrameUniforms(GlProgram& p, const Matrix4x4& viewProjecti
     glUniform1i(p.Uniform("uSoftShadows"), lights.softShadows ? 1 : 0);
     glUniform2f(p.Uniform("uShadowTexel"), 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
     if (settings && settings->fog) {
-        const float mode = settings->fogMode == FogMode::Linear ? 0.0f
-                           : settings->fogMode == FogMode::Exponential ? 1.0f : 2.0f;
+        const float mode = settings->fogMode == FogMode::Linear        ? 0.0f
+                           : settings->fogMode == FogMode::Exponential ? 1.0f
+                                                                       : 2.0f;
         glUniform4f(p.Uniform("uFog"), mode, settings->fogDensity, settings->fogStartDistance,
                     settings->fogEndDistance);
-        glUniform3f(p.Uniform("uFogColor"), settings->fogColor.r, settings->fogColor.g, settings->fogColor.b);
+        glUniform3f(p.Uniform("uFogColor"), settings->fogColor.r, settings->fogColor.g,
+                    settings->fogColor.b);
     } else {
         glUniform4f(p.Uniform("uFog"), -1, 0, 0, 0);
     }
@@ -347,8 +365,9 @@ void SceneRenderer::SetFrameUniforms(GlProgram& p, const Matrix4x4& viewProjecti
     glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneRenderer::RenderCamera(World& world, Camera& camera, int width, int height, const Contents& contents,
-                                 const LightSet& lights, const DebugLines& debug, RenderStats& stats) {
+void SceneRenderer::RenderCamera(World& world, Camera& camera, int width, int height,
+                                 const Contents& contents, const LightSet& lights,
+                                 const DebugLines& debug, RenderStats& stats) {
     switch (camera.clearFlags) {
         case CameraClearFlags::SolidColor: {
             const Color c = camera.backgroundColor;
@@ -361,7 +380,8 @@ void SceneRenderer::RenderCamera(World& world, Camera& camera, int width, int he
             glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Nothing:
+            break;
     }
     const Vector3 eye = camera.GetTransform().Position();
     const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
@@ -401,9 +421,10 @@ void SceneRenderer::RenderCamera(World& world, Camera& camera, int width, int he
         const Transform& t = r->GetTransform();
         DrawItem item;
         item.mesh = &m_gpu.Mesh(Mesh::Primitive(PrimitiveType::Quad));
-        item.model = Matrix4x4::TRS(t.Position(), t.Rotation(), t.LossyScale()) *
-                     Matrix4x4::Translate({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f, 0}) *
-                     Matrix4x4::Scale({rect.width, rect.height, 1});
+        item.model =
+            Matrix4x4::TRS(t.Position(), t.Rotation(), t.LossyScale()) *
+            Matrix4x4::Translate({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f, 0}) *
+            Matrix4x4::Scale({rect.width, rect.height, 1});
         item.rotation = t.Rotation();
         item.twoSided = true;
         item.receiveShadows = r->receiveShadows;
@@ -479,14 +500,16 @@ void SceneRenderer::DrawSurface(const DrawItem& item, RenderStats& stats) {
     if (item.sprite) {
         SetColor(m_surface, "uColor", item.spriteColor);
         glUniform3f(m_surface.Uniform("uEmission"), 0, 0, 0);
-        glUniform4f(m_surface.Uniform("uUvTransform"), item.uv[0], item.uv[1], item.uv[2], item.uv[3]);
+        glUniform4f(m_surface.Uniform("uUvTransform"), item.uv[0], item.uv[1], item.uv[2],
+                    item.uv[3]);
         glBindTexture(GL_TEXTURE_2D, item.spriteTexture);
         glUniform1i(m_surface.Uniform("uHasTexture"), 1);
         glUniform1i(m_surface.Uniform("uWorldUv"), 0);
         glUniform1i(m_surface.Uniform("uLit"), 0);
     } else {
         SetColor(m_surface, "uColor", m.color);
-        glUniform3f(m_surface.Uniform("uEmission"), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+        glUniform3f(m_surface.Uniform("uEmission"), m.emissionColor.r, m.emissionColor.g,
+                    m.emissionColor.b);
         glUniform4f(m_surface.Uniform("uUvTransform"), m.textureScale.x, m.textureScale.y, 0, 0);
         glBindTexture(GL_TEXTURE_2D, m_gpu.Texture(m.mainTexture));
         glUniform1i(m_surface.Uniform("uHasTexture"), m.mainTexture ? 1 : 0);
@@ -510,7 +533,8 @@ void SceneRenderer::DrawOverlay(const DrawItem& item, int width, int height, Ren
         m_outline.Use();
         SetMatrix(m_outline, "uModel", item.model);
         SetMatrix3(m_outline, "uRotation", Matrix4x4::Rotate(item.rotation));
-        glUniform2f(m_outline.Uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
+        glUniform2f(m_outline.Uniform("uViewport"), static_cast<float>(width),
+                    static_cast<float>(height));
         glUniform1f(m_outline.Uniform("uWidth"), outlineWidth);
         SetColor(m_outline, "uColor", Color(m.color.r, m.color.g, m.color.b, 1));
         glDisable(GL_CULL_FACE);
@@ -524,7 +548,8 @@ void SceneRenderer::DrawOverlay(const DrawItem& item, int width, int height, Ren
         SetMatrix(m_glow, "uModel", item.model);
         SetNormalMatrix(m_glow, item.model);
         SetColor(m_glow, "uColor", m.color);
-        glUniform3f(m_glow.Uniform("uEmission"), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+        glUniform3f(m_glow.Uniform("uEmission"), m.emissionColor.r, m.emissionColor.g,
+                    m.emissionColor.b);
         glUniform1f(m_glow.Uniform("uPower"), m.GetFloat("_GlowPower", 1.0f));
         glUniform4f(m_glow.Uniform("uUvTransform"), 1, 1, 0, 0);
         if (item.twoSided) {
@@ -574,7 +599,8 @@ void SceneRenderer::DrawLines(Camera& camera, const std::vector<LineRenderer*>& 
             const float u = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0;
             for (int s = 0; s < 2; ++s) {
                 const Vector3 p = s == 0 ? points[i] - side : points[i] + side;
-                const float v[11] = {p.x, p.y, p.z, toEye.x, toEye.y, toEye.z, u, static_cast<float>(s),
+                const float v[11] = {p.x,     p.y,     p.z,    toEye.x,
+                                     toEye.y, toEye.z, u,      static_cast<float>(s),
                                      toEye.x, toEye.y, toEye.z};
                 data.insert(data.end(), v, v + 11);
             }
@@ -593,8 +619,8 @@ void SceneRenderer::DrawLines(Camera& camera, const std::vector<LineRenderer*>& 
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                     data.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(n * 2));
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(n * 2 - 2);
@@ -606,8 +632,8 @@ void SceneRenderer::DrawDebug(const DebugLines& debug, RenderStats& stats) {
     glBindVertexArray(m_debugVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_debugBuffer);
     const auto& v = debug.Vertices();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(DebugLines::Vertex)), v.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(DebugLines::Vertex)),
+                 v.data(), GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size()));

@@ -3,10 +3,10 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/math/matrix4x4.h"
-#include "engine/render/debug_lines.h"
 #include "engine/gl/gl_program.h"
 #include "engine/gl/gpu_resources.h"
+#include "engine/math/matrix4x4.h"
+#include "engine/render/debug_lines.h"
 
 #include <string>
 #include <vector>

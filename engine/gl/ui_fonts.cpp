@@ -48,7 +48,8 @@ bool BuildUiFontAtlas(ImFontAtlas& atlas, std::string& error) {
         config.OversampleH = size < 24 ? 2 : 1;
         config.OversampleV = 1;
         config.PixelSnapH = true;
-        std::snprintf(config.Name, sizeof(config.Name), "DejaVuSans %s %d", style, static_cast<int>(size));
+        std::snprintf(config.Name, sizeof(config.Name), "DejaVuSans %s %d", style,
+                      static_cast<int>(size));
         return atlas.AddFontFromFileTTF(file, size, &config, GlyphRanges()) != nullptr;
     };
     for (float size : kRegularSizes) {
@@ -75,7 +76,8 @@ ImFont* PickUiFont(const ImFontAtlas& atlas, float pixelSize, bool bold) {
         for (ImFont* font : atlas.Fonts) {
             if (IsBold(*font) != wantBold) continue;
             if (!largest || font->FontSize > largest->FontSize) largest = font;
-            if (font->FontSize >= pixelSize && (!best || font->FontSize < best->FontSize)) best = font;
+            if (font->FontSize >= pixelSize && (!best || font->FontSize < best->FontSize))
+                best = font;
         }
         if (!best && largest) best = largest;
     }

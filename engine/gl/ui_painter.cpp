@@ -3,12 +3,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
-#include "engine/math/mathf.h"
 #include "engine/gl/blur_pass.h"
 #include "engine/gl/gpu_resources.h"
-#include "engine/render/graphic_material.h"
 #include "engine/gl/imgui_renderer.h"
 #include "engine/gl/ui_fonts.h"
+#include "engine/math/mathf.h"
+#include "engine/render/graphic_material.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/styled_text.h"
@@ -37,7 +37,11 @@ ImU32 ToImColor(const Color& c) {
 char32_t NextCodePoint(std::string_view text, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char c = byte(i);
-    int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    int length = c < 0x80           ? 1
+                 : (c >> 5) == 0x6  ? 2
+                 : (c >> 4) == 0xE  ? 3
+                 : (c >> 3) == 0x1E ? 4
+                                    : 0;
     if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
         ++i;
         return 0xFFFD;
@@ -60,8 +64,9 @@ bool ParseTagColor(std::string_view value, Color& out) {
         const char* name;
         Color color;
     };
-    static const Named kNamed[] = {{"white", Color::White()}, {"black", Color::Black()}, {"red", Color::Red()},
-                                   {"green", Color::Green()}, {"blue", Color::Blue()},   {"yellow", Color::Yellow()},
+    static const Named kNamed[] = {{"white", Color::White()}, {"black", Color::Black()},
+                                   {"red", Color::Red()},     {"green", Color::Green()},
+                                   {"blue", Color::Blue()},   {"yellow", Color::Yellow()},
                                    {"grey", Color::Grey()},   {"gray", Color::Grey()}};
     if (!value.empty() && value.front() == '"' && value.back() == '"' && value.size() >= 2)
         value = value.substr(1, value.size() - 2);
@@ -94,7 +99,8 @@ struct StyledChar {
 /// The text as characters with their style; recognised tags are consumed.
 std::vector<StyledChar> Style(const TextLayout& layout) {
     std::vector<StyledChar> out;
-    std::vector<bool> bold{layout.style == FontStyle::Bold || layout.style == FontStyle::BoldAndItalic};
+    std::vector<bool> bold{layout.style == FontStyle::Bold ||
+                           layout.style == FontStyle::BoldAndItalic};
     std::vector<float> size{layout.pixelSize};
     std::vector<Color> color{layout.color};
     const std::string_view text = layout.text;
@@ -106,22 +112,27 @@ std::vector<StyledChar> Style(const TextLayout& layout) {
                 const std::string_view tag = text.substr(i + 1, close - i - 1);
                 bool known = true;
                 if (tag == "b") bold.push_back(true);
-                else if (tag == "/b") { if (bold.size() > 1) bold.pop_back(); }
-                else if (tag == "i" || tag == "/i") {}  // drawn upright: the atlas has no oblique face
+                else if (tag == "/b") {
+                    if (bold.size() > 1) bold.pop_back();
+                } else if (tag == "i" || tag == "/i") {
+                }  // drawn upright: the atlas has no oblique face
                 else if (tag.rfind("color=", 0) == 0) {
                     Color c;
-                    if (ParseTagColor(tag.substr(6), c)) color.push_back(Color(c.r, c.g, c.b, c.a * layout.color.a));
+                    if (ParseTagColor(tag.substr(6), c))
+                        color.push_back(Color(c.r, c.g, c.b, c.a * layout.color.a));
                     else known = false;
-                } else if (tag == "/color") { if (color.size() > 1) color.pop_back(); }
-                else if (tag.rfind("size=", 0) == 0) {
+                } else if (tag == "/color") {
+                    if (color.size() > 1) color.pop_back();
+                } else if (tag.rfind("size=", 0) == 0) {
                     const std::string value(tag.substr(5));
                     char* end = nullptr;
                     const float s = std::strtof(value.c_str(), &end);
                     if (end && *end == '%') size.push_back(layout.pixelSize * s / 100.0f);
                     else if (end != value.c_str() && s > 0) size.push_back(s * layout.unitScale);
                     else known = false;
-                } else if (tag == "/size") { if (size.size() > 1) size.pop_back(); }
-                else known = false;
+                } else if (tag == "/size") {
+                    if (size.size() > 1) size.pop_back();
+                } else known = false;
                 if (known) {
                     i = close + 1;
                     continue;
@@ -189,7 +200,8 @@ void UiPainter::DrawText(ImDrawList& list, const ImFontAtlas& atlas, const TextL
                 }
             }
             Line next;
-            for (std::size_t k = cut; k < line->chars.size(); ++k) next.chars.push_back(line->chars[k]);
+            for (std::size_t k = cut; k < line->chars.size(); ++k)
+                next.chars.push_back(line->chars[k]);
             line->chars.resize(cut);
             while (!line->chars.empty() && line->chars.back().ch->c == ' ') line->chars.pop_back();
             // The moved characters start the new line.
@@ -219,19 +231,22 @@ void UiPainter::DrawText(ImDrawList& list, const ImFontAtlas& atlas, const TextL
     const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     // ImGui counts y from the top of the screen.
     const float rectTop = screenHeight - rect.YMax();
-    float y = row == 0 ? rectTop : row == 1 ? rectTop + (rect.height - blockHeight) * 0.5f
-                                            : rectTop + rect.height - blockHeight;
+    float y = row == 0   ? rectTop
+              : row == 1 ? rectTop + (rect.height - blockHeight) * 0.5f
+                         : rectTop + rect.height - blockHeight;
     for (const Line& line : lines) {
-        const float x0 = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - line.width) * 0.5f
-                                                            : rect.XMax() - line.width;
+        const float x0 = column == 0   ? rect.x
+                         : column == 1 ? rect.x + (rect.width - line.width) * 0.5f
+                                       : rect.XMax() - line.width;
         const float baseline = y + line.ascent;
         for (const PlacedChar& pc : line.chars) {
             if (pc.ch->c == ' ') continue;
             const float scale = pc.ch->size / pc.font->FontSize;
             const auto wc = static_cast<ImWchar>(pc.ch->c <= 0xFFFF ? pc.ch->c : 0xFFFD);
-            pc.font->RenderChar(&list, pc.ch->size,
-                                ImVec2(std::round(x0 + pc.x), std::round(baseline - pc.font->Ascent * scale)),
-                                ToImColor(pc.ch->color), wc);
+            pc.font->RenderChar(
+                &list, pc.ch->size,
+                ImVec2(std::round(x0 + pc.x), std::round(baseline - pc.font->Ascent * scale)),
+                ToImColor(pc.ch->color), wc);
         }
         y += line.height + layout.lineSpacing;
     }
@@ -255,7 +270,8 @@ std::vector<ImVec2> FillPolygon(const Image& image) {
             const float y0 = origin == 1 ? 1 - amount : 0, y1 = origin == 1 ? 1 : amount;
             return {{0, y0}, {1, y0}, {1, y1}, {0, y1}};
         }
-        default: break;
+        default:
+            break;
     }
     // Radial fills sweep around a pivot: the centre (360), the middle of the origin edge (180)
     // or the origin corner (90), starting along the origin's direction.
@@ -285,8 +301,9 @@ std::vector<ImVec2> FillPolygon(const Image& image) {
     std::vector<ImVec2> points{pivot};
     const int steps = std::max(2, static_cast<int>(std::ceil(total / 3.0f)) + 1);
     for (int k = 0; k < steps; ++k) {
-        const float angle = (start + direction * total * static_cast<float>(k) / static_cast<float>(steps - 1)) *
-                            Mathf::kDeg2Rad;
+        const float angle =
+            (start + direction * total * static_cast<float>(k) / static_cast<float>(steps - 1)) *
+            Mathf::kDeg2Rad;
         const float dx = std::cos(angle), dy = std::sin(angle);
         // Where the ray from the pivot leaves the unit square.
         float t = 1e9f;
@@ -301,7 +318,8 @@ std::vector<ImVec2> FillPolygon(const Image& image) {
 
 }  // namespace
 
-int UiPainter::Paint(World& world, ImDrawList& list, const ImFontAtlas& atlas, int width, int height) {
+int UiPainter::Paint(World& world, ImDrawList& list, const ImFontAtlas& atlas, int width,
+                     int height) {
     const UiSystem* ui = UiSystem::Of(world);
     if (!ui) return 0;
     const Resources* resources = Resources::Of(world);
@@ -333,7 +351,8 @@ int UiPainter::Paint(World& world, ImDrawList& list, const ImFontAtlas& atlas, i
                     texture = m_gpu.TextureAt(resources->Root(), image->sprite.texture, &tw, &th);
                     const Rect r = image->sprite.rect;
                     uv0 = ImVec2(r.x / static_cast<float>(tw), r.y / static_cast<float>(th));
-                    uv1 = ImVec2(r.XMax() / static_cast<float>(tw), r.YMax() / static_cast<float>(th));
+                    uv1 = ImVec2(r.XMax() / static_cast<float>(tw),
+                                 r.YMax() / static_cast<float>(th));
                 }
             }
             // The parallelogram of the rectangle, optionally shrunk to the sprite's aspect.
@@ -342,7 +361,8 @@ int UiPainter::Paint(World& world, ImDrawList& list, const ImFontAtlas& atlas, i
                 const float aspect = image->sprite.Size().x / image->sprite.Size().y;
                 const float w = (br - bl).Magnitude(), h = (tl - bl).Magnitude();
                 if (w > 0 && h > 0) {
-                    const float fw = std::min(1.0f, h * aspect / w), fh = std::min(1.0f, w / aspect / h);
+                    const float fw = std::min(1.0f, h * aspect / w),
+                                fh = std::min(1.0f, w / aspect / h);
                     const Vector3 across = br - bl, up = tl - bl;
                     bl = bl + across * ((1 - fw) * 0.5f) + up * ((1 - fh) * 0.5f);
                     br = bl + across * fw;
@@ -360,8 +380,9 @@ int UiPainter::Paint(World& world, ImDrawList& list, const ImFontAtlas& atlas, i
             const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
             for (const ImVec2& p : polygon) {
                 const Vector3 s = bl + (br - bl) * p.x + (tl - bl) * p.y;
-                const ImVec2 uv = screenUv ? ImVec2(s.x / screenW, s.y / screenH)
-                                           : ImVec2(uv0.x + (uv1.x - uv0.x) * p.x, uv0.y + (uv1.y - uv0.y) * p.y);
+                const ImVec2 uv =
+                    screenUv ? ImVec2(s.x / screenW, s.y / screenH)
+                             : ImVec2(uv0.x + (uv1.x - uv0.x) * p.x, uv0.y + (uv1.y - uv0.y) * p.y);
                 list.PrimWriteVtx(ImVec2(s.x, screenH - s.y), uv, col);
             }
             for (int k = 1; k + 1 < vertexCount; ++k) {
@@ -393,11 +414,13 @@ int UiPainter::Paint(World& world, ImDrawList& list, const ImFontAtlas& atlas, i
     for (const GuiLabel& label : ui->Gui().Labels()) {
         TextLayout layout;
         layout.text = label.text;
-        layout.pixelSize = label.style.fontSize > 0 ? static_cast<float>(label.style.fontSize) : 16.0f;
+        layout.pixelSize =
+            label.style.fontSize > 0 ? static_cast<float>(label.style.fontSize) : 16.0f;
         layout.alignment = label.style.alignment;
         layout.color = label.style.textColor;
         // Immediate-mode rectangles count from the top-left corner.
-        const Rect rect(label.rect.x, screenH - label.rect.YMax(), label.rect.width, label.rect.height);
+        const Rect rect(label.rect.x, screenH - label.rect.YMax(), label.rect.width,
+                        label.rect.height);
         DrawText(list, atlas, layout, rect, screenH);
         ++drawn;
     }

@@ -20,15 +20,15 @@ class World;
 /// How one block of text is laid out.
 struct TextLayout {
     std::string_view text;
-    float pixelSize = 14;         ///< line height asked for, pixels
-    float unitScale = 1;          ///< pixels per canvas unit (for <size=N> tags)
+    float pixelSize = 14;  ///< line height asked for, pixels
+    float unitScale = 1;   ///< pixels per canvas unit (for <size=N> tags)
     FontStyle style = FontStyle::Normal;
     TextAlignment alignment = TextAlignment::UpperLeft;
     Color color = Color::White();
-    bool richText = false;        ///< <b>, <i>, <color=...>, <size=...> tags
-    bool wrap = false;            ///< break lines at the rectangle's width
-    float characterSpacing = 0;   ///< extra pixels after each character
-    float lineSpacing = 0;        ///< extra pixels between lines
+    bool richText = false;       ///< <b>, <i>, <color=...>, <size=...> tags
+    bool wrap = false;           ///< break lines at the rectangle's width
+    float characterSpacing = 0;  ///< extra pixels after each character
+    float lineSpacing = 0;       ///< extra pixels between lines
 };
 
 class UiPainter {

@@ -1,7 +1,7 @@
 #pragma once
 // Producers of input events that the input system asks for them at the start of every frame
-// (scripted input, bots), the listeners that see what was applied (the recorder), and the consumer it hands each frame's input to (the UI's pointer
-// dispatch).
+// (scripted input, bots), the listeners that see what was applied (the recorder), and the consumer
+// it hands each frame's input to (the UI's pointer dispatch).
 
 #include <vector>
 

@@ -141,7 +141,8 @@ void InputSystem::AddSource(std::unique_ptr<InputSource> source) {
 }
 
 void InputSystem::AddListener(InputListener* listener) {
-    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+    if (listener &&
+        std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
         m_listeners.push_back(listener);
 }
 

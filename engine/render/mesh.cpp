@@ -27,8 +27,8 @@ void LanternBindEnum(TypeBuilder<PrimitiveType>& type) {
 
 namespace {
 
-constexpr std::array<const char*, 6> kPrimitiveNames = {"Box", "Sphere", "Capsule", "Cylinder",
-                                                        "Plane", "Quad"};
+constexpr std::array<const char*, 6> kPrimitiveNames = {"Box",      "Sphere", "Capsule",
+                                                        "Cylinder", "Plane",  "Quad"};
 
 std::map<std::string, MeshRef>& Cache() {
     static std::map<std::string, MeshRef> cache;
@@ -44,7 +44,8 @@ public:
     }
     /// A triangle facing the average of its corners' normals.
     void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        const Vector3 pa = vertices[a].position, pb = vertices[b].position, pc = vertices[c].position;
+        const Vector3 pa = vertices[a].position, pb = vertices[b].position,
+                      pc = vertices[c].position;
         const Vector3 facing = vertices[a].normal + vertices[b].normal + vertices[c].normal;
         if (Vector3::Dot(Vector3::Cross(pb - pa, pc - pa), facing) < 0) std::swap(b, c);
         indices.insert(indices.end(), {a, b, c});
@@ -65,11 +66,15 @@ public:
     std::uint32_t Ring(float y, float radius, int segments, float v, float normalY) {
         const auto first = static_cast<std::uint32_t>(vertices.size());
         for (int i = 0; i <= segments; ++i) {
-            const float angle = 2.0f * Mathf::kPi * static_cast<float>(i) / static_cast<float>(segments);
+            const float angle =
+                2.0f * Mathf::kPi * static_cast<float>(i) / static_cast<float>(segments);
             const float x = std::sin(angle), z = std::cos(angle);
             Vector3 n(x, 0, z);
-            if (normalY != 0) n = Vector3(x * std::sqrt(1 - normalY * normalY), normalY, z * std::sqrt(1 - normalY * normalY));
-            Vertex({x * radius, y, z * radius}, n, {static_cast<float>(i) / static_cast<float>(segments), v});
+            if (normalY != 0)
+                n = Vector3(x * std::sqrt(1 - normalY * normalY), normalY,
+                            z * std::sqrt(1 - normalY * normalY));
+            Vertex({x * radius, y, z * radius}, n,
+                   {static_cast<float>(i) / static_cast<float>(segments), v});
         }
         return first;
     }
@@ -133,8 +138,12 @@ void BuildPrimitive(PrimitiveType type, Builder& b) {
             b.Face({0, 0, -h}, {h, 0, 0}, {0, h, 0}, Vector3::Back());
             break;
         }
-        case PrimitiveType::Sphere: RoundedColumn(b, 0.5f, 0); break;
-        case PrimitiveType::Capsule: RoundedColumn(b, 0.5f, 0.5f); break;
+        case PrimitiveType::Sphere:
+            RoundedColumn(b, 0.5f, 0);
+            break;
+        case PrimitiveType::Capsule:
+            RoundedColumn(b, 0.5f, 0.5f);
+            break;
         case PrimitiveType::Cylinder: {
             const auto low = b.Ring(-1, 0.5f, kSegments, 0, 0);
             const auto high = b.Ring(1, 0.5f, kSegments, 1, 0);
@@ -157,7 +166,8 @@ void BuildPrimitive(PrimitiveType type, Builder& b) {
             const auto first = static_cast<std::uint32_t>(b.vertices.size());
             for (int z = 0; z <= kCells; ++z) {
                 for (int x = 0; x <= kCells; ++x) {
-                    const float u = static_cast<float>(x) / kCells, v = static_cast<float>(z) / kCells;
+                    const float u = static_cast<float>(x) / kCells,
+                                v = static_cast<float>(z) / kCells;
                     b.Vertex({(u - 0.5f) * 10, 0, (v - 0.5f) * 10}, Vector3::Up(), {u, v});
                 }
             }
@@ -228,7 +238,8 @@ bool ParseObj(const std::string& text, const std::string& where, std::string& er
         if (w.empty()) continue;
         if (w[0] == "v" || w[0] == "vn") {
             Vector3 p;
-            if (w.size() < 4 || !ParseFloat(w[1], p.x) || !ParseFloat(w[2], p.y) || !ParseFloat(w[3], p.z))
+            if (w.size() < 4 || !ParseFloat(w[1], p.x) || !ParseFloat(w[2], p.y) ||
+                !ParseFloat(w[3], p.z))
                 return fail("expected three numbers");
             p.x = -p.x;  // right-handed file, left-handed world
             (w[0] == "v" ? positions : normals).push_back(p);
@@ -246,18 +257,22 @@ bool ParseObj(const std::string& text, const std::string& where, std::string& er
                 for (int part = 0; part < 3; ++part) {
                     const auto slash = rest.find('/');
                     const std::string_view piece = rest.substr(0, slash);
-                    const std::size_t count = part == 0 ? positions.size() : part == 1 ? uvs.size() : normals.size();
+                    const std::size_t count = part == 0   ? positions.size()
+                                              : part == 1 ? uvs.size()
+                                                          : normals.size();
                     if (!ParseIndex(piece, count, ref[part]) || (part == 0 && ref[0] < 0))
                         return fail("bad corner '" + std::string(w[k]) + "'");
                     if (slash == std::string_view::npos) break;
                     rest = rest.substr(slash + 1);
                 }
-                auto [it, fresh] = corners.emplace(ref, static_cast<std::uint32_t>(vertices.size()));
+                auto [it, fresh] =
+                    corners.emplace(ref, static_cast<std::uint32_t>(vertices.size()));
                 if (fresh) {
                     MeshVertex v;
                     v.position = positions[static_cast<std::size_t>(ref[0])];
                     if (ref[1] >= 0) v.uv = uvs[static_cast<std::size_t>(ref[1])];
-                    if (ref[2] >= 0) v.normal = normals[static_cast<std::size_t>(ref[2])].Normalized();
+                    if (ref[2] >= 0)
+                        v.normal = normals[static_cast<std::size_t>(ref[2])].Normalized();
                     vertices.push_back(v);
                 }
                 face.push_back(it->second);
@@ -276,7 +291,8 @@ bool ParseObj(const std::string& text, const std::string& where, std::string& er
         MeshVertex& a = vertices[indices[t]];
         MeshVertex& b = vertices[indices[t + 1]];
         MeshVertex& c = vertices[indices[t + 2]];
-        const Vector3 n = Vector3::Cross(b.position - a.position, c.position - a.position).Normalized();
+        const Vector3 n =
+            Vector3::Cross(b.position - a.position, c.position - a.position).Normalized();
         for (MeshVertex* v : {&a, &b, &c}) {
             if (v->normal.SqrMagnitude() == 0) v->normal = n;
         }
@@ -329,7 +345,8 @@ std::optional<PrimitiveType> Mesh::ParsePrimitive(std::string_view name) {
 MeshRef Mesh::Create(std::string name, std::vector<MeshVertex> vertices,
                      std::vector<std::uint32_t> indices, std::string& error) {
     if (indices.size() % 3 != 0) {
-        error = "mesh '" + name + "': " + std::to_string(indices.size()) + " indices is not whole triangles";
+        error = "mesh '" + name + "': " + std::to_string(indices.size()) +
+                " indices is not whole triangles";
         return nullptr;
     }
     for (auto i : indices) {
@@ -386,7 +403,8 @@ bool FieldTraits<MeshRef>::FromJson(MeshRef& f, const nlohmann::json& v, LoadCon
         return true;
     }
     if (!v.is_string()) {
-        error = std::string("expected a primitive name or a mesh path, found ") + detail::JsonKindName(v);
+        error = std::string("expected a primitive name or a mesh path, found ") +
+                detail::JsonKindName(v);
         return false;
     }
     const std::string name = v.get<std::string>();

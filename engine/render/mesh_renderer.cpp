@@ -18,7 +18,8 @@ Bounds MeshRenderer::WorldBounds() const {
 }
 
 Bounds TransformBounds(const Transform& transform, const Bounds& local) {
-    const Matrix4x4 m = Matrix4x4::TRS(transform.Position(), transform.Rotation(), transform.LossyScale());
+    const Matrix4x4 m =
+        Matrix4x4::TRS(transform.Position(), transform.Rotation(), transform.LossyScale());
     const Vector3 center = m.MultiplyPoint3x4(local.center);
     // Each world axis gathers the absolute contributions of the local extents.
     Vector3 extents;

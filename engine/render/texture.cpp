@@ -50,7 +50,8 @@ TextureRef Texture::Load(const fs::path& contentRoot, const std::string& path, s
     }
     int w = 0, h = 0, channels = 0;
     if (!stbi_info(file.c_str(), &w, &h, &channels)) {
-        error = file.string() + ": not a picture stb_image can read (" + stbi_failure_reason() + ")";
+        error =
+            file.string() + ": not a picture stb_image can read (" + stbi_failure_reason() + ")";
         return nullptr;
     }
     std::shared_ptr<Texture> texture(new Texture());

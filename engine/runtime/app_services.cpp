@@ -6,7 +6,8 @@ namespace lantern {
 
 AppServices::AppServices(Application& application)
     : m_application(application),
-      m_preferences(std::make_unique<Preferences>(application.PersistentDataPath() / "prefs.json")) {}
+      m_preferences(
+          std::make_unique<Preferences>(application.PersistentDataPath() / "prefs.json")) {}
 
 AppServices::~AppServices() { m_preferences->Save(); }
 

@@ -2,9 +2,9 @@
 // The application services a running world offers its components: the application (quit,
 // links, data folder, language, version, frame-rate cap) and the preferences store.
 
-#include "engine/runtime/application.h"
 #include "engine/core/system.h"
 #include "engine/data/preferences.h"
+#include "engine/runtime/application.h"
 
 #include <memory>
 

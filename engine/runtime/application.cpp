@@ -92,7 +92,11 @@ bool HasControlCharacter(std::string_view text) {
 std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xe  ? 3
+                         : (lead >> 3) == 0x1e ? 4
+                                               : 0;
     if (length == 0 || i + length > text.size()) return std::nullopt;
     char32_t code = length == 1 ? lead : lead & (0x7f >> length);
     for (std::size_t k = 1; k < length; ++k) {
@@ -100,7 +104,8 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
         code = (code << 6) | (byte(i + k) & 0x3f);
     }
     constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return std::nullopt;
+    if (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return std::nullopt;
     i += length;
     return code;
 }
@@ -109,14 +114,15 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
 // overrides, zero-width characters, soft hyphen, tags): a link holding one can show as something
 // other than what it opens.
 bool IsSpaceOrFormat(char32_t c) {
-    if (c == ' ' || c == 0xa0 || c == 0xad || c == 0x1680 || c == 0x180e || (c >= 0x2000 && c <= 0x200f) ||
-        (c >= 0x2028 && c <= 0x202f) || (c >= 0x205f && c <= 0x206f) || c == 0x3000 || c == 0xfeff) {
+    if (c == ' ' || c == 0xa0 || c == 0xad || c == 0x1680 || c == 0x180e ||
+        (c >= 0x2000 && c <= 0x200f) || (c >= 0x2028 && c <= 0x202f) ||
+        (c >= 0x205f && c <= 0x206f) || c == 0x3000 || c == 0xfeff) {
         return true;
     }
     return (c >= 0x600 && c <= 0x605) || c == 0x61c || c == 0x6dd || c == 0x70f || c == 0x8e2 ||
-           (c >= 0xfff9 && c <= 0xfffb) || c == 0x110bd || c == 0x110cd || (c >= 0x13430 && c <= 0x1343f) ||
-           (c >= 0x1bca0 && c <= 0x1bca3) || (c >= 0x1d173 && c <= 0x1d17a) || c == 0xe0001 ||
-           (c >= 0xe0020 && c <= 0xe007f);
+           (c >= 0xfff9 && c <= 0xfffb) || c == 0x110bd || c == 0x110cd ||
+           (c >= 0x13430 && c <= 0x1343f) || (c >= 0x1bca0 && c <= 0x1bca3) ||
+           (c >= 0x1d173 && c <= 0x1d17a) || c == 0xe0001 || (c >= 0xe0020 && c <= 0xe007f);
 }
 
 // A mailto: link may carry a subject and a body, nothing else (no attachments, no added
@@ -198,8 +204,8 @@ std::string FindProgram(const std::string& program) {
         std::string_view folder = path.substr(0, colon);
         std::string candidate = std::string(folder) + "/" + program;
         struct stat info {};
-        if (folder.starts_with('/') && ::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            ::access(candidate.c_str(), X_OK) == 0) {
+        if (folder.starts_with('/') && ::stat(candidate.c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
             return candidate;
         }
         if (colon == std::string_view::npos) return {};

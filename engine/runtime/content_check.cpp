@@ -1,13 +1,13 @@
 #include "engine/runtime/content_check.h"
 
-#include "engine/runtime/application.h"
-#include "engine/runtime/engine_systems.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/data/json_file.h"
 #include "engine/data/resources.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/engine_systems.h"
 
 #include <algorithm>
 #include <vector>
@@ -20,7 +20,9 @@ namespace {
 /// Swallows the log while checking; problems are collected by Resources and printed once.
 class QuietLog {
 public:
-    QuietLog() { m_previous = Log::SetSink([](LogLevel, std::string_view) {}); }
+    QuietLog() {
+        m_previous = Log::SetSink([](LogLevel, std::string_view) {});
+    }
     ~QuietLog() { Log::SetSink(m_previous); }
 
 private:
@@ -80,8 +82,9 @@ int CheckContent(const fs::path& contentDir, const std::function<bool(World&)>& 
                 for (const std::string& name : resources->Project().scenes) {
                     const fs::path scene = contentDir / "scenes" / (name + ".json");
                     if (!fs::is_regular_file(scene, ec)) {
-                        problems.push_back((contentDir / "project.json").string() + ": the build list's scene '" +
-                                           name + "' has no file " + scene.string());
+                        problems.push_back((contentDir / "project.json").string() +
+                                           ": the build list's scene '" + name + "' has no file " +
+                                           scene.string());
                     }
                 }
             }
@@ -112,10 +115,12 @@ int CheckContent(const fs::path& contentDir, const std::function<bool(World&)>& 
                 }
             } else if (j.is_object() && j.contains("type") && j["type"].is_string()) {
                 ++assets;
-                if (!resources->LoadAsset(rel.generic_string(), TypeOf<DataAsset>(), error)) problems.push_back(error);
+                if (!resources->LoadAsset(rel.generic_string(), TypeOf<DataAsset>(), error))
+                    problems.push_back(error);
             }
             for (auto& e : resources->TakeErrors()) {
-                if (std::find(problems.begin(), problems.end(), e) == problems.end()) problems.push_back(e);
+                if (std::find(problems.begin(), problems.end(), e) == problems.end())
+                    problems.push_back(e);
             }
             if (!checked.roots.empty()) {
                 for (auto& checker : checkers) checker->CheckFile(checked, problems);
@@ -125,8 +130,8 @@ int CheckContent(const fs::path& contentDir, const std::function<bool(World&)>& 
     }
     // Each problem is one line, whatever text of the files it quotes.
     for (const auto& p : problems) Log::Error(Log::Printable(p));
-    Log::Info("content check: {0} scenes, {1} templates, {2} data assets, {3} problems", scenes, templates,
-              assets, problems.size());
+    Log::Info("content check: {0} scenes, {1} templates, {2} data assets, {3} problems", scenes,
+              templates, assets, problems.size());
     return static_cast<int>(problems.size());
 }
 

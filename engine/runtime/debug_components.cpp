@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "engine/runtime/app_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/runtime/app_services.h"
 
 namespace lantern {
 

@@ -18,6 +18,7 @@ struct EngineSystemsOptions {
 /// project's build list and layers), user interface, physics, navigation, animation and audio
 /// to `world`. Returns the resources system, or null (after logging why) when the content's
 /// project file is unusable.
-Resources* InstallEngineSystems(World& world, Application& app, const EngineSystemsOptions& options);
+Resources* InstallEngineSystems(World& world, Application& app,
+                                const EngineSystemsOptions& options);
 
 }  // namespace lantern

@@ -1,14 +1,14 @@
 #include "engine/runtime/headless_app.h"
 
-#include "engine/runtime/app_services.h"
-#include "engine/runtime/engine_systems.h"
-#include "engine/input/input_recorder.h"
-#include "engine/input/input_system.h"
-#include "engine/input/scripted_input.h"
-#include "engine/runtime/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
+#include "engine/input/input_recorder.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input.h"
+#include "engine/runtime/app_services.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/engine_systems.h"
 
 #include <fmt/format.h>
 
@@ -64,10 +64,12 @@ int RunHeadless(const HeadlessOptions& options, const WorldSetup& setup) {
     if (setup && !setup(world)) return 1;
     if (recorder) recorder->Attach(*InputSystem::Of(world));
 
-    const std::string scene = options.scene.empty() ? resources->Project().scenes.front() : options.scene;
+    const std::string scene =
+        options.scene.empty() ? resources->Project().scenes.front() : options.scene;
     const auto& list = world.BuildList();
     if (std::find(list.begin(), list.end(), scene) == list.end()) {
-        Log::Error("[stillhouse] Scene '{0}' is not in the build list of content/project.json", scene);
+        Log::Error("[stillhouse] Scene '{0}' is not in the build list of content/project.json",
+                   scene);
         return 1;
     }
     // The scene asked for is this run's first scene: a reload of the level (build index 0)
@@ -93,8 +95,8 @@ int RunHeadless(const HeadlessOptions& options, const WorldSetup& setup) {
         Log::Info("[stillhouse] Recorded {0} input events to {1}", recorder->EventCount(),
                   recorder->File().string());
     }
-    Log::Info("[stillhouse] Stopped after {0} frames, {1:.2f} s of game time", world.GetTime().FrameCount(),
-              world.GetTime().GameTime());
+    Log::Info("[stillhouse] Stopped after {0} frames, {1:.2f} s of game time",
+              world.GetTime().FrameCount(), world.GetTime().GameTime());
     return 0;
 }
 

@@ -13,16 +13,16 @@ namespace lantern {
 class World;
 
 struct HeadlessOptions {
-    std::filesystem::path contentDir;            ///< the content folder
-    std::optional<std::filesystem::path> dataDir;  ///< persistent data folder override
-    std::string scene;                           ///< empty: the build list's first scene
-    double seconds = 10;                         ///< real seconds to run (frames × dt)
-    float dt = 1.0f / 60.0f;                     ///< fixed frame time, seconds
-    std::uint64_t seed = 1;                      ///< random seed
-    std::optional<std::filesystem::path> inputFile;  ///< scripted input to replay
+    std::filesystem::path contentDir;                 ///< the content folder
+    std::optional<std::filesystem::path> dataDir;     ///< persistent data folder override
+    std::string scene;                                ///< empty: the build list's first scene
+    double seconds = 10;                              ///< real seconds to run (frames × dt)
+    float dt = 1.0f / 60.0f;                          ///< fixed frame time, seconds
+    std::uint64_t seed = 1;                           ///< random seed
+    std::optional<std::filesystem::path> inputFile;   ///< scripted input to replay
     std::optional<std::filesystem::path> recordFile;  ///< write the applied input here
-    bool jsonLog = false;                        ///< log as JSON lines
-    bool touch = false;                          ///< play with the touch controls (`--touch`)
+    bool jsonLog = false;                             ///< log as JSON lines
+    bool touch = false;                               ///< play with the touch controls (`--touch`)
 };
 
 /// Called once the world exists, before the first scene loads: the game adds its systems.

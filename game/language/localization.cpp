@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/runtime/app_services.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
+#include "engine/runtime/app_services.h"
 #include "game/language/phrase_text.h"
 
 namespace {

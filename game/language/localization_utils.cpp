@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "engine/runtime/app_services.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/runtime/app_services.h"
 #include "game/language/localization.h"
 #include "game/language/translator.h"
 

@@ -2,18 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
-#include <cstdint>
 #include <utility>
 
-#include "engine/runtime/content_check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
+#include "engine/runtime/content_check.h"
 #include "engine/ui/text_graphic.h"
 #include "game/language/localization.h"
 #include "game/language/phrase_text.h"
@@ -46,7 +46,11 @@ constexpr int kLanguageCount = 2;
 bool IsUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xe  ? 3
+                                   : (lead >> 3) == 0x1e ? 4
+                                                         : 0;
         if (length == 0 || i + length > text.size()) return false;
         std::uint32_t code = length == 1 ? lead : lead & (0x7fu >> length);
         for (std::size_t k = 1; k < length; ++k) {
@@ -55,7 +59,8 @@ bool IsUtf8(std::string_view text) {
             code = (code << 6) | (next & 0x3fu);
         }
         constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+        if (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
         i += length;
     }
     return true;
@@ -202,12 +207,14 @@ std::vector<std::string> CheckPhraseTableRows(std::string_view text, const std::
         }
         auto [first, fresh] = keys.emplace(LowerCase(row[0]), i + 1);
         if (!fresh) {
-            problems.push_back(fmt::format("{0} line {1}: the key \"{2}\" is already on line {3} (this row is never used)",
-                                           file, i + 1, row[0], first->second));
+            problems.push_back(fmt::format(
+                "{0} line {1}: the key \"{2}\" is already on line {3} (this row is never used)",
+                file, i + 1, row[0], first->second));
         }
         if (row.size() > static_cast<std::size_t>(kLanguageCount) + 1) {
-            problems.push_back(fmt::format("{0} line {1}: \"{2}\" has {3} columns, not {4} (the extra ones are never shown)",
-                                           file, i + 1, row[0], row.size(), kLanguageCount + 1));
+            problems.push_back(fmt::format(
+                "{0} line {1}: \"{2}\" has {3} columns, not {4} (the extra ones are never shown)",
+                file, i + 1, row[0], row.size(), kLanguageCount + 1));
         }
         if (row.size() < static_cast<std::size_t>(kLanguageCount) + 1) {
             const char* missing = row.size() < 2 ? "Russian and English columns" : "English column";

@@ -18,8 +18,8 @@ std::string ItemState::ToString() const {
 namespace Ferrowin::SavingSystem {
 
 const char* DatumKindName(const Datum& datum) {
-    static constexpr const char* kNames[] = {"null",   "Boolean", "Int32",  "Int16",   "Int64",
-                                             "UInt32", "UInt64",  "Single", "Double",  "Char",
+    static constexpr const char* kNames[] = {"null",   "Boolean",  "Int32",      "Int16",  "Int64",
+                                             "UInt32", "UInt64",   "Single",     "Double", "Char",
                                              "String", "Single[]", "ItemState[]"};
     return kNames[datum.index()];
 }
@@ -35,7 +35,7 @@ std::size_t SlotsFor(std::size_t count) {
 
 std::size_t SaveTable::SlotOf(std::string_view guid) const {
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = std::hash<std::string_view>{}(guid) & mask;
+    std::size_t slot = std::hash<std::string_view>{}(guid)&mask;
     while (m_slots[slot] != 0 && m_entries[m_slots[slot] - 1].first != guid)
         slot = (slot + 1) & mask;
     return slot;

@@ -33,10 +33,10 @@ namespace Ferrowin::SavingSystem {
 /// same object until the file is written (a change in place shows in the table).
 using FloatArray = std::shared_ptr<std::vector<float>>;
 using ItemStateArray = std::shared_ptr<std::vector<InventorySystem::ItemState>>;
-using Datum = std::variant<std::monostate,  // none
-                           bool, std::int32_t, std::int16_t, std::int64_t, std::uint32_t,
-                           std::uint64_t, float, double, char16_t, std::string, FloatArray,
-                           ItemStateArray>;
+using Datum =
+    std::variant<std::monostate,  // none
+                 bool, std::int32_t, std::int16_t, std::int64_t, std::uint32_t, std::uint64_t,
+                 float, double, char16_t, std::string, FloatArray, ItemStateArray>;
 
 /// The kind names a datum is shown with ("Boolean", "Int32", ..., "Single[]", "ItemState[]");
 /// "null" for none.

@@ -356,7 +356,8 @@ public:
         // A map without entries has no buckets (the writer leaves the entries out and says 0);
         // one with entries has at least as many buckets as entries. Anything else is a damaged
         // file, never an empty table.
-        const std::int32_t hashSize = Member(root, 1, Named("the map")).primitive.As<std::int32_t>();
+        const std::int32_t hashSize =
+            Member(root, 1, Named("the map")).primitive.As<std::int32_t>();
         const int pairsAt = m_shapes[root.shape].members[3];
         const Value* pairsValue =
             pairsAt < 0 ? nullptr : &m_graph.Values(root)[static_cast<std::size_t>(pairsAt)];

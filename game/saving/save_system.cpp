@@ -12,11 +12,11 @@
 #include "game/services/i_file_manager.h"
 #include "game/services/service_locator.h"
 
-#include "engine/runtime/app_services.h"
-#include "engine/runtime/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/runtime/app_services.h"
+#include "engine/runtime/application.h"
 
 namespace Ferrowin::SavingSystem {
 
@@ -54,8 +54,8 @@ F* PublicField(const TypeInfo& type, void* self, std::string_view name) {
     for (const TypeInfo* t = &type; t; t = t->Base()) {
         for (const lantern::FieldInfo& field : t->OwnFields()) {
             if (field.name != name) continue;
-            if (field.access != lantern::Access::Public || field.shape != lantern::FieldShape::Value ||
-                field.type != &lantern::TypeOf<F>())
+            if (field.access != lantern::Access::Public ||
+                field.shape != lantern::FieldShape::Value || field.type != &lantern::TypeOf<F>())
                 return nullptr;
             return static_cast<F*>(field.address(owner));
         }
@@ -80,7 +80,9 @@ ISaveable<>* AsSaveable(const TypeInfo& type, void* value) {
 
 bool HasGuid(const TypeInfo& type) { return type.HasPublicField("Guid"); }
 bool HasIsSave(const TypeInfo& type) { return type.HasPublicField("IsSave"); }
-bool IsParameterGroup(const TypeInfo& type) { return &type == &lantern::TypeOf<SaveableParameters>(); }
+bool IsParameterGroup(const TypeInfo& type) {
+    return &type == &lantern::TypeOf<SaveableParameters>();
+}
 bool IsSaveableValue(const TypeInfo& type) { return HasGuid(type) && HasIsSave(type); }
 
 }  // namespace
@@ -92,15 +94,16 @@ void SaveSystem::SaveObject(SaveableComponent& target) {
     if (!type) return;
     const TypeInfo& saveable = lantern::TypeOf<ISaveable<>>();
     const std::string& path = target.GetGameObject().Name();
-    ForEachMember(*type, dynamic_cast<void*>(&target), [&](const lantern::FieldInfo& field, void* value) {
-        if (field.type->IsA(saveable) || IsParameterGroup(*field.type)) {
-            SaveField(field.name, *field.type, value, path, 0);
-        }
-    });
+    ForEachMember(*type, dynamic_cast<void*>(&target),
+                  [&](const lantern::FieldInfo& field, void* value) {
+                      if (field.type->IsA(saveable) || IsParameterGroup(*field.type)) {
+                          SaveField(field.name, *field.type, value, path, 0);
+                      }
+                  });
 }
 
-void SaveSystem::SaveField(const std::string& name, const TypeInfo& type, void* value, const std::string& path,
-                           int depth) {
+void SaveSystem::SaveField(const std::string& name, const TypeInfo& type, void* value,
+                           const std::string& path, int depth) {
     if (depth > kMaxDepth) return;
     if (HasGuid(type)) {
         if (!value) return;
@@ -134,26 +137,29 @@ void SaveSystem::SaveField(const std::string& name, const TypeInfo& type, void* 
 void SaveSystem::LoadObject(SaveableComponent& target) {
     if (const TypeInfo* type = target.GetTypeInfo()) {
         const std::string& path = target.GetGameObject().Name();
-        ForEachMember(*type, dynamic_cast<void*>(&target), [&](const lantern::FieldInfo& field, void* value) {
-            LoadField(field.name, *field.type, value, path, 0);
-        });
+        ForEachMember(*type, dynamic_cast<void*>(&target),
+                      [&](const lantern::FieldInfo& field, void* value) {
+                          LoadField(field.name, *field.type, value, path, 0);
+                      });
     }
     target.OnObjectLoaded();
 }
 
-void SaveSystem::LoadField(const std::string& name, const TypeInfo& type, void* value, const std::string& path,
-                           int depth) {
+void SaveSystem::LoadField(const std::string& name, const TypeInfo& type, void* value,
+                           const std::string& path, int depth) {
     if (depth > kMaxDepth) return;
     if (value) {
         // Already loaded through another component's reference: no second load, no descent.
-        if (const bool* loaded = PublicField<bool>(type, value, "IsLoaded"); loaded && *loaded) return;
+        if (const bool* loaded = PublicField<bool>(type, value, "IsLoaded"); loaded && *loaded)
+            return;
     }
     if (HasGuid(type)) {
         if (!value) return;
         const std::string* guid = PublicField<std::string>(type, value, "Guid");
         if (!guid) return;
         if (guid->empty()) {
-            lantern::Log::Error("[{0}.LoadObject] [{1}.{2}] has no Guid assigned. WTF?!", SystemName(), path, name);
+            lantern::Log::Error("[{0}.LoadObject] [{1}.{2}] has no Guid assigned. WTF?!",
+                                SystemName(), path, name);
             return;
         }
         if (!HasIsSave(type)) {
@@ -169,8 +175,9 @@ void SaveSystem::LoadField(const std::string& name, const TypeInfo& type, void* 
                     saveable->SetIsLoaded(true);
                 } else {
                     // A datum of the wrong kind: this value keeps its content, the load goes on.
-                    lantern::Log::Error("[{0}.LoadObject] [{1}.{2}] with Guid '{3}' could not be loaded: {4}",
-                                        SystemName(), path, name, *guid, error);
+                    lantern::Log::Error(
+                        "[{0}.LoadObject] [{1}.{2}] with Guid '{3}' could not be loaded: {4}",
+                        SystemName(), path, name, *guid, error);
                 }
             } else {
                 lantern::Log::Error(
@@ -184,8 +191,9 @@ void SaveSystem::LoadField(const std::string& name, const TypeInfo& type, void* 
     const std::string inner = path + "." + name;
     ForEachMember(type, value, [&](const lantern::FieldInfo& field, void* member) {
         if (!member && (IsSaveableValue(*field.type) || IsParameterGroup(*field.type))) {
-            lantern::Log::Error("[SaveSystem.LoadFieldRecursive] Trying to get a value from null field. Field:'" +
-                                inner + "'");
+            lantern::Log::Error(
+                "[SaveSystem.LoadFieldRecursive] Trying to get a value from null field. Field:'" +
+                inner + "'");
             return;
         }
         LoadField(field.name, *field.type, member, inner, depth + 1);
@@ -196,10 +204,13 @@ void SaveSystem::LoadField(const std::string& name, const TypeInfo& type, void* 
 
 void SaveSystem::Bind(lantern::TypeBuilder<SaveSystem>& type) {
     type.Name("Ferrowin.SavingSystem.SaveSystem");
-    type.Marker(Halvory::ServiceLocator::DefaultImplementationAttribute::kMarkerName, lantern::TypeOf<ISaveSystem>());
+    type.Marker(Halvory::ServiceLocator::DefaultImplementationAttribute::kMarkerName,
+                lantern::TypeOf<ISaveSystem>());
 }
 
-void ISaveSystem::Bind(lantern::TypeBuilder<ISaveSystem>& type) { type.Name("Ferrowin.SavingSystem.ISaveSystem"); }
+void ISaveSystem::Bind(lantern::TypeBuilder<ISaveSystem>& type) {
+    type.Name("Ferrowin.SavingSystem.ISaveSystem");
+}
 
 SaveSystem::~SaveSystem() { EndPendingLoad(); }
 
@@ -235,10 +246,12 @@ void SaveSystem::Start() {
 void SaveSystem::Save() {
     lantern::World* world = ServiceLocator::HostWorld();
     if (!fileManager || !world) {
-        lantern::Log::Error("[{0}.Save] No file manager is registered: nothing is saved", SystemName());
+        lantern::Log::Error("[{0}.Save] No file manager is registered: nothing is saved",
+                            SystemName());
         return;
     }
-    for (SaveableComponent* component : world->FindObjectsOfType<SaveableComponent>(true)) SaveObject(*component);
+    for (SaveableComponent* component : world->FindObjectsOfType<SaveableComponent>(true))
+        SaveObject(*component);
     // A failed write has logged its line; the save still counts as done for listeners.
     fileManager->SaveFile(SaveFilePath(), SaveFileGraph(dataDictionary));
     OnDataSaved.Raise();
@@ -247,14 +260,16 @@ void SaveSystem::Save() {
 void SaveSystem::Load() {
     lantern::World* world = ServiceLocator::HostWorld();
     if (!fileManager || !world) {
-        lantern::Log::Error("[{0}.Load] No file manager is registered: nothing is loaded", SystemName());
+        lantern::Log::Error("[{0}.Load] No file manager is registered: nothing is loaded",
+                            SystemName());
         return;
     }
     // One pending load at a time: the level reloads once however often Load is asked for in
     // a frame, and OnDataLoaded is raised once.
     if (m_loadSubscription != 0) return;
     m_loadingWorld = world;
-    m_loadSubscription = world->sceneLoaded.Add([this](lantern::Scene& scene) { OnSceneLoaded(scene); });
+    m_loadSubscription =
+        world->sceneLoaded.Add([this](lantern::Scene& scene) { OnSceneLoaded(scene); });
     m_failSubscription =
         world->sceneLoadFailed.Add([this](const std::string& scene) { OnSceneLoadFailed(scene); });
     if (!world->LoadScene(0)) EndPendingLoad();
@@ -263,8 +278,8 @@ void SaveSystem::Load() {
 void SaveSystem::OnSceneLoadFailed(const std::string& scene) {
     // The level is gone and nothing was loaded into it; a later Load tries again.
     EndPendingLoad();
-    lantern::Log::Error("[{0}.Load] The level '{1}' could not be loaded again: nothing is loaded", SystemName(),
-                        scene);
+    lantern::Log::Error("[{0}.Load] The level '{1}' could not be loaded again: nothing is loaded",
+                        SystemName(), scene);
 }
 
 void SaveSystem::OnSceneLoaded(lantern::Scene&) {
@@ -272,7 +287,8 @@ void SaveSystem::OnSceneLoaded(lantern::Scene&) {
     EndPendingLoad();
 
     OnDataLoaded.RemoveAll();
-    const std::vector<SaveableComponent*> components = world->FindObjectsOfType<SaveableComponent>(true);
+    const std::vector<SaveableComponent*> components =
+        world->FindObjectsOfType<SaveableComponent>(true);
     for (SaveableComponent* component : components) component->SubscribeForSaving(*this);
     ReadSaveFile();
     for (SaveableComponent* component : components) LoadObject(*component);
@@ -286,7 +302,8 @@ void SaveSystem::ReadSaveFile() {
     // would otherwise overwrite the player's progress with an empty table.
     auto setAside = [&] {
         if (fileManager->SetAside(path)) {
-            lantern::Log::Error("[{0}.Load] The damaged save file is kept as '{1}.bad'", SystemName(), path);
+            lantern::Log::Error("[{0}.Load] The damaged save file is kept as '{1}.bad'",
+                                SystemName(), path);
         }
     };
     if (!fileManager || !fileManager->LoadFile(path, graph)) {
@@ -296,9 +313,10 @@ void SaveSystem::ReadSaveFile() {
         return;
     }
     if (!graph.RootError().empty()) {
-        lantern::Log::Error("[{0}.Load] The save file '{1}' does not hold a Guid-to-SaveData map ({2}): loading as if "
-                            "nothing was saved",
-                            SystemName(), path, graph.RootError());
+        lantern::Log::Error(
+            "[{0}.Load] The save file '{1}' does not hold a Guid-to-SaveData map ({2}): loading as if "
+            "nothing was saved",
+            SystemName(), path, graph.RootError());
         setAside();
         dataDictionary = SaveTable();
         return;

@@ -62,16 +62,16 @@ private:
     void OnSceneLoadFailed(const std::string& scene);
     void EndPendingLoad();
     void ReadSaveFile();
-    void SaveField(const std::string& name, const lantern::TypeInfo& type, void* value, const std::string& path,
-                   int depth);
-    void LoadField(const std::string& name, const lantern::TypeInfo& type, void* value, const std::string& path,
-                   int depth);
+    void SaveField(const std::string& name, const lantern::TypeInfo& type, void* value,
+                   const std::string& path, int depth);
+    void LoadField(const std::string& name, const lantern::TypeInfo& type, void* value,
+                   const std::string& path, int depth);
 
     FileSystem::IFileManager* fileManager = nullptr;
     SaveTable dataDictionary;
-    lantern::World* m_loadingWorld = nullptr;       // where a requested Load is pending
-    lantern::Subscription m_loadSubscription = 0;   // its one-shot scene-loaded handler
-    lantern::Subscription m_failSubscription = 0;   // and its one-shot failed-load handler
+    lantern::World* m_loadingWorld = nullptr;      // where a requested Load is pending
+    lantern::Subscription m_loadSubscription = 0;  // its one-shot scene-loaded handler
+    lantern::Subscription m_failSubscription = 0;  // and its one-shot failed-load handler
 };
 
 }  // namespace Ferrowin::SavingSystem

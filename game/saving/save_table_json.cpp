@@ -335,7 +335,9 @@ public:
     bool end_object() override { return --m_depth, true; }
     bool start_array(std::size_t) override { return ++m_depth, true; }
     bool end_array() override { return --m_depth, true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
 
 private:
     int m_depth = 0;

@@ -27,7 +27,8 @@ struct IsAlternative<T, std::variant<A...>> : std::bool_constant<(std::is_same_v
 
 /// True when a T is stored as itself in a Datum.
 template <typename T>
-inline constexpr bool kIsDatum = IsAlternative<T, Datum>::value && !std::is_same_v<T, std::monostate>;
+inline constexpr bool kIsDatum =
+    IsAlternative<T, Datum>::value && !std::is_same_v<T, std::monostate>;
 
 /// The kind name of T's datum ("Int32", "Single[]", ...).
 template <typename T>
@@ -99,7 +100,8 @@ protected:
     std::optional<T> LoadData(const Datum& datum, std::string& error) override {
         if constexpr (detail::kIsDatum<T>) {
             if (const T* v = std::get_if<T>(&datum)) return *v;
-            error = std::string("expected ") + detail::KindName<T>() + ", found " + DatumKindName(datum);
+            error = std::string("expected ") + detail::KindName<T>() + ", found " +
+                    DatumKindName(datum);
         } else {
             error = "this value has no stored form";
         }
@@ -149,7 +151,8 @@ protected:
         using Stored = typename detail::ClassDatum<T>::Stored;
         if (std::holds_alternative<std::monostate>(datum)) return T{};
         if (const Stored* v = std::get_if<Stored>(&datum)) return detail::ClassDatum<T>::From(*v);
-        error = std::string("expected ") + detail::KindName<Stored>() + " or null, found " + DatumKindName(datum);
+        error = std::string("expected ") + detail::KindName<Stored>() + " or null, found " +
+                DatumKindName(datum);
         return std::nullopt;
     }
     Datum SaveData() override { return detail::ClassDatum<T>::To(this->Value); }

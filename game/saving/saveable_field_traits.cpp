@@ -24,7 +24,8 @@ void FieldTraits<std::optional<std::string>>::ToJson(const std::optional<std::st
     out = f ? nlohmann::json(*f) : nlohmann::json(nullptr);
 }
 
-bool FieldTraits<char16_t>::FromJson(char16_t& f, const nlohmann::json& v, LoadContext&, std::string& error) {
+bool FieldTraits<char16_t>::FromJson(char16_t& f, const nlohmann::json& v, LoadContext&,
+                                     std::string& error) {
     if (v.is_number_unsigned() && v.get<unsigned long long>() <= 0xFFFF) {
         f = static_cast<char16_t>(v.get<unsigned long long>());
         return true;
@@ -41,7 +42,8 @@ bool FieldTraits<char16_t>::FromJson(char16_t& f, const nlohmann::json& v, LoadC
             f = static_cast<char16_t>(((b[0] & 0x1F) << 6) | (b[1] & 0x3F));
             return true;
         }
-        if (s.size() == 3 && (b[0] & 0xF0) == 0xE0 && (b[1] & 0xC0) == 0x80 && (b[2] & 0xC0) == 0x80) {
+        if (s.size() == 3 && (b[0] & 0xF0) == 0xE0 && (b[1] & 0xC0) == 0x80 &&
+            (b[2] & 0xC0) == 0x80) {
             f = static_cast<char16_t>(((b[0] & 0x0F) << 12) | ((b[1] & 0x3F) << 6) | (b[2] & 0x3F));
             return true;
         }
@@ -50,11 +52,13 @@ bool FieldTraits<char16_t>::FromJson(char16_t& f, const nlohmann::json& v, LoadC
     return false;
 }
 
-void FieldTraits<char16_t>::ToJson(const char16_t& f, nlohmann::json& out) { out = static_cast<unsigned>(f); }
+void FieldTraits<char16_t>::ToJson(const char16_t& f, nlohmann::json& out) {
+    out = static_cast<unsigned>(f);
+}
 
-bool FieldTraits<Ferrowin::InventorySystem::ItemState>::FromJson(Ferrowin::InventorySystem::ItemState& f,
-                                                                  const nlohmann::json& v, LoadContext& ctx,
-                                                                  std::string& error) {
+bool FieldTraits<Ferrowin::InventorySystem::ItemState>::FromJson(
+    Ferrowin::InventorySystem::ItemState& f, const nlohmann::json& v, LoadContext& ctx,
+    std::string& error) {
     if (!v.is_object()) {
         error = std::string("expected an object, found ") + detail::JsonKindName(v);
         return false;
@@ -82,8 +86,8 @@ bool FieldTraits<Ferrowin::InventorySystem::ItemState>::FromJson(Ferrowin::Inven
     return true;
 }
 
-void FieldTraits<Ferrowin::InventorySystem::ItemState>::ToJson(const Ferrowin::InventorySystem::ItemState& f,
-                                                               nlohmann::json& out) {
+void FieldTraits<Ferrowin::InventorySystem::ItemState>::ToJson(
+    const Ferrowin::InventorySystem::ItemState& f, nlohmann::json& out) {
     out = {{"Id", f.Id}, {"ItemGuid", f.ItemGuid}, {"UsageCount", f.UsageCount}};
 }
 

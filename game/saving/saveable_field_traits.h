@@ -38,8 +38,8 @@ template <typename E>
 struct FieldTraits<std::shared_ptr<std::vector<E>>> {
     static constexpr FieldShape kShape = FieldShape::List;
     static const TypeInfo* Type() { return FieldTraits<E>::Type(); }
-    static bool FromJson(std::shared_ptr<std::vector<E>>& f, const nlohmann::json& v, LoadContext& ctx,
-                         std::string& error) {
+    static bool FromJson(std::shared_ptr<std::vector<E>>& f, const nlohmann::json& v,
+                         LoadContext& ctx, std::string& error) {
         if (detail::IsNull(v)) {
             f.reset();
             return true;
@@ -49,8 +49,8 @@ struct FieldTraits<std::shared_ptr<std::vector<E>>> {
         f = std::move(list);
         return true;
     }
-    static void Copy(std::shared_ptr<std::vector<E>>& dst, const std::shared_ptr<std::vector<E>>& src,
-                     CloneContext& ctx) {
+    static void Copy(std::shared_ptr<std::vector<E>>& dst,
+                     const std::shared_ptr<std::vector<E>>& src, CloneContext& ctx) {
         if (!src) {
             dst.reset();
             return;
@@ -69,11 +69,12 @@ struct FieldTraits<std::shared_ptr<std::vector<E>>> {
 
 /// An inventory slot record: {"Id": "...", "ItemGuid": "...", "UsageCount": 0} (keys optional).
 template <>
-struct FieldTraits<Ferrowin::InventorySystem::ItemState> : detail::CopyByValue<Ferrowin::InventorySystem::ItemState> {
+struct FieldTraits<Ferrowin::InventorySystem::ItemState>
+    : detail::CopyByValue<Ferrowin::InventorySystem::ItemState> {
     static constexpr FieldShape kShape = FieldShape::Value;
     static const TypeInfo* Type() { return &TypeOf<Ferrowin::InventorySystem::ItemState>(); }
-    static bool FromJson(Ferrowin::InventorySystem::ItemState& f, const nlohmann::json& v, LoadContext& ctx,
-                         std::string& error);
+    static bool FromJson(Ferrowin::InventorySystem::ItemState& f, const nlohmann::json& v,
+                         LoadContext& ctx, std::string& error);
     static void ToJson(const Ferrowin::InventorySystem::ItemState& f, nlohmann::json& out);
 };
 

@@ -13,7 +13,8 @@ namespace Ferrowin::SavingSystem {
 
 void SaveableObject::Bind(lantern::TypeBuilder<SaveableObject>& type) {
     type.Name("Ferrowin.SavingSystem.SaveableObject");
-    type.Field("saveableParameters", &SaveableObject::saveableParameters, lantern::Access::Protected);
+    type.Field("saveableParameters", &SaveableObject::saveableParameters,
+               lantern::Access::Protected);
 }
 
 void SaveableObject::SubscribeForSaving(ISaveSystem& saveSystem) {
@@ -22,9 +23,12 @@ void SaveableObject::SubscribeForSaving(ISaveSystem& saveSystem) {
         if (SaveableObject* object = self.Get()) object->OnLevelLoaded();
     });
     SaveableParameters& p = saveableParameters;
-    p.Position.OnBeforeDataSaved.Add([this] { saveableParameters.Position.Value = GetTransform().Position(); });
-    p.Rotation.OnBeforeDataSaved.Add([this] { saveableParameters.Rotation.Value = GetTransform().Rotation(); });
-    p.IsActive.OnBeforeDataSaved.Add([this] { saveableParameters.IsActive.Value = GetGameObject().ActiveSelf(); });
+    p.Position.OnBeforeDataSaved.Add(
+        [this] { saveableParameters.Position.Value = GetTransform().Position(); });
+    p.Rotation.OnBeforeDataSaved.Add(
+        [this] { saveableParameters.Rotation.Value = GetTransform().Rotation(); });
+    p.IsActive.OnBeforeDataSaved.Add(
+        [this] { saveableParameters.IsActive.Value = GetGameObject().ActiveSelf(); });
     p.IsEnabled.OnBeforeDataSaved.Add([this] { saveableParameters.IsEnabled.Value = IsEnabled(); });
     p.IsParented.OnBeforeDataSaved.Add(
         [this] { saveableParameters.IsParented.Value = GetTransform().Parent() != nullptr; });
@@ -67,7 +71,8 @@ void SaveableObject::ApplyDestroyedState(bool destroyed) {
 
 void SaveableObject::OnDestroy() {
     saveableParameters.WasDestroyed.Value = true;
-    if (auto* saveSystem = Halvory::ServiceLocator::ServiceLocator::Get<ISaveSystem>()) saveSystem->SaveObject(*this);
+    if (auto* saveSystem = Halvory::ServiceLocator::ServiceLocator::Get<ISaveSystem>())
+        saveSystem->SaveObject(*this);
 }
 
 }  // namespace Ferrowin::SavingSystem

@@ -15,12 +15,12 @@ namespace Ferrowin::SavingSystem {
 struct SaveableParameters {
     LANTERN_STRUCT(SaveableParameters, void)
     std::string Guid;
-    SaveableVector3 Position;       ///< world position
-    SaveableQuaternion Rotation;    ///< world rotation
-    SaveableBoolean IsActive;       ///< the scene object's own active flag
-    SaveableBoolean IsEnabled;      ///< the SaveableObject component's enabled flag
-    SaveableBoolean IsParented;     ///< whether the scene object has a parent
-    SaveableBoolean WasDestroyed;   ///< whether the component has been destroyed
+    SaveableVector3 Position;      ///< world position
+    SaveableQuaternion Rotation;   ///< world rotation
+    SaveableBoolean IsActive;      ///< the scene object's own active flag
+    SaveableBoolean IsEnabled;     ///< the SaveableObject component's enabled flag
+    SaveableBoolean IsParented;    ///< whether the scene object has a parent
+    SaveableBoolean WasDestroyed;  ///< whether the component has been destroyed
 };
 
 }  // namespace Ferrowin::SavingSystem

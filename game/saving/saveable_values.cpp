@@ -4,7 +4,9 @@
 
 namespace Ferrowin::SavingSystem {
 
-void ISaveable<void>::Bind(lantern::TypeBuilder<ISaveable<void>>& type) { type.Name("Ferrowin.SavingSystem.ISaveable"); }
+void ISaveable<void>::Bind(lantern::TypeBuilder<ISaveable<void>>& type) {
+    type.Name("Ferrowin.SavingSystem.ISaveable");
+}
 
 #define FERROWIN_SAVEABLE_BIND(Cls) \
     void Cls::Bind(lantern::TypeBuilder<Cls>& type) { type.Name("Ferrowin.SavingSystem." #Cls); }
@@ -33,11 +35,14 @@ const std::vector<float>* Floats(const Datum& datum, std::size_t count, std::str
                 std::to_string((*array)->size());
         return nullptr;
     }
-    error = "expected Single[] of at least " + std::to_string(count) + " elements, found " + DatumKindName(datum);
+    error = "expected Single[] of at least " + std::to_string(count) + " elements, found " +
+            DatumKindName(datum);
     return nullptr;
 }
 
-Datum FloatsDatum(std::initializer_list<float> values) { return Datum(std::make_shared<std::vector<float>>(values)); }
+Datum FloatsDatum(std::initializer_list<float> values) {
+    return Datum(std::make_shared<std::vector<float>>(values));
+}
 
 }  // namespace
 
@@ -59,12 +64,15 @@ Datum SaveableVector2::SaveData() { return FloatsDatum({Value.x, Value.y}); }
 lantern::Vector2 operator*(const SaveableVector2& v, float s) { return v.Value * s; }
 lantern::Vector2 operator*(float s, const SaveableVector2& v) { return v.Value * s; }
 
-std::optional<lantern::Quaternion> SaveableQuaternion::LoadData(const Datum& datum, std::string& error) {
+std::optional<lantern::Quaternion> SaveableQuaternion::LoadData(const Datum& datum,
+                                                                std::string& error) {
     const std::vector<float>* f = Floats(datum, 4, error);
     if (!f) return std::nullopt;
     return lantern::Quaternion((*f)[0], (*f)[1], (*f)[2], (*f)[3]);
 }
 Datum SaveableQuaternion::SaveData() { return FloatsDatum({Value.x, Value.y, Value.z, Value.w}); }
-lantern::Vector3 operator*(const SaveableQuaternion& q, const lantern::Vector3& v) { return q.Value * v; }
+lantern::Vector3 operator*(const SaveableQuaternion& q, const lantern::Vector3& v) {
+    return q.Value * v;
+}
 
 }  // namespace Ferrowin::SavingSystem

@@ -16,9 +16,9 @@
 
 namespace Ferrowin::SavingSystem {
 
-#define FERROWIN_SAVEABLE_STRUCT(Name, T)                 \
-    class Name final : public SaveableStructBase<T> {     \
-        LANTERN_STRUCT(Name, SaveableStructBase<T>)        \
+#define FERROWIN_SAVEABLE_STRUCT(Name, T)             \
+    class Name final : public SaveableStructBase<T> { \
+        LANTERN_STRUCT(Name, SaveableStructBase<T>)   \
     };
 
 /// Stored as a Single.

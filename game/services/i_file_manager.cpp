@@ -4,6 +4,8 @@
 
 namespace Ferrowin::FileSystem {
 
-void IFileManager::Bind(lantern::TypeBuilder<IFileManager>& type) { type.Name("Ferrowin.FileSystem.IFileManager"); }
+void IFileManager::Bind(lantern::TypeBuilder<IFileManager>& type) {
+    type.Name("Ferrowin.FileSystem.IFileManager");
+}
 
 }  // namespace Ferrowin::FileSystem

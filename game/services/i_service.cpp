@@ -2,6 +2,8 @@
 
 namespace Halvory::ServiceLocator {
 
-void IService::Bind(lantern::TypeBuilder<IService>& type) { type.Name("Halvory.ServiceLocator.IService"); }
+void IService::Bind(lantern::TypeBuilder<IService>& type) {
+    type.Name("Halvory.ServiceLocator.IService");
+}
 
 }  // namespace Halvory::ServiceLocator

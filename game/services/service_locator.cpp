@@ -32,7 +32,8 @@ void* Upcast(const lantern::TypeInfo& from, void* self, const lantern::TypeInfo&
     for (const auto& entry : from.Interfaces()) {
         if (void* found = Upcast(*entry.type, entry.cast(self), target)) return found;
     }
-    if (const lantern::TypeInfo* base = from.Base()) return Upcast(*base, from.ToBase(self), target);
+    if (const lantern::TypeInfo* base = from.Base())
+        return Upcast(*base, from.ToBase(self), target);
     return nullptr;
 }
 
@@ -50,8 +51,9 @@ void ServiceLocator::ReportWrongType(const lantern::TypeInfo& interfaceType) {
                         interfaceType.FullName());
 }
 
-bool ServiceLocator::Add(const lantern::TypeInfo& interfaceType, const lantern::TypeInfo& implementationType,
-                         bool replace, std::string& error) {
+bool ServiceLocator::Add(const lantern::TypeInfo& interfaceType,
+                         const lantern::TypeInfo& implementationType, bool replace,
+                         std::string& error) {
     const lantern::TypeInfo& serviceType = lantern::TypeOf<IService>();
     // Checked before creating: an instance of a class that is not an IService could not even
     // be deleted through a known type.
@@ -59,7 +61,8 @@ bool ServiceLocator::Add(const lantern::TypeInfo& interfaceType, const lantern::
         error = implementationType.FullName() + " is not a " + serviceType.FullName();
         return false;
     }
-    if (!implementationType.CanCreate() || implementationType.Kind() == lantern::TypeKind::Component ||
+    if (!implementationType.CanCreate() ||
+        implementationType.Kind() == lantern::TypeKind::Component ||
         implementationType.Kind() == lantern::TypeKind::Asset) {
         error = implementationType.FullName() + " has no parameterless constructor";
         return false;
@@ -70,15 +73,16 @@ bool ServiceLocator::Add(const lantern::TypeInfo& interfaceType, const lantern::
     return true;
 }
 
-void ServiceLocator::Add(const lantern::TypeInfo& interfaceType, std::unique_ptr<IService> implementation,
-                         bool replace) {
+void ServiceLocator::Add(const lantern::TypeInfo& interfaceType,
+                         std::unique_ptr<IService> implementation, bool replace) {
     for (auto& entry : Map()) {
         if (entry.interfaceType != &interfaceType) continue;
         if (replace) {
             Retired().push_back(std::move(entry.service));
             entry.service = std::move(implementation);
         } else {
-            lantern::Log::Info("[ServiceLocator.Add] {0} is already created", interfaceType.FullName());
+            lantern::Log::Info("[ServiceLocator.Add] {0} is already created",
+                               interfaceType.FullName());
         }
         return;
     }

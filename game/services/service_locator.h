@@ -44,14 +44,14 @@ public:
     /// Creates one instance of `implementationType` with its parameterless constructor and
     /// registers it by the rule below. False (with `error` set, nothing created) when the class
     /// cannot be created that way or is not an IService.
-    static bool Add(const lantern::TypeInfo& interfaceType, const lantern::TypeInfo& implementationType,
-                    bool replace, std::string& error);
+    static bool Add(const lantern::TypeInfo& interfaceType,
+                    const lantern::TypeInfo& implementationType, bool replace, std::string& error);
     /// Registers `implementation` for `interfaceType`: inserted when absent, overwritten when
     /// `replace`, else dropped with the information line "[ServiceLocator.Add] {0} is already
     /// created". An overwritten instance leaves the registry but lives until Dispose: services
     /// that took it in InitDeps still hold it.
-    static void Add(const lantern::TypeInfo& interfaceType, std::unique_ptr<IService> implementation,
-                    bool replace);
+    static void Add(const lantern::TypeInfo& interfaceType,
+                    std::unique_ptr<IService> implementation, bool replace);
     /// Removes the entry if present; its instance lives until Dispose, as with a replacement.
     static void Remove(const lantern::TypeInfo& interfaceType);
 

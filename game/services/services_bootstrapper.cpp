@@ -60,7 +60,8 @@ void ServicesBootstrapper::OnCreate() {
         return;
     }
     // After bootstrapping, so that no clean-up can run during it.
-    m_unloadSubscription = world.sceneUnloaded.Add([this](lantern::Scene& scene) { OnSceneUnloaded(scene); });
+    m_unloadSubscription =
+        world.sceneUnloaded.Add([this](lantern::Scene& scene) { OnSceneUnloaded(scene); });
 }
 
 void ServicesBootstrapper::OnDestroy() {

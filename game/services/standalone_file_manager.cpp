@@ -49,7 +49,8 @@ bool StandaloneFileManager::Exists(const std::string& path) {
 std::optional<std::string> StandaloneFileManager::ReadAllText(const std::string& path) {
     std::lock_guard lock(m_Locker);
     if (!Exists(path)) {
-        lantern::Log::Error("[StandaloneFileManager:ReadAllText] File " + path + " does not exist!");
+        lantern::Log::Error("[StandaloneFileManager:ReadAllText] File " + path +
+                            " does not exist!");
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
@@ -94,8 +95,9 @@ bool StandaloneFileManager::WriteAllText(const std::string& path, const std::str
 
 bool StandaloneFileManager::SaveFile(const std::string& path, const ObjectGraph& data) {
     auto fail = [&](const std::string& why) {
-        lantern::Log::Error("[{0}.SaveFile] Error occured while saving file at path: '{1}'. Error: '{2}'", kName,
-                            path, why);
+        lantern::Log::Error(
+            "[{0}.SaveFile] Error occured while saving file at path: '{1}'. Error: '{2}'", kName,
+            path, why);
         return false;
     };
     std::string error;
@@ -108,8 +110,9 @@ bool StandaloneFileManager::SaveFile(const std::string& path, const ObjectGraph&
 
 bool StandaloneFileManager::LoadFile(const std::string& path, ObjectGraph& data) {
     auto fail = [&](const std::string& why) {
-        lantern::Log::Error("[{0}.LoadFile] Error occured while loading file at path: '{1}'. Error: '{2}'", kName,
-                            path, why);
+        lantern::Log::Error(
+            "[{0}.LoadFile] Error occured while loading file at path: '{1}'. Error: '{2}'", kName,
+            path, why);
         return false;
     };
     std::string error;
@@ -120,7 +123,8 @@ bool StandaloneFileManager::LoadFile(const std::string& path, ObjectGraph& data)
     // No more than a stream may hold is ever read, whatever the path names.
     std::string bytes;
     std::string why;
-    if (!lantern::ReadFileAtMost(path, lantern::nrbf::kMaxStreamBytes, bytes, why)) return fail("'" + path + "' " + why);
+    if (!lantern::ReadFileAtMost(path, lantern::nrbf::kMaxStreamBytes, bytes, why))
+        return fail("'" + path + "' " + why);
     std::vector<std::uint8_t> stream(bytes.begin(), bytes.end());
     if (!data.Deserialize(stream, error)) return fail(error);
     return true;
@@ -130,7 +134,8 @@ bool StandaloneFileManager::SetAside(const std::string& path) {
     std::error_code ec;
     fs::rename(path, path + ".bad", ec);
     if (ec) {
-        lantern::Log::Error("[{0}.SetAside] Cannot move '{1}' aside: {2}", kName, path, ec.message());
+        lantern::Log::Error("[{0}.SetAside] Cannot move '{1}' aside: {2}", kName, path,
+                            ec.message());
         return false;
     }
     return true;

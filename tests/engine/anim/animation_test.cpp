@@ -1,5 +1,5 @@
-#include "engine/anim/anim_types.h"
 #include "engine/anim/animation.h"
+#include "engine/anim/anim_types.h"
 #include "engine/anim/animation_system.h"
 #include "engine/core/core_types.h"
 #include "engine/data/resources.h"

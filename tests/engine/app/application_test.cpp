@@ -1,7 +1,7 @@
 #include "engine/runtime/application.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
@@ -168,11 +168,16 @@ TEST_F(ApplicationOpenURL, PassesWebAndMailLinksAsOneArgumentAndRefusesTheRest) 
         {"right-to-left override", "https://a\u202egpj.exe", false, "https://a\\u202egpj.exe"},
         {"zero-width space", "https://a\u200bb", false, "https://a\\u200bb"},
         {"tag character", "https://a\U000E0041b", false, "https://a\\ue0041b"},
-        {"not UTF-8", "https://a\xff" "b", false, "https://a\\xffb"},
+        {"not UTF-8",
+         "https://a\xff"
+         "b",
+         false, "https://a\\xffb"},
         {"other letters", "https://пример.рф/путь", true, nullptr},
         {"mail with subject and body", "mailto:a@b.c?subject=Hi&Body=Text", true, nullptr},
-        {"mail attachment", "mailto:a@b.c?attach=/etc/passwd", false, "mailto:a@b.c?attach=/etc/passwd"},
-        {"mail added recipient", "mailto:a@b.c?subject=x&bcc=d@e.f", false, "mailto:a@b.c?subject=x&bcc=d@e.f"},
+        {"mail attachment", "mailto:a@b.c?attach=/etc/passwd", false,
+         "mailto:a@b.c?attach=/etc/passwd"},
+        {"mail added recipient", "mailto:a@b.c?subject=x&bcc=d@e.f", false,
+         "mailto:a@b.c?subject=x&bcc=d@e.f"},
     };
 
     std::vector<std::string> expectedEntries = {"opener"};

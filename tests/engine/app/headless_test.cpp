@@ -25,7 +25,9 @@ struct Outcome {
 };
 
 std::string SourceDir() { return std::getenv("STILLHOUSE_SOURCE_DIR"); }
-std::string Binary() { return std::string(std::getenv("STILLHOUSE_BINARY_DIR")) + "/apps/stillhouse/stillhouse"; }
+std::string Binary() {
+    return std::string(std::getenv("STILLHOUSE_BINARY_DIR")) + "/apps/stillhouse/stillhouse";
+}
 
 Outcome Stillhouse(std::vector<std::string> args) {
     int pipeFds[2];
@@ -48,7 +50,8 @@ Outcome Stillhouse(std::vector<std::string> args) {
     Outcome run;
     char buffer[4096];
     ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, static_cast<std::size_t>(n));
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        run.output.append(buffer, static_cast<std::size_t>(n));
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -58,15 +61,17 @@ Outcome Stillhouse(std::vector<std::string> args) {
 
 TEST(Headless, PlaceholderLevelRunsItsRoutineTimerAndEventChain) {
     lantern::test::TempDir data;
-    Outcome run = Stillhouse({"run", "--headless", "--scene", "SaveDemo", "--seconds", "2", "--dt", "0.02", "--data-dir", data.Path().string()});
+    Outcome run = Stillhouse({"run", "--headless", "--scene", "SaveDemo", "--seconds", "2", "--dt",
+                              "0.02", "--data-dir", data.Path().string()});
     EXPECT_EQ(run.status, 0) << run.output;
-    const std::vector<std::string> inOrder = {
-        "Greeter: SaveDemo started", "Greeter: tick 1", "Greeter: timer fired after 1 s",
-        "Door: door woke up", "Greeter: chain finished"};
+    const std::vector<std::string> inOrder = {"Greeter: SaveDemo started", "Greeter: tick 1",
+                                              "Greeter: timer fired after 1 s",
+                                              "Door: door woke up", "Greeter: chain finished"};
     std::size_t at = 0;
     for (const auto& line : inOrder) {
         const auto found = run.output.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << run.output;
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n"
+                                            << run.output;
         at = found;
     }
     EXPECT_THAT(run.output, Not(HasSubstr("error")));
@@ -74,7 +79,9 @@ TEST(Headless, PlaceholderLevelRunsItsRoutineTimerAndEventChain) {
 
 TEST(Headless, PreferencesSurviveTheNextRun) {
     lantern::test::TempDir data;
-    const std::vector<std::string> args = {"run", "--headless", "--scene", "SaveDemo", "--seconds", "0.1", "--data-dir", data.Path().string()};
+    const std::vector<std::string> args = {"run",        "--headless",        "--scene",
+                                           "SaveDemo",   "--seconds",         "0.1",
+                                           "--data-dir", data.Path().string()};
     EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 1"));
     EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 2"));
 }
@@ -82,15 +89,18 @@ TEST(Headless, PreferencesSurviveTheNextRun) {
 TEST(Headless, TheRunCountStopsAtTheLargestInt) {
     lantern::test::TempDir data;
     std::ofstream(data / "prefs.json") << R"({"ints": {"runs": 2147483646}})";
-    const std::vector<std::string> args = {"run", "--headless", "--scene", "SaveDemo", "--seconds", "0.1", "--data-dir", data.Path().string()};
+    const std::vector<std::string> args = {"run",        "--headless",        "--scene",
+                                           "SaveDemo",   "--seconds",         "0.1",
+                                           "--data-dir", data.Path().string()};
     EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 2147483647"));
     EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 2147483647"));
 }
 
 TEST(Headless, ScriptedInputClicksSlidesAndDragsInTheUiDemo) {
     lantern::test::TempDir data;
-    Outcome run = Stillhouse({"run", "--headless", "--scene", "UiDemo", "--seconds", "1.5", "--input",
-                              SourceDir() + "/content/input/ui_demo.txt", "--data-dir", data.Path().string()});
+    Outcome run = Stillhouse({"run", "--headless", "--scene", "UiDemo", "--seconds", "1.5",
+                              "--input", SourceDir() + "/content/input/ui_demo.txt", "--data-dir",
+                              data.Path().string()});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("Reporter: button clicked"));
     EXPECT_THAT(run.output, HasSubstr("Reporter: slider moved"));
@@ -101,11 +111,11 @@ TEST(Headless, DurationsThatWouldNeverEndAreRefusedWithOneLine) {
     lantern::test::TempDir data;
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"--seconds", "inf"}, {"--seconds", "1e30"}, {"--seconds", "nan"}, {"--seconds", "-1"},
-        {"--dt", "1e-30"}, {"--dt", "0"}, {"--dt", "nan"}};
+        {"--dt", "1e-30"},    {"--dt", "0"},         {"--dt", "nan"}};
     for (const auto& [option, value] : cases) {
         SCOPED_TRACE(option + " " + value);
-        Outcome run = Stillhouse({"run", "--headless", "--scene", "SaveDemo", option, value, "--data-dir",
-                                  data.Path().string()});
+        Outcome run = Stillhouse({"run", "--headless", "--scene", "SaveDemo", option, value,
+                                  "--data-dir", data.Path().string()});
         EXPECT_NE(run.status, 0);
         EXPECT_THAT(run.output, HasSubstr(option + " needs"));
         EXPECT_THAT(run.output, Not(HasSubstr("Running")));
@@ -122,24 +132,30 @@ class BrokenContent : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::copy(SourceDir() + "/content", content.Path(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
     }
-    void WriteScene(const std::string& text) { std::ofstream(content / "scenes/Level_A.json") << text; }
+    void WriteScene(const std::string& text) {
+        std::ofstream(content / "scenes/Level_A.json") << text;
+    }
     lantern::test::TempDir content;
 };
 
 TEST_F(BrokenContent, MisspeltFieldFailsTheCheckNamingObjectComponentAndField) {
-    WriteScene(R"({"objects": [{"name": "Greeter", "components": [{"type": "Lantern.DebugLog", "mesage": "hi"}]}]})");
+    WriteScene(
+        R"({"objects": [{"name": "Greeter", "components": [{"type": "Lantern.DebugLog", "mesage": "hi"}]}]})");
     Outcome run = Stillhouse({"content", "check", "--content", content.Path().string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_THAT(run.output, HasSubstr("object 'Greeter' component 'Lantern.DebugLog': unknown field 'mesage'"));
+    EXPECT_THAT(run.output,
+                HasSubstr("object 'Greeter' component 'Lantern.DebugLog': unknown field 'mesage'"));
 }
 
 TEST_F(BrokenContent, ASceneOfTheBuildListWithoutAFileFailsTheCheck) {
     std::filesystem::remove(content / "scenes/Level_A.json");
     Outcome run = Stillhouse({"content", "check", "--content", content.Path().string()});
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("project.json: the build list's scene 'Level_A' has no file "));
+    EXPECT_THAT(run.output,
+                HasSubstr("project.json: the build list's scene 'Level_A' has no file "));
 }
 
 TEST_F(BrokenContent, DeeplyNestedSceneFailsTheCheckWithOneLine) {
@@ -155,8 +171,8 @@ TEST_F(BrokenContent, DeeplyNestedSceneFailsTheCheckWithOneLine) {
 TEST_F(BrokenContent, MalformedSceneStopsTheRunWithFileLineAndColumn) {
     WriteScene("{\"objects\": [\n  {\"name\": \"A\"\n]}\n");
     lantern::test::TempDir data;
-    Outcome run = Stillhouse({"run", "--headless", "--seconds", "1", "--content", content.Path().string(), "--data-dir",
-                          data.Path().string()});
+    Outcome run = Stillhouse({"run", "--headless", "--seconds", "1", "--content",
+                              content.Path().string(), "--data-dir", data.Path().string()});
     EXPECT_NE(run.status, 0);
     EXPECT_THAT(run.output, HasSubstr("Level_A.json:3:1: "));
 }
@@ -171,12 +187,14 @@ TEST_F(BrokenContent, TheScenePlayedIsTheLevelThatLoadingTheSaveReloads) {
         {"type": "Lantern.DelayedEvent", "delay": 0.2,
          "onTime": [{"target": "load", "component": "Ferrowin.SavingSystem.SaveEvent", "call": "Load"}]}]}]}]})";
     lantern::test::TempDir data;
-    Outcome run = Stillhouse({"run", "--headless", "--scene", "DemoRoom", "--seconds", "0.5", "--content",
-                              content.Path().string(), "--data-dir", data.Path().string()});
+    Outcome run =
+        Stillhouse({"run", "--headless", "--scene", "DemoRoom", "--seconds", "0.5", "--content",
+                    content.Path().string(), "--data-dir", data.Path().string()});
     EXPECT_EQ(run.status, 0) << run.output;
     const auto first = run.output.find("Probe: demo room started");
     ASSERT_NE(first, std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("Probe: demo room started", first + 1), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Probe: demo room started", first + 1), std::string::npos)
+        << run.output;
     EXPECT_THAT(run.output, Not(HasSubstr("Level_A started")));
 }
 

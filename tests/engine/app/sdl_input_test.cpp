@@ -24,7 +24,8 @@ protected:
         settings.height = 300;
         settings.hidden = true;
         window = std::make_unique<SdlWindow>(settings);
-        ASSERT_TRUE(window->Ok()) << "no offscreen window (Mesa's EGL, see scripts/setup): " << window->Error();
+        ASSERT_TRUE(window->Ok()) << "no offscreen window (Mesa's EGL, see scripts/setup): "
+                                  << window->Error();
         input = world.AddSystem(std::make_unique<InputSystem>());
         input->SetScreenSize({400, 300});
     }
@@ -101,13 +102,21 @@ TEST_F(SdlInputTest, WithTouchTheLeftButtonIsFingerZeroAndNothingElse) {
 
 TEST_F(SdlInputTest, ScancodesNameTheirKeys) {
     const std::pair<SDL_Scancode, Key> cases[] = {
-        {SDL_SCANCODE_A, Key::A},           {SDL_SCANCODE_Z, Key::Z},         {SDL_SCANCODE_1, Key::Alpha1},
-        {SDL_SCANCODE_0, Key::Alpha0},      {SDL_SCANCODE_F12, Key::F12},     {SDL_SCANCODE_SPACE, Key::Space},
-        {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_LSHIFT, Key::LeftShift},
-        {SDL_SCANCODE_KP_0, Key::Keypad0},  {SDL_SCANCODE_KP_9, Key::Keypad9},
-        {SDL_SCANCODE_APOSTROPHE, Key::Quote}, {SDL_SCANCODE_APPLICATION, Key::None},
+        {SDL_SCANCODE_A, Key::A},
+        {SDL_SCANCODE_Z, Key::Z},
+        {SDL_SCANCODE_1, Key::Alpha1},
+        {SDL_SCANCODE_0, Key::Alpha0},
+        {SDL_SCANCODE_F12, Key::F12},
+        {SDL_SCANCODE_SPACE, Key::Space},
+        {SDL_SCANCODE_ESCAPE, Key::Escape},
+        {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+        {SDL_SCANCODE_KP_0, Key::Keypad0},
+        {SDL_SCANCODE_KP_9, Key::Keypad9},
+        {SDL_SCANCODE_APOSTROPHE, Key::Quote},
+        {SDL_SCANCODE_APPLICATION, Key::None},
     };
-    for (const auto& [code, key] : cases) EXPECT_EQ(KeyFromScancode(code), key) << SDL_GetScancodeName(code);
+    for (const auto& [code, key] : cases)
+        EXPECT_EQ(KeyFromScancode(code), key) << SDL_GetScancodeName(code);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/core_types.h"
 #include "engine/core/world.h"

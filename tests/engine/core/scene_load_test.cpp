@@ -170,7 +170,8 @@ struct ImmediateRequest {
     bool flush;              // FlushDestroyed instead of LoadSceneNow("Cellar")
 };
 
-class SceneLoadImmediate : public SceneLoad, public ::testing::WithParamInterface<ImmediateRequest> {};
+class SceneLoadImmediate : public SceneLoad,
+                           public ::testing::WithParamInterface<ImmediateRequest> {};
 
 TEST_P(SceneLoadImmediate, FromAMomentItIsRefusedAndTheLoadWaitsForTheEndOfTheFrame) {
     const ImmediateRequest& r = GetParam();
@@ -209,7 +210,8 @@ TEST_P(SceneLoadImmediate, FromAMomentItIsRefusedAndTheLoadWaitsForTheEndOfTheFr
 
 INSTANTIATE_TEST_SUITE_P(Cases, SceneLoadImmediate,
                          ::testing::Values(ImmediateRequest{"LoadFromUpdate", "OnUpdate", false},
-                                           ImmediateRequest{"LoadFromOnDestroy", "OnDestroy", false},
+                                           ImmediateRequest{"LoadFromOnDestroy", "OnDestroy",
+                                                            false},
                                            ImmediateRequest{"FlushFromUpdate", "OnUpdate", true}),
                          [](const auto& param) { return std::string(param.param.name); });
 

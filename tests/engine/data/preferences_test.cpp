@@ -210,11 +210,14 @@ TEST(Preferences, BadMembersAreLeftOutAndNamedWhileTheGoodKeysStay) {
     const Case cases[] = {
         {"unknown section", R"("colours": {"a": 1})", "unexpected member \"colours\""},
         {"section not an object", R"("floats": [1])", "\"floats\" is not an object"},
-        {"float as a truth value", R"("strings": {"x": "y"}, "floats": {"a": true})", "\"floats\".\"a\" is not a float"},
-        {"string as a number", R"("strings": {"a": 2147483648})", "\"strings\".\"a\" is not a string"},
+        {"float as a truth value", R"("strings": {"x": "y"}, "floats": {"a": true})",
+         "\"floats\".\"a\" is not a float"},
+        {"string as a number", R"("strings": {"a": 2147483648})",
+         "\"strings\".\"a\" is not a string"},
         {"float out of range", R"("floats": {"a": 1e39})", "\"floats\".\"a\" is not a float"},
         {"NaN bits that are a number", R"("floats": {"a": "nan:0x3f800000"})", "\"floats\".\"a\""},
-        {"key in two sections", R"("strings": {"good": "x"})", "\"strings\".\"good\": the key appears"},
+        {"key in two sections", R"("strings": {"good": "x"})",
+         "\"strings\".\"good\": the key appears"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -67,7 +67,9 @@ public:
     void Add(int v) { calls.push_back("Add " + std::to_string(v)); }
     void Scale(float v) { calls.push_back("Scale " + std::to_string(v)); }
     void Say(const std::string& v) { calls.push_back("Say " + v); }
-    void Point(lantern::GameObject* v) { calls.push_back("Point " + (v ? v->Name() : std::string("none"))); }
+    void Point(lantern::GameObject* v) {
+        calls.push_back("Point " + (v ? v->Name() : std::string("none")));
+    }
 };
 void Gadget::Bind(lantern::TypeBuilder<Gadget>& type) {
     type.Name("Sample.Gadget");
@@ -108,7 +110,8 @@ protected:
         auto& lib = registry.OpenLibrary("Sample");
         registry.AddToLibrary(lib, TypeOf<Gadget>());
         registry.AddToLibrary(lib, TypeOf<sample::Table>());
-        Write("project.json", R"({"scenes": ["Main", "Other"], "layers": {"0": "Default", "8": "Items"}})");
+        Write("project.json",
+              R"({"scenes": ["Main", "Other"], "layers": {"0": "Default", "8": "Items"}})");
         resources = world.AddSystem(std::make_unique<Resources>(world, dir.Path()));
         ASSERT_TRUE(resources->Install());
     }
@@ -217,21 +220,25 @@ TEST_F(SceneFiles, InspectorEventsCallTheWiredOperationsWithTheirArguments) {
     Gadget* target = GadgetOf("Target");
     ASSERT_NE(world.Find("Lamp"), nullptr);
     button->onUse.Invoke(Arg{11});  // the call without a fixed argument receives 11
-    EXPECT_THAT(target->calls, ::testing::ElementsAre("Ping", "SetFlag true", "Add 4", "Scale 1.500000",
-                                                      "Say hi", "Point Button", "Add 11"));
+    EXPECT_THAT(target->calls,
+                ::testing::ElementsAre("Ping", "SetFlag true", "Add 4", "Scale 1.500000", "Say hi",
+                                       "Point Button", "Add 11"));
     EXPECT_EQ(world.Find("Lamp"), nullptr);  // deactivated by the event
 }
 
 TEST_F(SceneFiles, EveryBrokenCallIsReportedAndAtRunTimeSkippedWithOneLineWhileTheRestRuns) {
-    ASSERT_TRUE(LoadObjects(R"([{"id": "t", "name": "Target", "components": [{"type": "Sample.Gadget"}]}])"));
+    ASSERT_TRUE(LoadObjects(
+        R"([{"id": "t", "name": "Target", "components": [{"type": "Sample.Gadget"}]}])"));
     Gadget* target = GadgetOf("Target");
     // The loader's services, with the one id resolved at once.
     struct Ctx final : LoadContext {
         Gadget* gadget = nullptr;
-        void ResolveLater(std::string, const TypeInfo&, std::function<bool(Object*)> assign) override {
+        void ResolveLater(std::string, const TypeInfo&,
+                          std::function<bool(Object*)> assign) override {
             assign(gadget);
         }
-        std::shared_ptr<DataAsset> LoadAsset(const std::string&, const TypeInfo&, std::string&) override {
+        std::shared_ptr<DataAsset> LoadAsset(const std::string&, const TypeInfo&,
+                                             std::string&) override {
             return {};
         }
         GameObject* LoadTemplate(const std::string&, std::string&) override { return nullptr; }
@@ -248,17 +255,21 @@ TEST_F(SceneFiles, EveryBrokenCallIsReportedAndAtRunTimeSkippedWithOneLineWhileT
         {"target": "t", "component": "Sample.Gadget", "call": "Pong"},
         {"target": "t", "component": "Sample.Gadget", "call": "Add", "arg": "two"},
         {"target": "t", "component": "Sample.Gadget", "call": "Add", "arg": 2},
-        {"target": "t", "component": "Sample.Gadget", "call": "Say"}])"), ctx, error));
+        {"target": "t", "component": "Sample.Gadget", "call": "Say"}])"),
+                                                       ctx, error));
     EXPECT_THAT(error, HasSubstr("call 1: Sample.Gadget has no operation 'Pong'"));
     EXPECT_THAT(error, HasSubstr("call 2: Add: argument must be a whole number, found a text"));
     test::LogCapture log;
     onUse.Invoke();
     EXPECT_THAT(target->calls, ::testing::ElementsAre("Ping", "Add 2"));
-    EXPECT_THAT(log.Errors(),
-                ::testing::ElementsAre(
-                    HasSubstr("Skipped scenes/Main.json: object 'Button': call 1: Sample.Gadget has no operation 'Pong'"),
-                    HasSubstr("Skipped scenes/Main.json: object 'Button': call 2: Add: argument must be"),
-                    HasSubstr("Call 4 skipped: Sample.Gadget.Say on 'Target' takes a text, the event passed none")));
+    EXPECT_THAT(
+        log.Errors(),
+        ::testing::ElementsAre(
+            HasSubstr(
+                "Skipped scenes/Main.json: object 'Button': call 1: Sample.Gadget has no operation 'Pong'"),
+            HasSubstr("Skipped scenes/Main.json: object 'Button': call 2: Add: argument must be"),
+            HasSubstr(
+                "Call 4 skipped: Sample.Gadget.Say on 'Target' takes a text, the event passed none")));
 }
 
 TEST_F(SceneFiles, MalformedFileGivesOneLineWithLineAndColumn) {
@@ -299,15 +310,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{R"([{"name": "Door", "components": [{"type": "Sample.Gadget", "onUse": [
                    {"target": "Door", "component": "Sample.Gadget", "call": "Pong"}]}]}])",
                 "field 'onUse': call 0: Sample.Gadget has no operation 'Pong'"},
-        BadData{R"([{"name": "Door", "components": [{"type": "Sample.Gadget", "other": "nowhere"}]}])",
-                "object 'Door' component 'Sample.Gadget': unresolved reference 'nowhere'"},
-        BadData{R"([{"id": "x", "name": "A"}, {"id": "x", "name": "B"}])", "object 'B': duplicate id 'x'"},
+        BadData{
+            R"([{"name": "Door", "components": [{"type": "Sample.Gadget", "other": "nowhere"}]}])",
+            "object 'Door' component 'Sample.Gadget': unresolved reference 'nowhere'"},
+        BadData{R"([{"id": "x", "name": "A"}, {"id": "x", "name": "B"}])",
+                "object 'B': duplicate id 'x'"},
         BadData{R"([{"name": "A", "layer": "Nope"}])", "object 'A': unknown layer \"Nope\""},
         BadData{R"([{"name": "A", "colour": "red"}])", "object 'A': unknown key 'colour'"},
         BadData{R"([{"name": "A", "components": [{"type": "Sample.Gadget", "partner": "b"}]},
                    {"id": "b", "name": "B"}])",
                 "reference 'b': object 'B' has no Sample.Gadget"},
-        BadData{R"([{"name": "A", "template": "templates/Missing"}])", "templates/Missing.json: cannot be read"},
+        BadData{R"([{"name": "A", "template": "templates/Missing"}])",
+                "templates/Missing.json: cannot be read"},
         // A name with a line break and a terminal escape stays on the error's one line.
         BadData{R"([{"name": "Door\nerror: \u001b[2J", "colour": "red"}])",
                 "object 'Door\\nerror: \\x1b[2J': unknown key 'colour'"},
@@ -316,9 +330,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "field 'ratio': the number 1e+308 is out of range"},
         BadData{R"([{"name": "A", "components": [{"type": "Sample.Gadget", "ratio": -2e9}]}])",
                 "field 'ratio': the number -2000000000.0 is out of range"},
-        BadData{R"([{"name": "A", "pos": [0, 1e30, 0]}])", "\"pos\": element 1: the number 1e+30 is out of range"},
-        BadData{R"([{"name": "A", "components": [{"type": "Sample.Gadget", "offset": [1e39, 0, 0]}]}])",
-                "field 'offset': element 0: the number 1e+39 is out of range"}));
+        BadData{R"([{"name": "A", "pos": [0, 1e30, 0]}])",
+                "\"pos\": element 1: the number 1e+30 is out of range"},
+        BadData{
+            R"([{"name": "A", "components": [{"type": "Sample.Gadget", "offset": [1e39, 0, 0]}]}])",
+            "field 'offset': element 0: the number 1e+39 is out of range"}));
 
 TEST_F(SceneFiles, DeepNestingIsCutAtALimitWithOneLine) {
     // 20,000 levels overflowed the stack of the reader, the copier and the destroyer.
@@ -329,13 +345,16 @@ TEST_F(SceneFiles, DeepNestingIsCutAtALimitWithOneLine) {
     test::LogCapture log;
     EXPECT_FALSE(LoadObjects(objects));
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_THAT(log.Errors()[0], HasSubstr("Main.json: objects are nested more than 64 levels deep"));
+    EXPECT_THAT(log.Errors()[0],
+                HasSubstr("Main.json: objects are nested more than 64 levels deep"));
 }
 
 TEST_F(SceneFiles, TemplateChainsAndFanOutsStopAtALimitWithOneLine) {
     // A chain of templates, each holding a copy of the next.
     for (int i = 0; i < 40; ++i) {
-        std::string child = i + 1 < 40 ? R"(, "children": [{"template": "templates/T)" + std::to_string(i + 1) + "\"}]" : "";
+        std::string child = i + 1 < 40 ? R"(, "children": [{"template": "templates/T)" +
+                                             std::to_string(i + 1) + "\"}]"
+                                       : "";
         Write("templates/T" + std::to_string(i) + ".json",
               R"({"template": {"name": "T)" + std::to_string(i) + "\"" + child + "}}");
     }
@@ -343,13 +362,15 @@ TEST_F(SceneFiles, TemplateChainsAndFanOutsStopAtALimitWithOneLine) {
         test::LogCapture log;
         EXPECT_FALSE(LoadObjects(R"([{"template": "templates/T0"}])"));
         ASSERT_EQ(log.Errors().size(), 1u);
-        EXPECT_THAT(log.Errors()[0], HasSubstr("templates are nested more than 16 deep at 'templates/T16'"));
+        EXPECT_THAT(log.Errors()[0],
+                    HasSubstr("templates are nested more than 16 deep at 'templates/T16'"));
     }
     // Twelve copies of the next at each of six levels: 12^5 objects in the first one.
     for (int i = 0; i < 6; ++i) {
         std::string children;
         for (int k = 0; i + 1 < 6 && k < 12; ++k) {
-            children += std::string(k ? ", " : "") + R"({"template": "templates/F)" + std::to_string(i + 1) + "\"}";
+            children += std::string(k ? ", " : "") + R"({"template": "templates/F)" +
+                        std::to_string(i + 1) + "\"}";
         }
         Write("templates/F" + std::to_string(i) + ".json",
               R"({"template": {"name": "F", "children": [)" + children + "]}}");
@@ -362,8 +383,10 @@ TEST_F(SceneFiles, TemplateChainsAndFanOutsStopAtALimitWithOneLine) {
 
 TEST_F(SceneFiles, TextResourcesAndTemplateFoldersAreFound) {
     Write("resources/Localization/Localization.txt", "key|ключ|key\n");
-    Write("resources/Database/B.json", R"({"template": {"name": "B", "components": [{"type": "Sample.Gadget"}]}})");
-    Write("resources/Database/A.json", R"({"template": {"name": "A", "components": [{"type": "Sample.Gadget"}]}})");
+    Write("resources/Database/B.json",
+          R"({"template": {"name": "B", "components": [{"type": "Sample.Gadget"}]}})");
+    Write("resources/Database/A.json",
+          R"({"template": {"name": "A", "components": [{"type": "Sample.Gadget"}]}})");
     Write("resources/Database/Plain.json", R"({"template": {"name": "Plain"}})");
     EXPECT_EQ(resources->LoadText("Localization/Localization"), "key|ключ|key\n");
     EXPECT_FALSE(resources->LoadText("Localization/Missing"));

@@ -9,8 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +67,8 @@ TEST_F(CameraTest, APointProjectedAndCastBackHitsTheSameObjectThere) {
         const Vector3 point = box->GetTransform().TransformPoint(t.localPoint);
         const Vector3 screen = camera->WorldToScreenPoint(point);
         ASSERT_GT(screen.z, 0) << "in front of the camera";
-        ASSERT_TRUE(screen.x > 0 && screen.x < 800 && screen.y > 0 && screen.y < 450) << "on the screen";
+        ASSERT_TRUE(screen.x > 0 && screen.x < 800 && screen.y > 0 && screen.y < 450)
+            << "on the screen";
 
         const Ray ray = camera->ScreenPointToRay(screen);
         const auto hit = physics->Raycast(ray.origin, ray.direction, 100);
@@ -86,16 +87,27 @@ TEST_F(CameraTest, ViewportCornersAndCentreFollowTheFieldOfView) {
     // The screen's centre looks along the camera's forward axis; the top edge's centre is half the
     // vertical field of view above it; the right edge's centre half the horizontal one.
     const Transform& t = camera->GetTransform();
-    EXPECT_LT(Vector3::Angle(camera->ViewportPointToRay({0.5f, 0.5f, 0}).direction, t.Forward()), 0.01f);
-    EXPECT_NEAR(Vector3::Angle(camera->ViewportPointToRay({0.5f, 1, 0}).direction, t.Forward()), 25.0f, 0.01f);
-    const float halfHorizontal = std::atan(std::tan(25.0f * Mathf::kDeg2Rad) * 800.0f / 450.0f) * Mathf::kRad2Deg;
-    EXPECT_NEAR(Vector3::Angle(camera->ViewportPointToRay({1, 0.5f, 0}).direction, t.Forward()), halfHorizontal, 0.01f);
+    EXPECT_LT(Vector3::Angle(camera->ViewportPointToRay({0.5f, 0.5f, 0}).direction, t.Forward()),
+              0.01f);
+    EXPECT_NEAR(Vector3::Angle(camera->ViewportPointToRay({0.5f, 1, 0}).direction, t.Forward()),
+                25.0f, 0.01f);
+    const float halfHorizontal =
+        std::atan(std::tan(25.0f * Mathf::kDeg2Rad) * 800.0f / 450.0f) * Mathf::kRad2Deg;
+    EXPECT_NEAR(Vector3::Angle(camera->ViewportPointToRay({1, 0.5f, 0}).direction, t.Forward()),
+                halfHorizontal, 0.01f);
     // Up on the screen is up for the camera; right is right.
-    EXPECT_GT(Vector3::Dot(camera->ViewportToWorldPoint({0.5f, 1, 5}) - camera->ViewportToWorldPoint({0.5f, 0, 5}), t.Up()), 0);
-    EXPECT_GT(Vector3::Dot(camera->ViewportToWorldPoint({1, 0.5f, 5}) - camera->ViewportToWorldPoint({0, 0.5f, 5}), t.Right()), 0);
+    EXPECT_GT(Vector3::Dot(camera->ViewportToWorldPoint({0.5f, 1, 5}) -
+                               camera->ViewportToWorldPoint({0.5f, 0, 5}),
+                           t.Up()),
+              0);
+    EXPECT_GT(Vector3::Dot(camera->ViewportToWorldPoint({1, 0.5f, 5}) -
+                               camera->ViewportToWorldPoint({0, 0.5f, 5}),
+                           t.Right()),
+              0);
     // Rays start on the near plane.
     const Ray corner = camera->ViewportPointToRay({0, 0, 0});
-    EXPECT_NEAR(Vector3::Dot(corner.origin - t.Position(), t.Forward()), camera->nearClipPlane, 1e-5f);
+    EXPECT_NEAR(Vector3::Dot(corner.origin - t.Position(), t.Forward()), camera->nearClipPlane,
+                1e-5f);
 }
 
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {

@@ -56,9 +56,11 @@ protected:
         options.frames = 3;
         s_status = RunWindowed(options);
         int channels = 0;
-        stbi_uc* data = stbi_load(options.screenshot->c_str(), &s_picture.width, &s_picture.height, &channels, 3);
+        stbi_uc* data = stbi_load(options.screenshot->c_str(), &s_picture.width, &s_picture.height,
+                                  &channels, 3);
         if (data) {
-            s_picture.rgb.assign(data, data + static_cast<std::size_t>(s_picture.width) * s_picture.height * 3);
+            s_picture.rgb.assign(
+                data, data + static_cast<std::size_t>(s_picture.width) * s_picture.height * 3);
             stbi_image_free(data);
         }
     }
@@ -68,8 +70,9 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_EQ(s_status, 0) << "the screenshot run failed; if it says there is no OpenGL context, "
-                                  "install Mesa (libgl1-mesa-dri, libegl-mesa0; see scripts/setup)";
+        ASSERT_EQ(s_status, 0)
+            << "the screenshot run failed; if it says there is no OpenGL context, "
+               "install Mesa (libgl1-mesa-dri, libegl-mesa0; see scripts/setup)";
         ASSERT_EQ(s_picture.width, kW);
         ASSERT_EQ(s_picture.height, kH);
         // The same scene, headless, to know where things are on a kW × kH screen.
@@ -87,17 +90,21 @@ protected:
     /// The picture's pixel where a world point lands (asserting it is on the screen).
     std::array<int, 3> PixelAt(const Vector3& point) const {
         const Vector3 s = camera->WorldToScreenPoint(point);
-        EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.x < kW && s.y >= 0 && s.y < kH) << point << " is off the screen";
+        EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.x < kW && s.y >= 0 && s.y < kH)
+            << point << " is off the screen";
         const int x = std::clamp(static_cast<int>(s.x), 0, kW - 1);
         const int y = std::clamp(kH - 1 - static_cast<int>(s.y), 0, kH - 1);
         return s_picture.At(x, y);
     }
 
-    /// Pixels brighter than `level` in every channel inside a screen rectangle (origin bottom-left).
+    /// Pixels brighter than `level` in every channel inside a screen rectangle (origin
+    /// bottom-left).
     static int BrightPixels(const Rect& r, int level) {
         int count = 0;
-        for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(kH, static_cast<int>(r.YMax())); ++y) {
-            for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(kW, static_cast<int>(r.XMax())); ++x) {
+        for (int y = std::max(0, static_cast<int>(r.y));
+             y < std::min(kH, static_cast<int>(r.YMax())); ++y) {
+            for (int x = std::max(0, static_cast<int>(r.x));
+                 x < std::min(kW, static_cast<int>(r.XMax())); ++x) {
                 const auto p = s_picture.At(x, kH - 1 - y);
                 if (p[0] > level && p[1] > level && p[2] > level) ++count;
             }
@@ -112,7 +119,9 @@ protected:
         return rect ? rect->WorldRect() : Rect();
     }
 
-    static float Luminance(const std::array<int, 3>& p) { return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]; }
+    static float Luminance(const std::array<int, 3>& p) {
+        return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
+    }
 
     static inline TempDir* s_dir = nullptr;
     static inline int s_status = -1;
@@ -123,9 +132,7 @@ protected:
     Camera* camera = nullptr;
 };
 
-TEST_F(DemoRoomTest, TheSceneLoadsWithoutProblems) {
-    EXPECT_TRUE(resources->TakeErrors().empty());
-}
+TEST_F(DemoRoomTest, TheSceneLoadsWithoutProblems) { EXPECT_TRUE(resources->TakeErrors().empty()); }
 
 TEST_F(DemoRoomTest, TheScreenshotIsAPictureNotAFill) {
     std::set<int> colours;
@@ -166,7 +173,8 @@ TEST_F(DemoRoomTest, ThePictureHangsTheRightWayUp) {
     const Transform& t = picture->GetTransform();
     // Pixels of the painting counted from its top-left corner: sky above, meadow below.
     auto at = [&](float px, float py) {
-        return PixelAt(t.TransformPoint({r.x + r.width * px / 256.0f, r.YMax() - r.height * py / 192.0f, 0}));
+        return PixelAt(
+            t.TransformPoint({r.x + r.width * px / 256.0f, r.YMax() - r.height * py / 192.0f, 0}));
     };
     const auto sky = at(60, 40);
     EXPECT_GT(sky[2], sky[0] + 30);

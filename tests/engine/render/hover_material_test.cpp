@@ -29,7 +29,8 @@ protected:
         sun.AddComponent<Light>()->type = LightType::Directional;
     }
 
-    MeshRenderer& AddShape(const char* name, PrimitiveType shape, Vector3 position, MaterialRef material) {
+    MeshRenderer& AddShape(const char* name, PrimitiveType shape, Vector3 position,
+                           MaterialRef material) {
         GameObject& go = world->CreateObject(name);
         go.GetTransform().SetPosition(position);
         auto* renderer = go.AddComponent<MeshRenderer>();
@@ -78,7 +79,8 @@ TEST_P(HoverMaterialTest, AppendingChangesTheObjectAndRemovingRestoresThePicture
     for (float x : {-1.0f, 1.0f}) {
         for (float y : {-1.0f, 1.0f}) {
             for (float z : {-1.0f, 1.0f}) {
-                const auto p = PixelOf(b.center + Vector3(x * b.extents.x, y * b.extents.y, z * b.extents.z));
+                const auto p =
+                    PixelOf(b.center + Vector3(x * b.extents.x, y * b.extents.y, z * b.extents.z));
                 minX = std::min(minX, p[0]), maxX = std::max(maxX, p[0]);
                 minY = std::min(minY, p[1]), maxY = std::max(maxY, p[1]);
             }
@@ -111,14 +113,17 @@ TEST_P(HoverMaterialTest, AppendingChangesTheObjectAndRemovingRestoresThePicture
 
     list.pop_back();
     box.SetSharedMaterials(list);
-    EXPECT_EQ(CountDifferent(before, Frame(), 0), 0) << "removing the material restores the picture";
+    EXPECT_EQ(CountDifferent(before, Frame(), 0), 0)
+        << "removing the material restores the picture";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shaders, HoverMaterialTest,
-                         ::testing::Values(OverlayCase{"Outline", MaterialShader::Outline, PrimitiveType::Box, false},
-                                           OverlayCase{"FlatOutline", MaterialShader::Outline, PrimitiveType::Quad, false},
-                                           OverlayCase{"Glow", MaterialShader::Glow, PrimitiveType::Box, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shaders, HoverMaterialTest,
+    ::testing::Values(OverlayCase{"Outline", MaterialShader::Outline, PrimitiveType::Box, false},
+                      OverlayCase{"FlatOutline", MaterialShader::Outline, PrimitiveType::Quad,
+                                  false},
+                      OverlayCase{"Glow", MaterialShader::Glow, PrimitiveType::Box, true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PictureTest, EachObjectShowsItsColourWhereTheCameraProjectsIt) {
     // Unlit, so the colours are exact; a turned camera and shapes off the axis catch mirrored
@@ -135,7 +140,8 @@ TEST_F(PictureTest, EachObjectShowsItsColourWhereTheCameraProjectsIt) {
         {PrimitiveType::Capsule, {1.0f, -0.5f, 4}, Color(0, 0, 1, 1)},
         {PrimitiveType::Cylinder, {-0.3f, 2.2f, 7}, Color(1, 1, 0, 1)},
     };
-    for (const Shape& s : shapes) AddShape("Shape", s.type, s.position, Material::Create(MaterialShader::Unlit, s.color));
+    for (const Shape& s : shapes)
+        AddShape("Shape", s.type, s.position, Material::Create(MaterialShader::Unlit, s.color));
     const FrameImage frame = Frame();
     for (const Shape& s : shapes) {
         const auto p = PixelOf(s.position);
@@ -147,9 +153,9 @@ TEST_F(PictureTest, EachObjectShowsItsColourWhereTheCameraProjectsIt) {
     }
 }
 
-
 TEST_F(PictureTest, ASwitchedOffRendererOrInactiveObjectIsNotDrawn) {
-    MeshRenderer& box = AddShape("Box", PrimitiveType::Box, {0, 0, 4}, Material::Create(MaterialShader::Unlit, Color::Red()));
+    MeshRenderer& box = AddShape("Box", PrimitiveType::Box, {0, 0, 4},
+                                 Material::Create(MaterialShader::Unlit, Color::Red()));
     const auto p = PixelOf({0, 0, 4});
     EXPECT_EQ(Frame().At(p[0], p[1])[0], 255);
     box.SetEnabled(false);
@@ -162,7 +168,8 @@ TEST_F(PictureTest, ASwitchedOffRendererOrInactiveObjectIsNotDrawn) {
 TEST_F(PictureTest, TheShadowedSpotLightDarkensWhatLiesBehindAnObject) {
     // A lamp straight above a small box over a floor; the camera looks at the floor below the
     // box from the side, past the box.
-    camera->GetTransform().SetPositionAndRotation({0, 3, -4}, Quaternion::LookRotation(Vector3(0, -3, 4)));
+    camera->GetTransform().SetPositionAndRotation({0, 3, -4},
+                                                  Quaternion::LookRotation(Vector3(0, -3, 4)));
     GameObject& lamp = world->CreateObject("Lamp");
     lamp.GetTransform().SetPositionAndRotation({0, 4, 0}, Quaternion::Euler(90, 0, 0));
     auto* light = lamp.AddComponent<Light>();
@@ -172,7 +179,8 @@ TEST_F(PictureTest, TheShadowedSpotLightDarkensWhatLiesBehindAnObject) {
     GameObject& floor = world->CreateObject("Floor");
     auto* floorRenderer = floor.AddComponent<MeshRenderer>();
     floorRenderer->mesh = Mesh::Primitive(PrimitiveType::Plane);
-    floorRenderer->materials = {Material::Create(MaterialShader::Standard, Color(0.8f, 0.8f, 0.8f, 1))};
+    floorRenderer->materials = {
+        Material::Create(MaterialShader::Standard, Color(0.8f, 0.8f, 0.8f, 1))};
     MeshRenderer& box = AddShape("Box", PrimitiveType::Box, {0, 1, 0}, Material::Create());
     box.GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
     world->Find("Sun")->SetActive(false);
@@ -193,15 +201,17 @@ TEST_F(PictureTest, TheShadowedSpotLightDarkensWhatLiesBehindAnObject) {
 TEST_F(PictureTest, MoreLightsThanTheShaderTakesKeepTheShadowedLampAndTheNearest) {
     // Twelve lamps, the shadowed spot among the nearest: the frame draws with eight of them (it
     // used to pad the list with an empty slot and crash when the shadowed lamp was already in).
-    camera->GetTransform().SetPositionAndRotation({0, 3, -4}, Quaternion::LookRotation(Vector3(0, -3, 4)));
+    camera->GetTransform().SetPositionAndRotation({0, 3, -4},
+                                                  Quaternion::LookRotation(Vector3(0, -3, 4)));
     GameObject& floor = world->CreateObject("Floor");
     auto* floorRenderer = floor.AddComponent<MeshRenderer>();
     floorRenderer->mesh = Mesh::Primitive(PrimitiveType::Plane);
-    floorRenderer->materials = {Material::Create(MaterialShader::Standard, Color(0.8f, 0.8f, 0.8f, 1))};
+    floorRenderer->materials = {
+        Material::Create(MaterialShader::Standard, Color(0.8f, 0.8f, 0.8f, 1))};
     for (int i = 0; i < 12; ++i) {
         GameObject& lamp = world->CreateObject("Lamp");
-        lamp.GetTransform().SetPositionAndRotation({static_cast<float>(i) - 6, 2, static_cast<float>(i)},
-                                                   Quaternion::Euler(90, 0, 0));
+        lamp.GetTransform().SetPositionAndRotation(
+            {static_cast<float>(i) - 6, 2, static_cast<float>(i)}, Quaternion::Euler(90, 0, 0));
         auto* light = lamp.AddComponent<Light>();
         light->type = i == 1 ? LightType::Spot : LightType::Point;
         if (i == 1) light->shadows = LightShadows::Soft;

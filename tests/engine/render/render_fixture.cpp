@@ -1,10 +1,10 @@
 #include "render_fixture.h"
 
-#include "engine/runtime/engine_types.h"
 #include "engine/input/input_system.h"
 #include "engine/input/input_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
+#include "engine/runtime/engine_types.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
 
@@ -45,7 +45,8 @@ void RenderTest::SetUp() {
     input->SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
     ui = world->AddSystem(std::make_unique<UiSystem>(*world));
     render = world->AddSystem(std::make_unique<RenderSystem>(*world, kWidth, kHeight));
-    ASSERT_TRUE(render->Ok()) << "the renderer could not build its GL programs or fonts (see the log)";
+    ASSERT_TRUE(render->Ok())
+        << "the renderer could not build its GL programs or fonts (see the log)";
 }
 
 void RenderTest::TearDown() {
@@ -63,7 +64,8 @@ int CountDifferent(const FrameImage& a, const FrameImage& b, int tolerance) {
     int count = 0;
     for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
         for (int c = 0; c < 3; ++c) {
-            if (std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c])) > tolerance) {
+            if (std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c])) >
+                tolerance) {
                 ++count;
                 break;
             }

@@ -35,8 +35,8 @@ protected:
     }
 
     /// A plain white image covering [x, x + w) × [y, y + h) pixels from the bottom-left.
-    Image& AddImage(const char* name, float x, float y, float w, float h, Color color = Color::White(),
-                    RectTransform* parent = nullptr) {
+    Image& AddImage(const char* name, float x, float y, float w, float h,
+                    Color color = Color::White(), RectTransform* parent = nullptr) {
         RectTransform& rect = CreateUiObject(*world, name, parent ? parent : canvas);
         rect.SetAnchors({0, 0}, {0, 0});
         rect.SetPivot({0, 0});
@@ -48,7 +48,9 @@ protected:
     }
 
     /// The pixel at x, y counted from the bottom-left corner.
-    static std::array<std::uint8_t, 4> Px(const FrameImage& f, int x, int y) { return f.At(x, kHeight - 1 - y); }
+    static std::array<std::uint8_t, 4> Px(const FrameImage& f, int x, int y) {
+        return f.At(x, kHeight - 1 - y);
+    }
 
     RectTransform* canvas = nullptr;
 };
@@ -64,7 +66,11 @@ TEST_F(UiDrawingTest, FilledImagesShowTheirFillAmount) {
         {FillMethod::Horizontal, 0, 0.5f, {25, 50}, {75, 50}},
         {FillMethod::Horizontal, 1, 0.3f, {90, 50}, {50, 50}},
         {FillMethod::Vertical, 0, 0.25f, {50, 10}, {50, 40}},
-        {FillMethod::Radial360, 0, 0.25f, {20, 20}, {80, 80}},  // clockwise from the bottom: the bottom-left quarter
+        {FillMethod::Radial360,
+         0,
+         0.25f,
+         {20, 20},
+         {80, 80}},  // clockwise from the bottom: the bottom-left quarter
     };
     for (const Case& c : cases) {
         Image& image = AddImage("Filled", 20, 20, 100, 100);
@@ -134,7 +140,8 @@ TEST_F(UiDrawingTest, TheDebugOverlayDrawsOverThePicture) {
     overlay.SetVisible(true);
     overlay.Select(world->Find("Panel"));
     const FrameImage shown = Frame();
-    EXPECT_GT(CountDifferent(hidden, shown), 5000) << "the overlay's window covers part of the screen";
+    EXPECT_GT(CountDifferent(hidden, shown), 5000)
+        << "the overlay's window covers part of the screen";
     overlay.SetVisible(false);
     EXPECT_EQ(CountDifferent(hidden, Frame(), 0), 0);
 }

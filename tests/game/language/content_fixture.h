@@ -14,14 +14,14 @@
 #include <string>
 
 #include "engine/anim/animation_clip.h"
-#include "engine/runtime/app_services.h"
-#include "engine/runtime/application.h"
-#include "engine/runtime/engine_systems.h"
-#include "engine/runtime/engine_types.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
+#include "engine/runtime/app_services.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/engine_systems.h"
+#include "engine/runtime/engine_types.h"
 #include "game/audio/audio_types.h"
 #include "game/language/language_types.h"
 #include "game/language/localization.h"

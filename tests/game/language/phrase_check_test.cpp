@@ -27,13 +27,14 @@ TEST(PhraseTableRows, DuplicateKeysExtraColumnsAndBytesThatAreNotUtf8AreNamed) {
     const auto problems = Ferrowin::Language::CheckPhraseTableRows(
         "Open|Открыть|Open\nClose|Закрыть|Close|Shut\nopen|Открой|Open it\nBad|\xd0|Bad\nAlso|\xed\xa0\x80|x\n",
         "table.txt");
-    EXPECT_EQ(problems,
-              (std::vector<std::string>{
-                  "table.txt line 2: \"Close\" has 4 columns, not 3 (the extra ones are never shown)",
-                  "table.txt line 3: the key \"open\" is already on line 1 (this row is never used)",
-                  "table.txt line 4: is not valid UTF-8",
-                  "table.txt line 5: is not valid UTF-8",
-              }));
+    EXPECT_EQ(
+        problems,
+        (std::vector<std::string>{
+            "table.txt line 2: \"Close\" has 4 columns, not 3 (the extra ones are never shown)",
+            "table.txt line 3: the key \"open\" is already on line 1 (this row is never used)",
+            "table.txt line 4: is not valid UTF-8",
+            "table.txt line 5: is not valid UTF-8",
+        }));
 }
 
 class PhraseCheckTest : public ContentFixture {

@@ -111,9 +111,9 @@ TEST(PlayerDemo, ARecordedCourseReplaysToTheSameLogWithTheSameSeed) {
     lantern::test::TempDir dir("stillhouse-record");
     const std::string recording = (dir.Path() / "course.txt").string();
     auto args = [&](const std::string& input, const std::string& data) {
-        std::vector<std::string> a = {"run",     "--headless", "--scene", "PlayerDemo",
-                                      "--seconds", "24",       "--seed",  "4242",
-                                      "--input", input,        "--data-dir", data};
+        std::vector<std::string> a = {"run",       "--headless", "--scene",    "PlayerDemo",
+                                      "--seconds", "24",         "--seed",     "4242",
+                                      "--input",   input,        "--data-dir", data};
         return a;
     };
     auto first = args(SourceDir() + "/content/input/player_demo.txt", (dir.Path() / "a").string());
@@ -123,7 +123,8 @@ TEST(PlayerDemo, ARecordedCourseReplaysToTheSameLogWithTheSameSeed) {
     EXPECT_THAT(played.output, HasSubstr("[stillhouse] Recorded "));
     ASSERT_EQ(LinesWith(played.output, "[CourseMilestone] ").size(), 8u) << played.output;
 
-    const auto replayed = lantern::test::RunStillhouse(args(recording, (dir.Path() / "b").string()));
+    const auto replayed =
+        lantern::test::RunStillhouse(args(recording, (dir.Path() / "b").string()));
     ASSERT_EQ(replayed.status, 0) << replayed.output;
     EXPECT_EQ(LogWithoutFiles(replayed.output), LogWithoutFiles(played.output));
 }

@@ -105,7 +105,8 @@ TEST(SaveCommand, NotASaveFileGivesOneErrorLineAndStatusOne) {
 TEST(SaveCommand, AnEndlessInputIsReadNoFurtherThanTheLimit) {
     const ProcessOutcome dump = Save({"dump", "/dev/zero"});
     EXPECT_EQ(dump.status, 1);
-    EXPECT_EQ(dump.output, "error: [stillhouse save dump] /dev/zero: is larger than 67108864 bytes\n");
+    EXPECT_EQ(dump.output,
+              "error: [stillhouse save dump] /dev/zero: is larger than 67108864 bytes\n");
 }
 
 TEST(SaveCommand, WriteReplacesTheFileWholeOrNotAtAll) {

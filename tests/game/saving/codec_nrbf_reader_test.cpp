@@ -182,14 +182,16 @@ TEST(NrbfReader, AFloodOfSingleNullRecordsFoldsIntoOneRun) {
     ASSERT_EQ(elements.size(), 2u);
     EXPECT_EQ(elements[0].nulls, count);
     EXPECT_EQ(elements[1].primitive.As<std::int32_t>(), 7);
-    EXPECT_LT(read.graph.values.capacity() * sizeof(Value), 4 * s.Bytes().size()) << "a small multiple of the input";
+    EXPECT_LT(read.graph.values.capacity() * sizeof(Value), 4 * s.Bytes().size())
+        << "a small multiple of the input";
 }
 
 TEST(NrbfReader, StreamsLongerThanTheLimitAreRefusedUnread) {
     const std::vector<std::uint8_t> huge(kMaxStreamBytes + 1, 0);
     const ReadResult read = ReadStream(huge);
     EXPECT_FALSE(read.ok);
-    EXPECT_EQ(read.error, fmt::format("{0} bytes is more than a stream may have ({1})", huge.size(), kMaxStreamBytes));
+    EXPECT_EQ(read.error, fmt::format("{0} bytes is more than a stream may have ({1})", huge.size(),
+                                      kMaxStreamBytes));
 }
 
 TEST(NrbfReader, PrimitivesKeepTheirExactBits) {

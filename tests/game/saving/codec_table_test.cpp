@@ -147,7 +147,9 @@ TEST(SaveFileCodec, MapsThatAreNotTheGamesAreRefusedWithTheReason) {
          [](TwoRecords& t) { t.graph.shapes[t.Root().shape].name = "Game.Table"; },
          "unexpected class Game.Table"},
         {"a class name with a line break and a terminal escape",
-         [](TwoRecords& t) { t.graph.shapes[t.Root().shape].name = "Game.Table\nerror: \x1b[31mlost"; },
+         [](TwoRecords& t) {
+             t.graph.shapes[t.Root().shape].name = "Game.Table\nerror: \x1b[31mlost";
+         },
          "unexpected class Game.Table\\nerror: \\x1b[31mlost"},
         {"a string for a root", [](TwoRecords& t) { t.graph.root = t.Pair(0)[0].object; },
          "unexpected root: a string"},

@@ -44,8 +44,8 @@ TEST(FillGuids, GivesEveryValueAGuidAndKeepsTheRestOfTheText) {
     lantern::test::TempDir dir;
     const auto file = dir / "Room.json";
     WriteText(file, kScene);
-    const ProcessOutcome first =
-        RunProcess({StillhouseBinary(), "content", "fill-guids", file.string(), "--content", dir.Path().string()});
+    const ProcessOutcome first = RunProcess({StillhouseBinary(), "content", "fill-guids",
+                                             file.string(), "--content", dir.Path().string()});
     ASSERT_EQ(first.status, 0) << first.output;
     // SaveTest: 9 values less the kept one; the SaveableObject: its group and six values.
     EXPECT_THAT(first.output, HasSubstr("Room.json: 15 Guids filled"));
@@ -53,15 +53,18 @@ TEST(FillGuids, GivesEveryValueAGuidAndKeepsTheRestOfTheText) {
     const std::string text = ReadText(file);
     EXPECT_THAT(text, HasSubstr("// A room. Comments stay."));
     EXPECT_THAT(text, HasSubstr("/* the crate sits on the shelf */"));
-    EXPECT_THAT(text, HasSubstr("\"intValue\": {\"Guid\": \"keep-me\", \"Value\": 3},   // an existing Guid is kept"));
+    EXPECT_THAT(
+        text,
+        HasSubstr(
+            "\"intValue\": {\"Guid\": \"keep-me\", \"Value\": 3},   // an existing Guid is kept"));
     nlohmann::json scene;
     std::string error;
     ASSERT_TRUE(lantern::ParseJsonText(text, "Room.json", scene, error)) << error << "\n" << text;
 
     const std::regex guid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
     const auto& tester = scene["objects"][1]["components"][0];
-    for (const char* name : {"floatValue", "doubleValue", "uintValue", "longValue", "uLongValue", "boolValue",
-                             "charValue", "vec3Value"}) {
+    for (const char* name : {"floatValue", "doubleValue", "uintValue", "longValue", "uLongValue",
+                             "boolValue", "charValue", "vec3Value"}) {
         EXPECT_TRUE(std::regex_match(tester[name]["Guid"].get<std::string>(), guid)) << name;
     }
     EXPECT_EQ(tester["boolValue"]["Value"], true);
@@ -78,14 +81,15 @@ TEST(FillGuids, GivesEveryValueAGuidAndKeepsTheRestOfTheText) {
     EXPECT_EQ(params["IsParented"]["Value"], true);
     EXPECT_EQ(params["WasDestroyed"]["Value"], false);
     std::set<std::string> seen;
-    for (const char* name : {"Position", "Rotation", "IsActive", "IsEnabled", "IsParented", "WasDestroyed"}) {
+    for (const char* name :
+         {"Position", "Rotation", "IsActive", "IsEnabled", "IsParented", "WasDestroyed"}) {
         seen.insert(params[name]["Guid"].get<std::string>());
     }
     EXPECT_EQ(seen.size(), 6u);
 
     // A second run finds nothing to do and leaves the file as it is.
-    const ProcessOutcome second =
-        RunProcess({StillhouseBinary(), "content", "fill-guids", file.string(), "--content", dir.Path().string()});
+    const ProcessOutcome second = RunProcess({StillhouseBinary(), "content", "fill-guids",
+                                              file.string(), "--content", dir.Path().string()});
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_THAT(second.output, HasSubstr("every saveable value has a Guid"));
     EXPECT_EQ(ReadText(file), text);

@@ -78,11 +78,12 @@ SavingWorld::SavingWorld(Builder build) {
     app.SetPersistentDataPath(dir.Path());
     world.AddSystem(std::make_unique<lantern::AppServices>(app));
     world.SetBuildList({"Level"});
-    world.SetSceneSource([this, build = std::move(build)](lantern::World& w, lantern::Scene& scene) {
-        if (failLoads) return false;
-        build(w, scene);
-        return true;
-    });
+    world.SetSceneSource(
+        [this, build = std::move(build)](lantern::World& w, lantern::Scene& scene) {
+            if (failLoads) return false;
+            build(w, scene);
+            return true;
+        });
     ServiceLocator::SetHostWorld(&world);
     ServiceLocator::Add(lantern::TypeOf<Ferrowin::FileSystem::IFileManager>(),
                         std::make_unique<Ferrowin::FileSystem::StandaloneFileManager>(), false);
@@ -96,6 +97,8 @@ void SavingWorld::Start() {
     ServiceLocator::Init();
 }
 
-SaveSystem& SavingWorld::Saver() { return *dynamic_cast<SaveSystem*>(ServiceLocator::Get<ISaveSystem>()); }
+SaveSystem& SavingWorld::Saver() {
+    return *dynamic_cast<SaveSystem*>(ServiceLocator::Get<ISaveSystem>());
+}
 
 }  // namespace probe

@@ -5,9 +5,9 @@
 #include "game/saving/saveable_component.h"
 #include "game/saving/saveable_values.h"
 
-#include "engine/runtime/application.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
+#include "engine/runtime/application.h"
 #include "support/temp_dir.h"
 
 #include <functional>
@@ -97,7 +97,6 @@ public:
     std::vector<T*> All() {
         return world.FindObjectsOfType<T>(true);
     }
-
 
     /// While true, loading the level fails (its scene source reports failure).
     bool failLoads = false;

@@ -1,9 +1,9 @@
 // The save system's walks over registered members: what is recorded under which Guid and path,
 // what a load applies and reports, and loads of bad save files.
 
+#include "engine/data/atomic_file.h"
 #include "game/saving/save_file_codec.h"
 #include "game/saving/saveable_object.h"
-#include "engine/data/atomic_file.h"
 
 #include "engine/core/game_object.h"
 #include "save_probes.h"
@@ -31,7 +31,8 @@ using testing::Not;
 const std::string kSystem = "[Ferrowin.SavingSystem.SaveSystem.LoadObject] ";
 
 std::string NotSaved(const std::string& where) {
-    return kSystem + "Tried to load a [" + where + "] that wasn't previously saved. Mark it saveable and re-save";
+    return kSystem + "Tried to load a [" + where +
+           "] that wasn't previously saved. Mark it saveable and re-save";
 }
 
 /// Guid -> FieldName of every record.
@@ -44,7 +45,8 @@ std::map<std::string, std::string> Paths(const SaveTable& table) {
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
@@ -67,20 +69,21 @@ TEST(SaveSystem, SaveRecordsSaveableMembersUnderTheirGuidsWithDottedPaths) {
     // Lists, plain rows and values nested in them are not saveable members; a base's private
     // member is not a member of the derived class.
     EXPECT_EQ(Paths(level.Saver().Table()), (std::map<std::string, std::string>{
-                                                 {"p.number", "P.number"},
-                                                 {"p.flag", "P.flag"},
-                                                 {"p.floats", "P.floats"},
-                                                 {"p.guarded", "P.guarded"},
-                                                 {"p.secret", "P.secret"},
-                                                 {"d.extra", "D.extra"},
-                                                 {"d.number", "D.number"},
-                                                 {"d.flag", "D.flag"},
-                                                 {"d.floats", "D.floats"},
-                                                 {"d.guarded", "D.guarded"},
-                                             }));
+                                                {"p.number", "P.number"},
+                                                {"p.flag", "P.flag"},
+                                                {"p.floats", "P.floats"},
+                                                {"p.guarded", "P.guarded"},
+                                                {"p.secret", "P.secret"},
+                                                {"d.extra", "D.extra"},
+                                                {"d.number", "D.number"},
+                                                {"d.flag", "D.flag"},
+                                                {"d.floats", "D.floats"},
+                                                {"d.guarded", "D.guarded"},
+                                            }));
     // The file holds the same table.
     std::ifstream in(SaveSystem::SaveFilePath(), std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     const SaveReadResult read = ReadSaveFile(bytes);
     ASSERT_EQ(read.status, SaveReadStatus::Ok) << read.error;
     EXPECT_EQ(Paths(read.table), Paths(level.Saver().Table()));
@@ -164,8 +167,10 @@ TEST(SaveSystem, AReloadThatFailsIsReportedAndDoesNotBlockTheNextLoad) {
         lantern::test::LogCapture log;
         level.Saver().Load();
         level.Frame();
-        EXPECT_THAT(log.Errors(), Contains("[Ferrowin.SavingSystem.SaveSystem.Load] The level 'Level' could not be "
-                                           "loaded again: nothing is loaded"));
+        EXPECT_THAT(
+            log.Errors(),
+            Contains("[Ferrowin.SavingSystem.SaveSystem.Load] The level 'Level' could not be "
+                     "loaded again: nothing is loaded"));
     }
     level.failLoads = false;
     level.Saver().Load();
@@ -231,15 +236,17 @@ TEST(SaveSystem, AParameterGroupWithoutAGuidLoadsNoneOfItsValues) {
     lantern::test::LogCapture log;
     level.Saver().Load();
     level.Frame();
-    EXPECT_THAT(log.Errors(), ElementsAre(kSystem + "[Crate.saveableParameters] has no Guid assigned. WTF?!"));
+    EXPECT_THAT(log.Errors(),
+                ElementsAre(kSystem + "[Crate.saveableParameters] has no Guid assigned. WTF?!"));
     auto* object = level.All<SaveableObject>().front();
     EXPECT_FALSE(object->Parameters().Position.IsLoaded);
 }
 
 TEST(SaveSystem, BadSaveFilesAreReportedAndTheLoadGoesOnOnce) {
     // A valid stream whose root is a string, not a map.
-    const std::vector<std::uint8_t> stringRoot = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0,
-                                                  0x06, 1, 0, 0, 0, 5, 'h', 'e', 'l', 'l', 'o', 0x0B};
+    const std::vector<std::uint8_t> stringRoot = {0x00, 1, 0, 0,   0,   0xFF, 0xFF, 0xFF, 0xFF, 1,
+                                                  0,    0, 0, 0,   0,   0,    0,    0x06, 1,    0,
+                                                  0,    0, 5, 'h', 'e', 'l',  'l',  'o',  0x0B};
     SaveTable wrongKind;
     wrongKind.Set("p.number", SaveData{"P.number", Datum(std::string("forty-two"))});
     wrongKind.Set("p.flag", SaveData{"P.flag", Datum(true)});
@@ -254,14 +261,18 @@ TEST(SaveSystem, BadSaveFilesAreReportedAndTheLoadGoesOnOnce) {
     };
     const Case cases[] = {
         {"a datum of the wrong kind", WriteSaveFile(wrongKind),
-         kSystem + "[P.number] with Guid 'p.number' could not be loaded: expected Int32, found String", true},
+         kSystem +
+             "[P.number] with Guid 'p.number' could not be loaded: expected Int32, found String",
+         true},
         {"a root that is not a map", stringRoot,
-         "[Ferrowin.SavingSystem.SaveSystem.Load] The save file '{path}' does not hold a Guid-to-SaveData map", false},
+         "[Ferrowin.SavingSystem.SaveSystem.Load] The save file '{path}' does not hold a Guid-to-SaveData map",
+         false},
         {"a truncated file", truncated,
          "[StandaloneFileManager.LoadFile] Error occured while loading file at path: '{path}'. Error: 'truncated",
          false},
         {"no file yet", std::nullopt,
-         "[StandaloneFileManager.LoadFile] Error occured while loading file at path: '{path}'. Error: '", false},
+         "[StandaloneFileManager.LoadFile] Error occured while loading file at path: '{path}'. Error: '",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,7 +288,8 @@ TEST(SaveSystem, BadSaveFilesAreReportedAndTheLoadGoesOnOnce) {
         level.Saver().Load();
         level.Frame();
         std::string expected = c.expectedError;
-        if (const auto at = expected.find("{path}"); at != std::string::npos) expected.replace(at, 6, path);
+        if (const auto at = expected.find("{path}"); at != std::string::npos)
+            expected.replace(at, 6, path);
         const auto errors = log.Errors();
         ASSERT_FALSE(errors.empty());
         EXPECT_EQ(errors.front().rfind(expected, 0), 0u) << errors.front();
@@ -303,8 +315,11 @@ TEST(SaveSystem, ADamagedSaveIsKeptAsideAndTheNextSaveStartsAfresh) {
         lantern::test::LogCapture log;
         level.Saver().Load();
         level.Frame();
-        EXPECT_THAT(log.Errors(), testing::Contains("[Ferrowin.SavingSystem.SaveSystem.Load] The damaged save file is kept as '" +
-                                                    path + ".bad'"));
+        EXPECT_THAT(
+            log.Errors(),
+            testing::Contains(
+                "[Ferrowin.SavingSystem.SaveSystem.Load] The damaged save file is kept as '" +
+                path + ".bad'"));
     }
     EXPECT_FALSE(level.All<Probe>().front()->number.IsLoaded);
     EXPECT_EQ(ReadBytes(path + ".bad"), bytes);

@@ -1,22 +1,22 @@
 // A level saved, changed and loaded comes back: SaveableObjects restore pose, active and
 // enabled flags, detachment and destruction, from a real scene file through the bootstrapper.
 
+#include "game/saving/saveable_object.h"
 #include "game/saving/save_event.h"
 #include "game/saving/save_system.h"
-#include "game/saving/saveable_object.h"
 #include "game/saving/saving_types.h"
 #include "game/services/service_locator.h"
 #include "game/services/services_bootstrapper.h"
 #include "game/services/services_types.h"
 
-#include "engine/runtime/app_services.h"
-#include "engine/runtime/application.h"
-#include "engine/runtime/engine_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_world.h"
+#include "engine/runtime/app_services.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/engine_types.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -36,15 +36,18 @@ using testing::HasSubstr;
 /// A SaveableObject entry whose scene data holds the placed state (Guids "<id>.<value>").
 std::string Saveable(const std::string& id, Vector3 position, bool active, bool parented) {
     auto value = [&](const char* name, const std::string& v) {
-        return "\"" + std::string(name) + "\": {\"Guid\": \"" + id + "." + name + "\", \"Value\": " + v + "}";
+        return "\"" + std::string(name) + "\": {\"Guid\": \"" + id + "." + name +
+               "\", \"Value\": " + v + "}";
     };
     auto vec = [](Vector3 p) {
-        return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]";
+        return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+               "]";
     };
-    return R"({"type": "Ferrowin.SavingSystem.SaveableObject", "saveableParameters": {"Guid": ")" + id + "\", " +
-           value("Position", vec(position)) + ", " + value("Rotation", "[0, 0, 0]") + ", " +
-           value("IsActive", active ? "true" : "false") + ", " + value("IsEnabled", "true") + ", " +
-           value("IsParented", parented ? "true" : "false") + ", " + value("WasDestroyed", "false") + "}}";
+    return R"({"type": "Ferrowin.SavingSystem.SaveableObject", "saveableParameters": {"Guid": ")" +
+           id + "\", " + value("Position", vec(position)) + ", " + value("Rotation", "[0, 0, 0]") +
+           ", " + value("IsActive", active ? "true" : "false") + ", " + value("IsEnabled", "true") +
+           ", " + value("IsParented", parented ? "true" : "false") + ", " +
+           value("WasDestroyed", "false") + "}}";
 }
 
 void Write(const fs::path& file, const std::string& text) {
@@ -87,7 +90,8 @@ protected:
         world = std::make_unique<lantern::World>();
         world->AddSystem(std::make_unique<lantern::AppServices>(app));
         world->AddSystem(std::make_unique<lantern::PhysicsWorld>(*world));
-        auto* resources = world->AddSystem(std::make_unique<lantern::Resources>(*world, content.Path()));
+        auto* resources =
+            world->AddSystem(std::make_unique<lantern::Resources>(*world, content.Path()));
         ASSERT_TRUE(resources->Install());
         ASSERT_TRUE(world->LoadSceneNow("Level"));
         world->Step(0.02f);
@@ -147,7 +151,8 @@ TEST_F(SaveableLevel, ASavedChangedAndLoadedLevelComesBack) {
     LoadLevel();
 
     ExpectNear(Named("Moved").GetTransform().Position(), {5, 0, 0});
-    EXPECT_NEAR(lantern::Quaternion::Angle(Named("Moved").GetTransform().Rotation(), lantern::Quaternion::Euler(0, 90, 0)),
+    EXPECT_NEAR(lantern::Quaternion::Angle(Named("Moved").GetTransform().Rotation(),
+                                           lantern::Quaternion::Euler(0, 90, 0)),
                 0.0f, 0.01f);
     EXPECT_FALSE(Named("Hidden").ActiveSelf());
     ExpectNear(Named("Hidden").GetTransform().Position(), {2, 0, 0});
@@ -164,7 +169,8 @@ TEST_F(SaveableLevel, ASavedChangedAndLoadedLevelComesBack) {
     EXPECT_EQ(world->GetSystem<lantern::PhysicsWorld>()->Stats().controllers, 1);
     ExpectNear(mover->WorldCenter(), {3, 1, 3});
     // The reloaded scene's bootstrapper removed itself.
-    EXPECT_EQ(world->FindObjectsOfType<Halvory::ServiceLocator::ServicesBootstrapper>(true).size(), 1u);
+    EXPECT_EQ(world->FindObjectsOfType<Halvory::ServiceLocator::ServicesBootstrapper>(true).size(),
+              1u);
 }
 
 TEST_F(SaveableLevel, LoadWithoutASaveFileGivesTheSceneState) {
@@ -174,11 +180,13 @@ TEST_F(SaveableLevel, LoadWithoutASaveFileGivesTheSceneState) {
     LoadLevel();
     ExpectNear(Named("Moved").GetTransform().Position(), {1, 0, 0});
     EXPECT_TRUE(Named("Hidden").ActiveSelf());
-    EXPECT_THAT(log.Errors().front(), HasSubstr("[StandaloneFileManager.LoadFile] Error occured while loading file"));
-    EXPECT_THAT(log.Errors(), testing::Contains(
-                                  "[Ferrowin.SavingSystem.SaveSystem.LoadObject] Tried to load a "
-                                  "[Moved.saveableParameters.Position] that wasn't previously saved. Mark it "
-                                  "saveable and re-save"));
+    EXPECT_THAT(log.Errors().front(),
+                HasSubstr("[StandaloneFileManager.LoadFile] Error occured while loading file"));
+    EXPECT_THAT(log.Errors(),
+                testing::Contains(
+                    "[Ferrowin.SavingSystem.SaveSystem.LoadObject] Tried to load a "
+                    "[Moved.saveableParameters.Position] that wasn't previously saved. Mark it "
+                    "saveable and re-save"));
 }
 
 TEST_F(SaveableLevel, EndingTheRunWritesNothing) {

@@ -106,9 +106,11 @@ TEST(SaveableValues, ALoadOfTheWrongKindFailsAndLeavesTheValueAndEventsAlone) {
     const Case cases[] = {
         {"Int32 from Int64", &i, Datum(std::int64_t{5}), "expected Int32, found Int64"},
         {"Int32 from none", &i, Datum(), "expected Int32, found null"},
-        {"rotation from 3 floats", &q, Datum(std::make_shared<std::vector<float>>(std::vector<float>{1, 2, 3})),
+        {"rotation from 3 floats", &q,
+         Datum(std::make_shared<std::vector<float>>(std::vector<float>{1, 2, 3})),
          "expected Single[] of at least 4 elements, found 3"},
-        {"vector from a Double", &v, Datum(1.0), "expected Single[] of at least 3 elements, found Double"},
+        {"vector from a Double", &v, Datum(1.0),
+         "expected Single[] of at least 3 elements, found Double"},
         {"Boolean from a String", &b, Datum(std::string("true")), "expected Boolean, found String"},
         {"Single[] from ItemState[]", &a, Datum(std::make_shared<std::vector<ItemState>>()),
          "expected Single[] or null, found ItemState[]"},

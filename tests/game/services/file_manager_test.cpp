@@ -20,10 +20,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using lantern::AtomicFileWriter;
 using Ferrowin::FileSystem::ObjectGraph;
 using Ferrowin::FileSystem::StandaloneFileManager;
 using Ferrowin::FileSystem::WebGLFileManager;
+using lantern::AtomicFileWriter;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -61,8 +61,8 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 }
 
 std::string LoadError(const std::string& path, const std::string& why) {
-    return "[StandaloneFileManager.LoadFile] Error occured while loading file at path: '" + path + "'. Error: '" +
-           why + "'";
+    return "[StandaloneFileManager.LoadFile] Error occured while loading file at path: '" + path +
+           "'. Error: '" + why + "'";
 }
 
 TEST(StandaloneFileManager, LoadFileCreatesTheFolderAndReportsMissingEmptyOrForeignFiles) {
@@ -80,7 +80,8 @@ TEST(StandaloneFileManager, LoadFileCreatesTheFolderAndReportsMissingEmptyOrFore
     EXPECT_FALSE(files.LoadFile(empty, graph));
     EXPECT_FALSE(files.LoadFile(foreign, graph));
     ASSERT_EQ(log.Errors().size(), 3u);
-    EXPECT_THAT(log.Errors()[0], HasSubstr("Error occured while loading file at path: '" + missing + "'. Error: '"));
+    EXPECT_THAT(log.Errors()[0],
+                HasSubstr("Error occured while loading file at path: '" + missing + "'. Error: '"));
     EXPECT_EQ(log.Errors()[1], LoadError(empty, "not a graph"));
     EXPECT_EQ(log.Errors()[2], LoadError(foreign, "not a graph"));
 }
@@ -111,7 +112,8 @@ TEST(StandaloneFileManager, AnInterruptedSaveLeavesThePreviousFileLoadable) {
         AtomicFileWriter writer(path);
         std::string error;
         const std::string next = "GRAPHnext, only half wri";
-        ASSERT_TRUE(writer.Write(std::vector<std::uint8_t>(next.begin(), next.end()), error)) << error;
+        ASSERT_TRUE(writer.Write(std::vector<std::uint8_t>(next.begin(), next.end()), error))
+            << error;
         writer.Abandon();
         stale = writer.TemporaryPath();
     }
@@ -154,8 +156,10 @@ TEST(StandaloneFileManager, SaveFileIntoAnUnwritableFolderIsOneLineAndFalse) {
     lantern::test::LogCapture log;
     EXPECT_FALSE(files.SaveFile(path, TextGraph("x")));
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_THAT(log.Errors()[0], HasSubstr("[StandaloneFileManager.SaveFile] Error occured while saving file at path: '" +
-                                           path + "'. Error: '"));
+    EXPECT_THAT(
+        log.Errors()[0],
+        HasSubstr("[StandaloneFileManager.SaveFile] Error occured while saving file at path: '" +
+                  path + "'. Error: '"));
 }
 
 TEST(StandaloneFileManager, TextIsReadWholeAndRewrittenAfterDeletingTheOldFile) {
@@ -164,7 +168,8 @@ TEST(StandaloneFileManager, TextIsReadWholeAndRewrittenAfterDeletingTheOldFile) 
     const std::string path = (dir / "texts/a.txt").string();
     lantern::test::LogCapture log;
     EXPECT_EQ(files.ReadAllText(path), std::nullopt);
-    EXPECT_THAT(log.Errors(), ElementsAre("[StandaloneFileManager:ReadAllText] File " + path + " does not exist!"));
+    EXPECT_THAT(log.Errors(), ElementsAre("[StandaloneFileManager:ReadAllText] File " + path +
+                                          " does not exist!"));
     EXPECT_FALSE(files.Exists(path));
     ASSERT_TRUE(files.WriteAllText(path, "a much longer first text, Привет"));
     ASSERT_TRUE(files.WriteAllText(path, "second"));
@@ -204,7 +209,8 @@ TEST(WebGLFileManager, ReadsShippedTextAndRefusesEveryWrite) {
     EXPECT_FALSE(files.WriteAllText(path, "text"));
     EXPECT_FALSE(files.SaveFile(path, graph));
     EXPECT_FALSE(files.LoadFile(path, graph));
-    EXPECT_THAT(log.Errors(), ElementsAre("Cannot save data on WEBGL", "[WebGLFileManager.SaveFile] Not supported on WebGL",
+    EXPECT_THAT(log.Errors(), ElementsAre("Cannot save data on WEBGL",
+                                          "[WebGLFileManager.SaveFile] Not supported on WebGL",
                                           "[WebGLFileManager.LoadFile] Not supported on WebGL"));
     EXPECT_TRUE(fs::is_empty(dir.Path()));
     Halvory::ServiceLocator::ServiceLocator::SetHostWorld(nullptr);

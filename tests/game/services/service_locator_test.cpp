@@ -48,8 +48,9 @@ TEST_F(ServiceLocatorTest, AddInsertsReplacesOrKeepsTheFirstWithOneLine) {
         ServiceLocator::Add(TypeOf<probe::IProbe>(), std::move(first), false);
         ServiceLocator::Add(TypeOf<probe::IProbe>(), std::move(second), c.replace);
         auto* got = ServiceLocator::Get<probe::IProbe>();
-        EXPECT_EQ(got, std::string(c.expectedWho) == "first" ? static_cast<probe::IProbe*>(firstRaw)
-                                                              : static_cast<probe::IProbe*>(secondRaw));
+        EXPECT_EQ(got, std::string(c.expectedWho) == "first"
+                           ? static_cast<probe::IProbe*>(firstRaw)
+                           : static_cast<probe::IProbe*>(secondRaw));
         EXPECT_EQ(ServiceLocator::Services().size(), 1u);
         EXPECT_EQ(log.Infos(), c.infos) << "replace " << c.replace;
     }
@@ -59,7 +60,8 @@ TEST_F(ServiceLocatorTest, InitRunsEveryInitDepsBeforeAnyStartInRegistrationOrde
     ServiceLocator::Add(TypeOf<probe::IProbe>(), std::make_unique<probe::Recorder>("one"), false);
     ServiceLocator::Add(TypeOf<probe::IOther>(), std::make_unique<probe::Recorder>("two"), false);
     ServiceLocator::Init();
-    EXPECT_THAT(probe::Journal(), ElementsAre("one.InitDeps", "two.InitDeps", "one.Start", "two.Start"));
+    EXPECT_THAT(probe::Journal(),
+                ElementsAre("one.InitDeps", "two.InitDeps", "one.Start", "two.Start"));
     probe::Journal().clear();
     ServiceLocator::CleanUp();
     EXPECT_THAT(probe::Journal(), ElementsAre("one.Clean", "two.Clean"));
@@ -88,9 +90,12 @@ TEST_F(ServiceLocatorTest, AReplacedOrRemovedInstanceLivesUntilDisposeForThoseHo
         std::string name;
         std::vector<std::string>& destroyed;
     };
-    ServiceLocator::Add(TypeOf<probe::IProbe>(), std::make_unique<Tracked>("first", destroyed), false);
-    ServiceLocator::Add(TypeOf<probe::IOther>(), std::make_unique<Tracked>("other", destroyed), false);
-    ServiceLocator::Add(TypeOf<probe::IProbe>(), std::make_unique<Tracked>("second", destroyed), true);
+    ServiceLocator::Add(TypeOf<probe::IProbe>(), std::make_unique<Tracked>("first", destroyed),
+                        false);
+    ServiceLocator::Add(TypeOf<probe::IOther>(), std::make_unique<Tracked>("other", destroyed),
+                        false);
+    ServiceLocator::Add(TypeOf<probe::IProbe>(), std::make_unique<Tracked>("second", destroyed),
+                        true);
     ServiceLocator::Remove(TypeOf<probe::IOther>());
     EXPECT_TRUE(destroyed.empty());
     EXPECT_EQ(ServiceLocator::Services().size(), 1u);
@@ -103,12 +108,16 @@ TEST_F(ServiceLocatorTest, AnInstanceOfTheWrongTypeIsAConfigurationErrorOnGet) {
     // A Recorder is an IProbe, not an IOther.
     ServiceLocator::Add(TypeOf<probe::IOther>(), std::make_unique<probe::Recorder>("wrong"), false);
     EXPECT_EQ(ServiceLocator::Get<probe::IOther>(), nullptr);
-    EXPECT_THAT(log.Errors(), ElementsAre("[ServiceLocator.Get] The service registered for Test.IOther is not a Test.IOther"));
+    EXPECT_THAT(
+        log.Errors(),
+        ElementsAre(
+            "[ServiceLocator.Get] The service registered for Test.IOther is not a Test.IOther"));
 }
 
 TEST_F(ServiceLocatorTest, AddByTypeCreatesAnInstanceOrRefusesClassesThatCannotServe) {
     std::string error;
-    ASSERT_TRUE(ServiceLocator::Add(TypeOf<probe::IProbe>(), TypeOf<probe::ProbeA>(), false, error)) << error;
+    ASSERT_TRUE(ServiceLocator::Add(TypeOf<probe::IProbe>(), TypeOf<probe::ProbeA>(), false, error))
+        << error;
     EXPECT_NE(dynamic_cast<probe::ProbeA*>(ServiceLocator::Get<probe::IProbe>()), nullptr);
 
     struct Case {
@@ -116,7 +125,8 @@ TEST_F(ServiceLocatorTest, AddByTypeCreatesAnInstanceOrRefusesClassesThatCannotS
         const char* error;
     };
     const Case refused[] = {
-        {&TypeOf<probe::NotAService>(), "Test.NotAService is not a Halvory.ServiceLocator.IService"},
+        {&TypeOf<probe::NotAService>(),
+         "Test.NotAService is not a Halvory.ServiceLocator.IService"},
         {&TypeOf<probe::IOther>(), "Test.IOther has no parameterless constructor"},
     };
     for (const Case& c : refused) {

@@ -1,14 +1,14 @@
 // Start-up of the registry from the first scene's bootstrapper: configured rows, marked
 // defaults, duplicates in later scenes, clean-up on scene unloads, disposal.
 
+#include "game/services/services_bootstrapper.h"
 #include "game/services/bootstrapper_config.h"
 #include "game/services/service_locator.h"
-#include "game/services/services_bootstrapper.h"
 #include "game/services/services_types.h"
 
-#include "engine/runtime/engine_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/runtime/engine_types.h"
 #include "probe_services.h"
 #include "support/log_capture.h"
 
@@ -58,12 +58,13 @@ protected:
     std::vector<std::string> Registered() const {
         std::vector<std::string> out;
         for (const auto& entry : ServiceLocator::Services()) {
-            out.push_back(entry.interfaceType->FullName() + "=" +
-                          (dynamic_cast<probe::ProbeA*>(entry.service.get())         ? "ProbeA"
-                           : dynamic_cast<probe::ProbeC*>(entry.service.get())       ? "ProbeC"
-                           : dynamic_cast<probe::ProbeDefault*>(entry.service.get()) ? "ProbeDefault"
-                           : dynamic_cast<probe::OtherDefault*>(entry.service.get()) ? "OtherDefault"
-                                                                                      : "?"));
+            out.push_back(
+                entry.interfaceType->FullName() + "=" +
+                (dynamic_cast<probe::ProbeA*>(entry.service.get())         ? "ProbeA"
+                 : dynamic_cast<probe::ProbeC*>(entry.service.get())       ? "ProbeC"
+                 : dynamic_cast<probe::ProbeDefault*>(entry.service.get()) ? "ProbeDefault"
+                 : dynamic_cast<probe::OtherDefault*>(entry.service.get()) ? "OtherDefault"
+                                                                           : "?"));
         }
         return out;
     }
@@ -104,15 +105,16 @@ TEST_F(BootstrapperTest, RowsWinOverMarkedDefaultsAndLaterRowsOverEarlierOnes) {
         EXPECT_EQ(log.Infos(), c.infos);
         // The default is built even when its interface is taken, then dropped.
         EXPECT_EQ(probe::ProbeDefault::constructed, 1);
-        EXPECT_EQ(ServicesBootstrapper::Instance()->GetGameObject().GetScene(), &world->KeptScene());
+        EXPECT_EQ(ServicesBootstrapper::Instance()->GetGameObject().GetScene(),
+                  &world->KeptScene());
     }
 }
 
 TEST_F(BootstrapperTest, ServicesStartOnceAndCleanOncePerSceneUnload) {
     Configure({{"Test.IProbe", "Test.ProbeA"}});
     ASSERT_TRUE(world->LoadSceneNow("First"));
-    EXPECT_THAT(probe::Journal(), ElementsAre("ProbeA.InitDeps", "OtherDefault.InitDeps", "ProbeA.Start",
-                                              "OtherDefault.Start"));
+    EXPECT_THAT(probe::Journal(), ElementsAre("ProbeA.InitDeps", "OtherDefault.InitDeps",
+                                              "ProbeA.Start", "OtherDefault.Start"));
     probe::IProbe* service = ServiceLocator::Get<probe::IProbe>();
     ServicesBootstrapper* owner = ServicesBootstrapper::Instance();
     probe::Journal().clear();
