@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/selectable.h"
+#include "game/interactions/hover_highlight.h"
 #include "game/interactions/interactable.h"
 #include "game/interactions/interaction_raycaster.h"
 
@@ -49,6 +50,20 @@ Vector3 AimPoint(lantern::GameObject& object) {
     return object.GetTransform().Position();
 }
 
+/// Where to look at an object from `eye`: the middle of its collider's side that faces the eye
+/// across the floor (a drawer's front, not its middle inside the cabinet), else its position.
+Vector3 FacingPoint(lantern::GameObject& object, const Vector3& eye) {
+    auto* collider = object.GetComponent<lantern::Collider>();
+    if (!collider) return object.GetTransform().Position();
+    const lantern::Bounds b = collider->GetBounds();
+    Vector3 p = b.center;
+    const Vector3 d = eye - b.center;
+    if (std::abs(d.x) - b.extents.x > std::abs(d.z) - b.extents.z)
+        p.x += (d.x > 0 ? 1.0f : -1.0f) * b.extents.x * 0.9f;
+    else p.z += (d.z > 0 ? 1.0f : -1.0f) * b.extents.z * 0.9f;
+    return p;
+}
+
 }  // namespace
 
 AutoplayInput::AutoplayInput(lantern::World& world, AutoplayPlan plan, double limit,
@@ -77,7 +92,23 @@ void AutoplayInput::Finish(Outcome outcome, const std::string& line) {
 void AutoplayInput::GiveUp(const std::string& why) {
     if (m_outcome != Outcome::Running) return;
     const double t = m_world.GetTime().GameTime();
-    Finish(Outcome::Stuck, fmt::format("stuck on {0} at {1:.2f} s: {2}", m_result.step, t, why));
+    // Where the player stood, to tell a wrong plan from a level that cannot be walked.
+    std::string where;
+    if (lantern::GameObject* body = m_world.FindWithTag("Player")) {
+        const Vector3 p = body->GetTransform().Position();
+        where = fmt::format(" (the player at {0:.2f}, {1:.2f}, {2:.2f}", p.x, p.y, p.z);
+        const AutoplayStep& step = m_plan.steps[m_step];
+        if (lantern::GameObject* target = m_world.Find(step.target)) {
+            const Vector3 aim = AimPoint(*target);
+            where += fmt::format(", {0:.2f} m from it", Horizontal(p, aim));
+        }
+        auto* raycaster = m_world.FindObjectOfType<Interactions::InteractionRaycaster>();
+        auto* shown = raycaster ? raycaster->ShownHighlight() : nullptr;
+        where +=
+            shown ? ", hovering \"" + shown->GetGameObject().Name() + "\")" : ", hovering nothing)";
+    }
+    Finish(Outcome::Stuck,
+           fmt::format("stuck on {0} at {1:.2f} s: {2}{3}", m_result.step, t, why, where));
 }
 
 void AutoplayInput::StepDone() {
@@ -180,7 +211,8 @@ void AutoplayInput::Use(const AutoplayStep& step, std::vector<InputEvent>& queue
     if (!WalkTo(step.standAt.value_or(aim), step.standAt ? kCornerReached : kUseReach, queue))
         return;
     SetMove(0, queue);
-    LookAt(aim, queue);
+    lantern::Camera* camera = lantern::Camera::Main(m_world);
+    LookAt(camera ? FacingPoint(*object, camera->GetTransform().Position()) : aim, queue);
 
     auto* raycaster = m_world.FindObjectOfType<Interactions::InteractionRaycaster>();
     const Interactions::IInteractable* hovered =

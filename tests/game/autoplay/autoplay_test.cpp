@@ -1,6 +1,7 @@
-// The autoplay run end to end: the stillhouse program plays the interaction demo's plan through
-// the input system alone, step by step; a recording of that run replays to the same log; a plan
-// it cannot finish ends with what it was stuck on and status 1; bad plans are refused.
+// The autoplay run end to end: the stillhouse program plays the interaction demo's plan and
+// Level_A's (main menu, then the bedroom) through the input system alone, step by step; a recording
+// of that run replays to the same log; a plan it cannot finish ends with what it was stuck on and
+// status 1; bad plans are refused.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -82,6 +83,21 @@ TEST(Autoplay, PlaysTheDemoPlanStepByStepAndARecordingOfItReplaysToTheSameLog) {
     EXPECT_EQ(LinesWithout(replayed.output, skip), room);
 }
 
+TEST(Autoplay, StartsLevelAFromTheMainMenuAndOpensTheBedroomInOrder) {
+    lantern::test::TempDir dir("stillhouse-autoplay");
+    const auto run =
+        lantern::test::RunStillhouse({"run", "--headless", "--autoplay", "--seed", "3", "--seconds",
+                                      "120", "--data-dir", (dir.Path() / "data").string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto steps = LinesWith(run.output, "[Autoplay] step ");
+    ASSERT_EQ(steps.size(), 4u) << run.output;
+    EXPECT_THAT(steps[0], HasSubstr(": click \"Menu_Play\""));
+    EXPECT_THAT(steps[1], HasSubstr(": use \"Wardrobe Door Leaf\""));
+    EXPECT_THAT(steps[2], HasSubstr(": use \"Nightstand Drawer\""));
+    EXPECT_THAT(steps[3], HasSubstr(": use \"Bedroom Door Leaf\""));
+    EXPECT_THAT(run.output, HasSubstr("[Autoplay] plan complete in "));
+}
+
 TEST(Autoplay, EndsWithWhatItWasStuckOnAndStatusOne) {
     lantern::test::TempDir dir("stillhouse-autoplay");
     // The time limit runs out before the first door is reached.
@@ -107,7 +123,7 @@ TEST(Autoplay, EndsWithWhatItWasStuckOnAndStatusOne) {
     EXPECT_THAT(
         LinesWith(lost.output, "error: [Autoplay] "),
         ElementsAre(MatchesRegex(
-            "stuck on step 2/2 \\(use \"No Such Door\"\\) at [0-9.]+ s: not done after 2 s")))
+            "stuck on step 2/2 \\(use \"No Such Door\"\\) at [0-9.]+ s: not done after 2 s \\(the player at .*\\)")))
         << lost.output;
 
     // An unusable plan stops the run before anything plays.
