@@ -116,20 +116,9 @@ int RunWindowed(const WindowedOptions& options, const WorldSetup& setup) {
     world.sceneLoaded.Add([&](Scene&) { ListenFromCamera(world); });
 
     if (setup && !setup(world)) return 1;
-    const std::string scene =
-        options.scene.empty() ? resources->Project().scenes.front() : options.scene;
-    const auto& list = world.BuildList();
-    if (std::find(list.begin(), list.end(), scene) == list.end()) {
-        Log::Error("[stillhouse] Scene '{0}' is not in the build list of content/project.json",
-                   scene);
-        return 1;
-    }
-    // The scene asked for is this run's first scene: a reload of the level (build index 0)
-    // returns to it.
-    std::vector<std::string> order = list;
-    order.erase(std::find(order.begin(), order.end(), scene));
-    order.insert(order.begin(), scene);
-    world.SetBuildList(std::move(order));
+    const std::optional<std::string> first = resources->MakeFirstScene(options.scene);
+    if (!first) return 1;
+    const std::string& scene = *first;
     if (!world.LoadSceneNow(scene)) {
         Log::Error("[stillhouse] Scene '{0}' could not be loaded", scene);
         return 1;

@@ -432,6 +432,21 @@ Resources::~Resources() {
 
 Resources* Resources::Of(World& world) { return world.GetSystem<Resources>(); }
 
+std::optional<std::string> Resources::MakeFirstScene(const std::string& scene) {
+    const std::string name = scene.empty() ? m_project.scenes.front() : scene;
+    std::vector<std::string> order = m_world.BuildList();
+    const auto at = std::find(order.begin(), order.end(), name);
+    if (at == order.end()) {
+        Log::Error("[stillhouse] Scene '{0}' is not in the build list of content/project.json",
+                   name);
+        return std::nullopt;
+    }
+    order.erase(at);
+    order.insert(order.begin(), name);
+    m_world.SetBuildList(std::move(order));
+    return name;
+}
+
 void Resources::ReportError(const std::string& message) {
     // Messages quote names and values of the files: each stays one plain line.
     std::string line = Log::Printable(message);

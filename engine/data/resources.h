@@ -62,6 +62,11 @@ public:
     const std::filesystem::path& Root() const { return m_root; }
     const ProjectSettings& Project() const { return m_project; }
 
+    /// Makes `scene` (empty: the build list's first) the run's first scene, build index 0, so
+    /// that a reload of the level returns to it. None, with one error line, when the build
+    /// list does not hold it.
+    std::optional<std::string> MakeFirstScene(const std::string& scene);
+
     /// Builds the named scene's objects into `scene` (all inactive until the world activates
     /// the scene). Every problem is logged as one error line; false if there was any.
     bool LoadSceneInto(Scene& scene);

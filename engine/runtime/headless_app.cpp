@@ -64,20 +64,9 @@ int RunHeadless(const HeadlessOptions& options, const WorldSetup& setup) {
     if (setup && !setup(world)) return 1;
     if (recorder) recorder->Attach(*InputSystem::Of(world));
 
-    const std::string scene =
-        options.scene.empty() ? resources->Project().scenes.front() : options.scene;
-    const auto& list = world.BuildList();
-    if (std::find(list.begin(), list.end(), scene) == list.end()) {
-        Log::Error("[stillhouse] Scene '{0}' is not in the build list of content/project.json",
-                   scene);
-        return 1;
-    }
-    // The scene asked for is this run's first scene: a reload of the level (build index 0)
-    // returns to it.
-    std::vector<std::string> order = list;
-    order.erase(std::find(order.begin(), order.end(), scene));
-    order.insert(order.begin(), scene);
-    world.SetBuildList(std::move(order));
+    const std::optional<std::string> first = resources->MakeFirstScene(options.scene);
+    if (!first) return 1;
+    const std::string& scene = *first;
     Log::Info("[stillhouse] Running '{0}' headless for {1} s at dt {2} (seed {3})", scene,
               options.seconds, options.dt, options.seed);
     if (!world.LoadSceneNow(scene)) {
