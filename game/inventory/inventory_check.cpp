@@ -11,6 +11,7 @@
 #include "engine/runtime/content_check.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_display_manager.h"
+#include "game/saving/saveable_object.h"
 
 namespace Ferrowin::InventorySystem {
 
@@ -26,7 +27,10 @@ public:
         static const std::string kFolder =
             fmt::format("resources/{0}", ItemDisplayManager::ITEMS_PATH);
         const bool catalogue = file.path.rfind(kFolder, 0) == 0;
-        for (lantern::GameObject* root : file.roots) Walk(*root, file.path, problems);
+        const bool scene = file.path.rfind("scenes/", 0) == 0;
+        std::map<std::string, std::string> guids;  // item ObjectGuid → item name, per scene
+        for (lantern::GameObject* root : file.roots)
+            Walk(*root, file.path, scene ? &guids : nullptr, problems);
         if (!catalogue) return;
         for (lantern::GameObject* root : file.roots) {
             const Item* item = root->GetComponent<Item>();
@@ -89,9 +93,25 @@ public:
     }
 
 private:
+    /// `guids` (scenes only) gathers the items' ObjectGuids: an item placed in a scene needs
+    /// one of its own, or its saved state would be lost or shared with another copy.
     void Walk(lantern::GameObject& object, const std::string& file,
-              std::vector<std::string>& problems) {
-        if (object.GetComponent<Item>()) {
+              std::map<std::string, std::string>* guids, std::vector<std::string>& problems) {
+        if (Item* item = object.GetComponent<Item>()) {
+            if (const SavingSystem::SaveableObject* saveable = item->SaveableObject();
+                saveable && guids) {
+                const std::string& guid = saveable->ObjectGuid();
+                const lantern::Vector3 at = object.GetTransform().Position();
+                const std::string where = fmt::format("item '{0}' at ({1:g}, {2:g}, {3:g})",
+                                                      object.Name(), at.x, at.y, at.z);
+                if (guid.empty()) {
+                    problems.push_back(
+                        fmt::format("{0}: {1} has no SaveableObject Guid of its own", file, where));
+                } else if (auto [first, fresh] = guids->emplace(guid, where); !fresh) {
+                    problems.push_back(fmt::format("{0}: {1} has the SaveableObject Guid of {2}",
+                                                   file, where, first->second));
+                }
+            }
             std::string parts;
             for (const std::string& part : ItemDisplayManager::MissingParts(object)) {
                 parts += (parts.empty() ? "" : ", ") + part;
@@ -101,7 +121,7 @@ private:
                     fmt::format("{0}: item '{1}' has {2}", file, object.Name(), parts));
         }
         for (lantern::Transform* child : object.GetTransform().Children())
-            Walk(child->GetGameObject(), file, problems);
+            Walk(child->GetGameObject(), file, guids, problems);
     }
 
     std::map<std::string, std::string> m_templates;  // item id → template file

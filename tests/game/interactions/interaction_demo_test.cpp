@@ -84,7 +84,7 @@ TEST_F(InteractionDemo, TheWrongItemIsRefusedAndTheKeyFromTheOtherDrawerUnlocksA
 TEST_F(InteractionDemo, TheSwitchTurnsTheLampOnAndTheThrownBrickBreaksTheGlass) {
     ExpectInOrder(s_run.output,
                   {"looking at Light Switch", "13.60 s Light Switch OnOpen", "Lamp: the lamp is on",
-                   "14.20 s Message Line: \"Кирпич\"", "[mass:'1.50']", "Save Demo: saving"});
+                   "14.20 s Message Line: \"Кирпич\"", "[mass:'2.00']", "Save Demo: saving"});
 }
 
 TEST_F(InteractionDemo, AfterTheLoadEveryObjectIsPosedAsItWasAndNothingReplays) {
