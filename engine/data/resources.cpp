@@ -99,6 +99,16 @@ public:
 
     GameObject* BuildObject(const nlohmann::json& j, Scene* scene, Transform* parent,
                             const std::string& parentPath, int depth = 0);
+    /// Sets what an object entry lists (id, tag, layer, pose, components, children, the own
+    /// active flag) on `go`, built or found at `path`. `copyOf`: the template `go` is a copy of
+    /// (null otherwise), for the entry's "inside" list; `entryOfInside`: `j` is an entry of one.
+    void ReadObjectKeys(GameObject& go, const nlohmann::json& j, Scene* scene,
+                        const std::string& path, int depth, const nlohmann::json* copyOf,
+                        bool entryOfInside);
+    /// Applies a template copy's "inside" list: each entry changes the object at its "path"
+    /// inside the copy.
+    void ReadInside(GameObject& copy, const nlohmann::json& list, const nlohmann::json& copyOf,
+                    Scene* scene, const std::string& path, int depth);
     bool ReadComponent(GameObject& go, const nlohmann::json& j, std::vector<Component*>& matched);
     void ReadFields(const TypeInfo& type, void* self, const nlohmann::json& j,
                     std::initializer_list<std::string_view> skip);
@@ -192,8 +202,15 @@ void FileReader::Finish() {
 namespace {
 
 const std::initializer_list<std::string_view> kObjectKeys = {
-    "id",  "name", "template", "tag",        "layer",   "active",
-    "pos", "rot",  "scale",    "components", "children"};
+    "id",  "name", "template", "tag",        "layer",    "active",
+    "pos", "rot",  "scale",    "components", "children", "inside"};
+/// The keys of one entry of a template copy's "inside" list.
+const std::initializer_list<std::string_view> kInsideKeys = {
+    "path", "id", "tag", "layer", "active", "pos", "rot", "scale", "components", "children"};
+
+bool UnknownKey(std::initializer_list<std::string_view> keys, const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) == keys.end();
+}
 
 bool ReadVector(const nlohmann::json& v, Vector3& out, std::string& error) {
     float a[3];
@@ -302,13 +319,12 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
     SetObjectPlace(path);
     SetComponentPlace("");
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end()) {
-            Error(Where() + ": unknown key '" + it.key() + "'");
-        }
+        if (UnknownKey(kObjectKeys, it.key())) Error(Where() + ": unknown key '" + it.key() + "'");
     }
     if (j.contains("name") && !j["name"].is_string()) Error(Where() + ": \"name\" must be a text");
 
     GameObject* go = nullptr;
+    bool copied = false;  // go is a copy of the template the entry names
     if (j.contains("template")) {
         std::string error;
         GameObject* original =
@@ -334,6 +350,7 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
             go = &m_world.CopyTemplate(*original);
             if (parent) go->GetTransform().SetParent(parent, false);
         }
+        copied = go != nullptr;
         if (go) m_built += m_resources.TemplateSize(*original) - 1;
         if (go && j.contains("name")) go->SetName(name);
     }
@@ -343,16 +360,24 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
         if (parent) go->GetTransform().SetParent(parent, false);
     }
 
+    ReadObjectKeys(*go, j, scene, path, depth, copied ? &j["template"] : nullptr, false);
+    SetObjectPlace("");
+    return go;
+}
+
+void FileReader::ReadObjectKeys(GameObject& go, const nlohmann::json& j, Scene* scene,
+                                const std::string& path, int depth, const nlohmann::json* copyOf,
+                                bool entryOfInside) {
     if (j.contains("id")) {
         if (j["id"].is_string()) {
-            AddId(j["id"].get<std::string>(), *go);
+            AddId(j["id"].get<std::string>(), go);
         } else {
             Error(Where() + ": \"id\" must be a text");
         }
     }
     if (j.contains("tag")) {
         if (j["tag"].is_string()) {
-            go->SetTag(j["tag"].get<std::string>());
+            go.SetTag(j["tag"].get<std::string>());
         } else {
             Error(Where() + ": \"tag\" must be a text");
         }
@@ -365,11 +390,11 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
         if (layer < 0 || layer > 31) {
             Error(Where() + ": unknown layer " + l.dump());
         } else {
-            go->SetLayer(layer);
+            go.SetLayer(layer);
         }
     }
     std::string error;
-    Transform& t = go->GetTransform();
+    Transform& t = go.GetTransform();
     if (j.contains("pos")) {
         Vector3 p;
         if (ReadVector(j["pos"], p, error)) t.SetLocalPosition(p);
@@ -391,7 +416,7 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
             Error(Where() + ": \"components\" must be a list");
         } else {
             std::vector<Component*> matched;
-            for (const auto& c : list) ReadComponent(*go, c, matched);
+            for (const auto& c : list) ReadComponent(go, c, matched);
         }
     }
     if (j.contains("children")) {
@@ -399,20 +424,59 @@ GameObject* FileReader::BuildObject(const nlohmann::json& j, Scene* scene, Trans
         if (!list.is_array()) {
             Error(Where() + ": \"children\" must be a list");
         } else {
-            for (const auto& c : list) BuildObject(c, scene, &go->GetTransform(), path, depth + 1);
+            for (const auto& c : list) BuildObject(c, scene, &go.GetTransform(), path, depth + 1);
         }
     }
     // The own flag last: children are built under an object that may be inactive.
     SetObjectPlace(path);
+    if (entryOfInside) {
+        // An entry of "inside" lists no "inside" of its own (flagged as an unknown key).
+    } else if (j.contains("inside") && copyOf) {
+        ReadInside(go, j["inside"], *copyOf, scene, path, depth);
+        SetObjectPlace(path);
+    } else if (j.contains("inside") && !j.contains("template")) {
+        Error(Where() + ": \"inside\" changes objects of a template copy; this is none");
+    }  // else the template could not be copied, which is reported already
     if (j.contains("active")) {
         if (j["active"].is_boolean()) {
-            go->SetActive(j["active"].get<bool>());
+            go.SetActive(j["active"].get<bool>());
         } else {
             Error(Where() + ": \"active\" must be true or false");
         }
     }
-    SetObjectPlace("");
-    return go;
+}
+
+void FileReader::ReadInside(GameObject& copy, const nlohmann::json& list,
+                            const nlohmann::json& copyOf, Scene* scene, const std::string& path,
+                            int depth) {
+    if (!list.is_array()) {
+        Error(Where() + ": \"inside\" must be a list");
+        return;
+    }
+    for (const auto& entry : list) {
+        SetObjectPlace(path);
+        SetComponentPlace("");
+        if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string() ||
+            entry["path"].get<std::string>().empty()) {
+            Error(Where() + ": an entry of \"inside\" needs a \"path\" to an object of the copy");
+            continue;
+        }
+        const std::string inner = entry["path"].get<std::string>();
+        Transform* found = copy.GetTransform().Find(inner);
+        if (!found) {
+            Error(Where() + ": \"inside\": no object '" + inner + "' in the copy of " +
+                  copyOf.dump());
+            continue;
+        }
+        const std::string innerPath = path + "/" + inner;
+        SetObjectPlace(innerPath);
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            if (UnknownKey(kInsideKeys, it.key())) {
+                Error(Where() + ": unknown key '" + it.key() + "'");
+            }
+        }
+        ReadObjectKeys(found->GetGameObject(), entry, scene, innerPath, depth + 1, nullptr, true);
+    }
 }
 
 // ======================================================================== Resources

@@ -19,6 +19,14 @@
 // changes; a component entry whose type the template's root already has changes that component,
 // any other is added. Keys left out keep their defaults. References name an "id" of the same
 // file, or "id/Child/Grandchild" for an object inside a template copy.
+// Objects inside a copy change through its "inside" list, one entry per object, named by its
+// path below the copy's root (the part after "id/" in a reference):
+//   {"id": "player", "template": "templates/player/Player", "inside": [
+//     {"path": "Player", "components": [{"type": "Health", "health": 3}]},
+//     {"path": "Player/Head/Main Camera", "children": [{"name": "Lamp"}]}]}
+// An entry takes the keys of an object entry except "name", "template" and "inside": its
+// components change or are added as on the copy's root, its children are added under that
+// object. A path that names no object of the copy is one error line; the rest is still read.
 
 #include "engine/core/data_asset.h"
 #include "engine/core/system.h"

@@ -201,6 +201,89 @@ TEST_F(SceneFiles, TemplateCopiesChangeOnlyWhatTheyList) {
     EXPECT_EQ(GadgetOf("Switch")->other.Get(), a->other.Get());
 }
 
+/// A rig with a body two levels above an eye; the eye carries a Gadget.
+constexpr const char* kRigTemplate = R"({"template": {"name": "Rig", "children": [
+    {"name": "Body", "children": [{"name": "Head", "children": [
+      {"name": "Eye", "components": [{"type": "Sample.Gadget", "number": 3, "text": "eye"}]}]}]}]}})";
+
+TEST_F(SceneFiles, ObjectsInsideATemplateCopyChangeByTheirPathAndGainComponentsAndChildren) {
+    Write("templates/Rig.json", kRigTemplate);
+    // A template holding a copy changes it the same way.
+    Write("templates/Room.json", R"({"template": {"name": "Room", "children": [
+        {"template": "templates/Rig", "name": "RoomRig", "inside": [
+          {"path": "Body/Head/Eye", "components": [{"type": "Sample.Gadget", "number": 7}]}]}]}})");
+    ASSERT_TRUE(LoadObjects(R"([
+      {"id": "rig", "template": "templates/Rig", "name": "RigA", "inside": [
+        {"path": "Body/Head/Eye", "pos": [0, 1, 0],
+         "components": [{"type": "Sample.Gadget", "number": 9}]},
+        {"path": "Body/Head", "components": [{"type": "Sample.Gadget", "text": "added", "other": "rig/Body"}],
+         "children": [{"id": "lamp", "name": "Lamp"}]}]},
+      {"template": "templates/Rig", "name": "RigB"},
+      {"template": "templates/Room"},
+      {"name": "Switch", "components": [{"type": "Sample.Gadget", "other": "rig/Body/Head/Lamp", "partner": "rig/Body/Head/Eye"}]}
+    ])"));
+    GameObject* rigA = world.Find("RigA");
+    GameObject* rigB = world.Find("RigB");
+    ASSERT_TRUE(rigA && rigB);
+    Transform* eyeA = rigA->GetTransform().Find("Body/Head/Eye");
+    Transform* headA = rigA->GetTransform().Find("Body/Head");
+    ASSERT_TRUE(eyeA && headA);
+    // Two levels down: the field changed, the rest kept, no second Gadget.
+    ASSERT_EQ(eyeA->GetGameObject().GetComponents<Gadget>().size(), 1u);
+    Gadget* eye = eyeA->GetGameObject().GetComponent<Gadget>();
+    EXPECT_EQ(eye->number, 9);
+    EXPECT_EQ(eye->text, "eye");
+    EXPECT_NEAR(eyeA->LocalPosition().y, 1.f, 1e-5);
+    // A component added to a child, its reference resolved into this copy; a child added.
+    Gadget* head = headA->GetGameObject().GetComponent<Gadget>();
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->text, "added");
+    EXPECT_EQ(head->other.Get(), &rigA->GetTransform().Find("Body")->GetGameObject());
+    Transform* lamp = headA->Find("Lamp");
+    ASSERT_NE(lamp, nullptr);
+    Gadget* sw = GadgetOf("Switch");
+    EXPECT_EQ(sw->other.Get(), &lamp->GetGameObject());
+    EXPECT_EQ(sw->partner.Get(), eye);
+    // The other copy and the template are untouched.
+    Transform* eyeB = rigB->GetTransform().Find("Body/Head/Eye");
+    ASSERT_NE(eyeB, nullptr);
+    EXPECT_EQ(eyeB->GetGameObject().GetComponent<Gadget>()->number, 3);
+    EXPECT_EQ(rigB->GetTransform().Find("Body/Head")->GetGameObject().GetComponent<Gadget>(),
+              nullptr);
+    EXPECT_EQ(rigB->GetTransform().Find("Body/Head/Lamp"), nullptr);
+    // The copy inside the room's template.
+    GameObject* room = world.Find("Room");
+    ASSERT_NE(room, nullptr);
+    Transform* roomEye = room->GetTransform().Find("RoomRig/Body/Head/Eye");
+    ASSERT_NE(roomEye, nullptr);
+    EXPECT_EQ(roomEye->GetGameObject().GetComponent<Gadget>()->number, 7);
+}
+
+TEST_F(SceneFiles, APathThatNamesNoObjectOfTheCopyIsOneLineAndTheRestIsRead) {
+    Write("templates/Rig.json", kRigTemplate);
+    // Built despite its errors, as `content check` builds it, to see what was read.
+    world.SetSceneSource([this](World&, Scene& scene) {
+        EXPECT_FALSE(resources->LoadSceneInto(scene));
+        return true;
+    });
+    test::LogCapture log;
+    EXPECT_TRUE(LoadObjects(R"([
+      {"template": "templates/Rig", "name": "RigA", "inside": [
+        {"path": "Body/Hed/Eye", "components": [{"type": "Sample.Gadget", "number": 1}]},
+        {"path": "Body/Head/Eye", "components": [{"type": "Sample.Gadget", "number": 9}]}]},
+      {"name": "After"}
+    ])"));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0],
+                HasSubstr("scenes/Main.json: object 'RigA': \"inside\": no object 'Body/Hed/Eye' "
+                          "in the copy of \"templates/Rig\""));
+    ASSERT_NE(world.Find("RigA"), nullptr);
+    Transform* eye = world.Find("RigA")->GetTransform().Find("Body/Head/Eye");
+    ASSERT_NE(eye, nullptr);
+    EXPECT_EQ(eye->GetGameObject().GetComponent<Gadget>()->number, 9);
+    EXPECT_NE(world.Find("After"), nullptr);
+}
+
 TEST_F(SceneFiles, InspectorEventsCallTheWiredOperationsWithTheirArguments) {
     ASSERT_TRUE(LoadObjects(R"([
       {"id": "button", "name": "Button", "components": [{"type": "Sample.Gadget", "onUse": [
@@ -322,6 +405,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "reference 'b': object 'B' has no Sample.Gadget"},
         BadData{R"([{"name": "A", "template": "templates/Missing"}])",
                 "templates/Missing.json: cannot be read"},
+        BadData{R"([{"name": "A", "inside": [{"path": "B"}]}])",
+                "object 'A': \"inside\" changes objects of a template copy; this is none"},
         // A name with a line break and a terminal escape stays on the error's one line.
         BadData{R"([{"name": "Door\nerror: \u001b[2J", "colour": "red"}])",
                 "object 'Door\\nerror: \\x1b[2J': unknown key 'colour'"},
