@@ -19,6 +19,7 @@
 #include "engine/runtime/content_check.h"
 #include "engine/runtime/engine_types.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/runtime/run.h"
 #include "fill_guids.h"
 #include "game/ads/ads_check.h"
 #include "game/ads/ads_types.h"
@@ -38,6 +39,7 @@
 #include "game/ui/ui_types.h"
 #include "save_commands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -115,7 +117,7 @@ int Fail(const std::string& message) {
 
 /// `run --autoplay`: the scene's plan played through the input system; 0 when it completes,
 /// 1 when it is stuck or the run fails.
-int RunAutoplay(lantern::HeadlessOptions options, bool secondsGiven) {
+int RunAutoplay(lantern::RunOptions options, bool secondsGiven) {
     // Half an hour of play unless --seconds says otherwise.
     if (!secondsGiven) options.seconds = 1800;
     if (options.inputFile) return Fail("--autoplay and --input both play the input; give one");
@@ -136,6 +138,137 @@ int RunAutoplay(lantern::HeadlessOptions options, bool secondsGiven) {
         Log::Error("[Autoplay] {0}", Ferrowin::Autoplay::StuckLine(result));
     return result.outcome == Outcome::Complete ? 0 : 1;
 }
+
+/// What the command line says: the run's options and what only this program looks at.
+struct CommandLine {
+    lantern::RunOptions run;
+    std::vector<std::string_view> positional;
+    bool headless = false;
+    bool framesGiven = false;
+    bool seedGiven = false;
+    bool secondsGiven = false;
+    bool autoplay = false;
+};
+
+/// The arguments, taken one at a time by the options that have a value.
+class Arguments {
+public:
+    Arguments(const std::vector<std::string_view>& args, std::size_t& at)
+        : m_args(args), m_at(at) {}
+    /// The next argument as the option's value; false when there is none.
+    bool Value(std::string_view& out) {
+        if (m_at + 1 >= m_args.size()) return false;
+        out = m_args[++m_at];
+        return true;
+    }
+    /// The next argument as a text or path value (`nonEmpty`: an empty one is refused).
+    template <typename T>
+    bool Text(T& out, bool nonEmpty = false) {
+        std::string_view v;
+        if (!Value(v) || (nonEmpty && v.empty())) return false;
+        out = std::string(v);
+        return true;
+    }
+    /// Takes the next argument if it is `word`.
+    bool TakeIf(std::string_view word) {
+        if (m_at + 1 >= m_args.size() || m_args[m_at + 1] != word) return false;
+        ++m_at;
+        return true;
+    }
+
+private:
+    const std::vector<std::string_view>& m_args;
+    std::size_t& m_at;
+};
+
+/// Sets a switch option's flag.
+bool Switch(bool& flag) {
+    flag = true;
+    return true;
+}
+
+/// One command-line option: its name, the error printed (with the usage) when `read` returns
+/// false, and `read`, which takes its value (if any) and sets what it sets. Adding an option is
+/// one row of kOptions (and its line in kUsage); a run option's field lives in
+/// lantern::RunOptions, a field only this program reads in CommandLine.
+struct Option {
+    std::string_view name;
+    std::string_view error;
+    bool (*read)(CommandLine&, Arguments&);
+};
+
+const Option kOptions[] = {
+    {"--headless", "", [](CommandLine& c, Arguments&) { return Switch(c.headless); }},
+    {"--touch", "", [](CommandLine& c, Arguments&) { return Switch(c.run.touch); }},
+    {"--overlay", "", [](CommandLine& c, Arguments&) { return Switch(c.run.overlay); }},
+    {"--fullscreen", "", [](CommandLine& c, Arguments&) { return Switch(c.run.fullscreen); }},
+    {"--screenshot", "--screenshot needs a PNG file",
+     [](CommandLine& c, Arguments& a) { return a.Text(c.run.screenshot, true); }},
+    {"--frames", "--frames needs a number of frames, 1 to 100000",
+     [](CommandLine& c, Arguments& a) {
+         std::string_view v;
+         std::uint64_t frames = 0;
+         if (!a.Value(v) || !ParseUnsigned(v, frames) || frames < 1 || frames > 100000)
+             return false;
+         c.run.frames = static_cast<int>(frames);
+         c.framesGiven = true;
+         return true;
+     }},
+    {"--size", "--size needs WIDTHxHEIGHT in pixels, such as 1280x720",
+     [](CommandLine& c, Arguments& a) {
+         std::string_view v;
+         return a.Value(v) && ParseSize(v, c.run.width, c.run.height);
+     }},
+    {"--json-log", "", [](CommandLine& c, Arguments&) { return Switch(c.run.jsonLog); }},
+    {"--content", "--content needs a folder",
+     [](CommandLine& c, Arguments& a) { return a.Text(c.run.contentDir); }},
+    {"--data-dir", "--data-dir needs a folder",
+     [](CommandLine& c, Arguments& a) { return a.Text(c.run.dataDir); }},
+    {"--scene", "--scene needs a scene name",
+     [](CommandLine& c, Arguments& a) { return a.Text(c.run.scene); }},
+    {"--seconds", "--seconds needs a number of seconds, 0 to 604800",
+     [](CommandLine& c, Arguments& a) {
+         // Finite and at most a week of game time (inf or 1e30 would never end).
+         std::string_view v;
+         if (!a.Value(v) || !ParseDouble(v, c.run.seconds) || !(c.run.seconds >= 0) ||
+             c.run.seconds > kMaxSeconds)
+             return false;
+         c.secondsGiven = true;
+         return true;
+     }},
+    {"--autoplay", "",
+     [](CommandLine& c, Arguments& a) {
+         c.autoplay = true;
+         // "careless" (ignore the pursuer) plays the same plan: there is no pursuer yet.
+         a.TakeIf("careless");
+         return true;
+     }},
+    {"--layout",
+     "--layout is not played yet: the level has no layouts or difficulty choice to make",
+     [](CommandLine&, Arguments&) { return false; }},
+    {"--difficulty",
+     "--difficulty is not played yet: the level has no layouts or difficulty choice to make",
+     [](CommandLine&, Arguments&) { return false; }},
+    {"--dt", "--dt needs a frame time in seconds, 0.0001 to 1",
+     [](CommandLine& c, Arguments& a) {
+         std::string_view v;
+         double dt = 0;
+         if (!a.Value(v) || !ParseDouble(v, dt) || !(dt >= kMinFrameTime) || dt > 1) return false;
+         c.run.dt = static_cast<float>(dt);
+         return true;
+     }},
+    {"--seed", "--seed needs a whole number",
+     [](CommandLine& c, Arguments& a) {
+         std::string_view v;
+         if (!a.Value(v) || !ParseUnsigned(v, c.run.seed)) return false;
+         c.seedGiven = true;
+         return true;
+     }},
+    {"--record", "--record needs a file",
+     [](CommandLine& c, Arguments& a) { return a.Text(c.run.recordFile, true); }},
+    {"--input", "--input needs a file",
+     [](CommandLine& c, Arguments& a) { return a.Text(c.run.inputFile); }},
+};
 
 }  // namespace
 
@@ -160,119 +293,45 @@ int main(int argc, char** argv) {
     Ferrowin::RegisterInventoryTypes();
     Ferrowin::InventorySystem::RegisterInventoryContentChecks();
 
-    lantern::HeadlessOptions options;
+    CommandLine line;
     const char* envContent = std::getenv("STILLHOUSE_CONTENT");
-    options.contentDir = envContent && *envContent ? envContent : STILLHOUSE_CONTENT_DIR;
-
-    lantern::WindowedOptions windowed;
-    std::vector<std::string_view> positional;
-    bool headless = false;
-    bool framesGiven = false;
-    bool seedGiven = false;
-    bool secondsGiven = false;
-    bool autoplay = false;
+    line.run.contentDir = envContent && *envContent ? envContent : STILLHOUSE_CONTENT_DIR;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
-        auto value = [&](std::string_view& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string_view v;
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
-        } else if (a == "--version") {
+        }
+        if (a == "--version") {
             std::printf("stillhouse %.*s\n",
                         static_cast<int>(lantern::Application::Version().size()),
                         lantern::Application::Version().data());
             return 0;
-        } else if (a == "--headless") {
-            headless = true;
-        } else if (a == "--touch") {
-            windowed.touch = true;
-            options.touch = true;
-        } else if (a == "--overlay") {
-            windowed.overlay = true;
-        } else if (a == "--fullscreen") {
-            windowed.fullscreen = true;
-        } else if (a == "--screenshot") {
-            if (!value(v) || v.empty()) return Fail("--screenshot needs a PNG file");
-            windowed.screenshot = std::string(v);
-        } else if (a == "--frames") {
-            std::uint64_t frames = 0;
-            if (!value(v) || !ParseUnsigned(v, frames) || frames < 1 || frames > 100000)
-                return Fail("--frames needs a number of frames, 1 to 100000");
-            windowed.frames = static_cast<int>(frames);
-            framesGiven = true;
-        } else if (a == "--size") {
-            if (!value(v) || !ParseSize(v, windowed.width, windowed.height))
-                return Fail("--size needs WIDTHxHEIGHT in pixels, such as 1280x720");
-        } else if (a == "--json-log") {
-            options.jsonLog = true;
-        } else if (a == "--content") {
-            if (!value(v)) return Fail("--content needs a folder");
-            options.contentDir = std::string(v);
-        } else if (a == "--data-dir") {
-            if (!value(v)) return Fail("--data-dir needs a folder");
-            options.dataDir = std::string(v);
-        } else if (a == "--scene") {
-            if (!value(v)) return Fail("--scene needs a scene name");
-            options.scene = std::string(v);
-        } else if (a == "--seconds") {
-            // Finite and at most a week of game time (inf or 1e30 would never end).
-            if (!value(v) || !ParseDouble(v, options.seconds) || !(options.seconds >= 0) ||
-                options.seconds > kMaxSeconds)
-                return Fail("--seconds needs a number of seconds, 0 to 604800");
-            secondsGiven = true;
-        } else if (a == "--autoplay") {
-            autoplay = true;
-            // "careless" (ignore the pursuer) plays the same plan: there is no pursuer yet.
-            if (i + 1 < args.size() && args[i + 1] == "careless") ++i;
-        } else if (a == "--layout" || a == "--difficulty") {
-            return Fail(
-                std::string(a) +
-                " is not played yet: the level has no layouts or difficulty choice to make");
-        } else if (a == "--dt") {
-            double dt = 0;
-            if (!value(v) || !ParseDouble(v, dt) || !(dt >= kMinFrameTime) || dt > 1)
-                return Fail("--dt needs a frame time in seconds, 0.0001 to 1");
-            options.dt = static_cast<float>(dt);
-        } else if (a == "--seed") {
-            if (!value(v) || !ParseUnsigned(v, options.seed))
-                return Fail("--seed needs a whole number");
-            seedGiven = true;
-        } else if (a == "--record") {
-            if (!value(v) || v.empty()) return Fail("--record needs a file");
-            options.recordFile = std::string(v);
-            windowed.recordFile = std::string(v);
-        } else if (a == "--input") {
-            if (!value(v)) return Fail("--input needs a file");
-            options.inputFile = std::string(v);
+        }
+        const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                         [a](const Option& o) { return o.name == a; });
+        if (option != std::end(kOptions)) {
+            Arguments rest(args, i);
+            if (!option->read(line, rest)) return Fail(std::string(option->error));
         } else if (!a.empty() && a[0] == '-') {
             return Fail("unknown option " + std::string(a));
         } else {
-            positional.push_back(a);
+            line.positional.push_back(a);
         }
     }
 
+    lantern::RunOptions& options = line.run;
+    const std::vector<std::string_view>& positional = line.positional;
     // Without --seed a new game draws afresh (layouts, codes, random events); the seed is
     // logged so that --seed replays the run.
-    if (!seedGiven) options.seed = FreshSeed();
+    if (!line.seedGiven) options.seed = FreshSeed();
     const std::string_view command = positional.empty() ? "" : positional[0];
-    windowed.contentDir = options.contentDir;
-    windowed.dataDir = options.dataDir;
-    windowed.scene = options.scene;
-    windowed.seed = options.seed;
-    windowed.jsonLog = options.jsonLog;
-    windowed.dt = options.dt;
-    windowed.inputFile = options.inputFile;
-    if (windowed.screenshot) {
-        if (!command.empty() || headless)
+    if (options.screenshot) {
+        if (!command.empty() || line.headless)
             return Fail("--screenshot takes no command and no --headless");
-        return lantern::RunWindowed(windowed);
+        return lantern::RunWindowed(options);
     }
-    if (framesGiven) return Fail("--frames goes with --screenshot");
+    if (line.framesGiven) return Fail("--frames goes with --screenshot");
     if (command == "content") {
         if (positional.size() >= 2 && positional[1] == "fill-guids") {
             return FillGuids(options.contentDir, {positional.begin() + 2, positional.end()});
@@ -284,11 +343,11 @@ int main(int argc, char** argv) {
     if (command == "save") return RunSaveCommand(positional);
     if (command == "run" || command.empty()) {
         if (positional.size() > 1) return Fail("unexpected " + std::string(positional[1]));
-        if (!headless && command.empty()) {
-            if (lantern::HasDisplay()) return lantern::RunWindowed(windowed);
+        if (!line.headless && command.empty()) {
+            if (lantern::HasDisplay()) return lantern::RunWindowed(options);
             Log::Info("[stillhouse] No display to open a window on; running headless");
         }
-        if (autoplay) return RunAutoplay(options, secondsGiven);
+        if (line.autoplay) return RunAutoplay(options, line.secondsGiven);
         return lantern::RunHeadless(options);
     }
     return Fail("unknown command " + std::string(command));

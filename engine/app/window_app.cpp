@@ -7,14 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
-#include "engine/data/resources.h"
 #include "engine/gl/render_system.h"
-#include "engine/input/input_recorder.h"
 #include "engine/input/input_system.h"
-#include "engine/input/scripted_input.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/application.h"
-#include "engine/runtime/engine_systems.h"
 
 #include <SDL2/SDL.h>
 #include <backends/imgui_impl_sdl.h>
@@ -32,170 +28,160 @@ void ListenFromCamera(World& world) {
     if (Camera* camera = Camera::Main(world)) camera->GetGameObject().AddComponent<AudioListener>();
 }
 
-/// Ends the ImGui platform back-end before the world (and the renderer's ImGui context) goes.
-struct ImGuiPlatform {
-    bool active = false;
-    ~ImGuiPlatform() {
-        if (active) ImGui_ImplSDL2_Shutdown();
+/// Frames on the real clock (fixed ones for a screenshot), input from SDL, shown in the window
+/// with the renderer and the overlay.
+class WindowDriver final : public FrameDriver {
+public:
+    bool Check(const RunOptions& options) override {
+        m_options = &options;
+        m_screenshot = options.screenshot.has_value();
+        if (m_screenshot && (options.frames < 1 || !(options.dt > 0))) {
+            Log::Error("[stillhouse] --frames must be 1 or more and --dt above 0");
+            return false;
+        }
+        return true;
     }
-};
-
-}  // namespace
-
-int RunWindowed(const WindowedOptions& options, const WorldSetup& setup) {
-    Log::SetJsonLines(options.jsonLog);
-    const bool screenshot = options.screenshot.has_value();
-    if (screenshot && (options.frames < 1 || !(options.dt > 0))) {
-        Log::Error("[stillhouse] --frames must be 1 or more and --dt above 0");
-        return 1;
-    }
-
-    // The record file is made before the window opens, so an unusable path costs nothing.
-    std::unique_ptr<InputRecorder> recorder;
-    if (options.recordFile) {
-        std::string error;
-        const std::string header = fmt::format(
+    std::string RecordHeader(const RunOptions& options) const override {
+        return fmt::format(
             "Input recorded by stillhouse in a window (seed {0}; frame times from the clock).\n"
             "Replay: stillhouse run --headless --input FILE --seed {0}{1}{2}",
             options.seed, options.scene.empty() ? "" : " --scene " + options.scene,
             options.touch ? " --touch" : "");
-        recorder = InputRecorder::Open(*options.recordFile, header, error);
-        if (!recorder) {
-            Log::Error("[stillhouse] {0}", error);
-            return 1;
+    }
+    bool Open() override {
+        WindowSettings settings;
+        settings.width = std::max(m_options->width, 1);
+        settings.height = std::max(m_options->height, 1);
+        settings.hidden = m_screenshot;
+        settings.fullscreen = m_options->fullscreen && !m_screenshot;
+        settings.vsync = !m_screenshot;
+        m_window = std::make_unique<SdlWindow>(settings);
+        if (!m_window->Ok()) {
+            Log::Error("[stillhouse] No window: {0}", m_window->Error());
+            return false;
         }
+        return true;
     }
-
-    WindowSettings settings;
-    settings.width = std::max(options.width, 1);
-    settings.height = std::max(options.height, 1);
-    settings.hidden = screenshot;
-    settings.fullscreen = options.fullscreen && !screenshot;
-    settings.vsync = !screenshot;
-    SdlWindow window(settings);
-    if (!window.Ok()) {
-        Log::Error("[stillhouse] No window: {0}", window.Error());
-        return 1;
+    bool SilentAudio() const override { return m_screenshot; }
+    void Prepare(World& world, Application& app) override {
+        m_world = &world;
+        m_app = &app;
+        Log::Info("[stillhouse] Seed {0} (--seed {0} replays the random choices)", m_options->seed);
     }
+    bool Install(World& world) override {
+        m_input = InputSystem::Of(world);
+        const auto [drawW, drawH] = m_window->DrawableSize();
+        m_input->SetScreenSize(Vector2(static_cast<float>(drawW), static_cast<float>(drawH)));
+        m_render = world.AddSystem(std::make_unique<RenderSystem>(world, drawW, drawH));
+        if (!m_render->Ok()) return false;
 
-    Application app;
-    if (options.dataDir) app.SetPersistentDataPath(*options.dataDir);
-    app.SetTouchControls(options.touch);
-
-    World world;
-    world.GetRandom().SetSeed(options.seed);
-    Log::Info("[stillhouse] Seed {0} (--seed {0} replays the random choices)", options.seed);
-    Resources* resources = InstallEngineSystems(world, app, {options.contentDir, screenshot});
-    if (!resources) return 1;
-    InputSystem* input = InputSystem::Of(world);
-    if (options.inputFile) {
-        std::string error;
-        if (!AttachScriptedInput(world, *options.inputFile, error)) {
-            Log::Error("[stillhouse] {0}", error);
-            return 1;
-        }
+        m_platform = ImGui_ImplSDL2_InitForOpenGL(m_window->Handle(), m_window->GlContext());
+        m_overlay = std::make_unique<DebugOverlay>();
+        m_overlay->SetVisible(m_options->overlay);
+        m_render->SetUiFrameStart([this] {
+            // ImGui may set the mouse cursor only while the overlay shows; the game owns it
+            // otherwise.
+            ImGuiIO& io = ImGui::GetIO();
+            if (m_overlay->Visible()) io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
+            else io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+            if (m_platform) ImGui_ImplSDL2_NewFrame();
+        });
+        m_render->SetOverlay([this](World& w) { m_overlay->Draw(w); });
+        m_render->SetDebugDrawSource(
+            [this](DebugDraw& draw) { m_overlay->FeedDebugDraw(*m_world, draw); });
+        world.sceneLoaded.Add([&world](Scene&) { ListenFromCamera(world); });
+        return true;
     }
-    const auto [drawW, drawH] = window.DrawableSize();
-    input->SetScreenSize(Vector2(static_cast<float>(drawW), static_cast<float>(drawH)));
-    auto* render = world.AddSystem(std::make_unique<RenderSystem>(world, drawW, drawH));
-    if (!render->Ok()) return 1;
-
-    ImGuiPlatform platform;
-    platform.active = ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());
-    DebugOverlay overlay;
-    overlay.SetVisible(options.overlay);
-    render->SetUiFrameStart([&] {
-        // ImGui may set the mouse cursor only while the overlay shows; the game owns it otherwise.
-        ImGuiIO& io = ImGui::GetIO();
-        if (overlay.Visible()) io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
-        else io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-        if (platform.active) ImGui_ImplSDL2_NewFrame();
-    });
-    render->SetOverlay([&](World& w) { overlay.Draw(w); });
-    render->SetDebugDrawSource([&](DebugDraw& draw) { overlay.FeedDebugDraw(world, draw); });
-    world.sceneLoaded.Add([&](Scene&) { ListenFromCamera(world); });
-
-    if (setup && !setup(world)) return 1;
-    const std::optional<std::string> first = resources->MakeFirstScene(options.scene);
-    if (!first) return 1;
-    const std::string& scene = *first;
-    if (!world.LoadSceneNow(scene)) {
-        Log::Error("[stillhouse] Scene '{0}' could not be loaded", scene);
-        return 1;
+    void Started(const std::string& scene, bool loaded) override {
+        if (!loaded) return;
+        const auto [drawW, drawH] = m_window->DrawableSize();
+        Log::Info("[stillhouse] Playing '{0}' in a {1} x {2} window ({3}){4}", scene, drawW, drawH,
+                  m_window->VideoDriver(), m_options->touch ? " with touch controls" : "");
+        m_sdlInput = std::make_unique<SdlInput>(*m_window, m_options->touch);
+        m_last = SDL_GetPerformanceCounter();
     }
-    Log::Info("[stillhouse] Playing '{0}' in a {1} x {2} window ({3}){4}", scene, drawW, drawH,
-              window.VideoDriver(), options.touch ? " with touch controls" : "");
-
-    if (recorder) recorder->Attach(*input);
-    SdlInput sdlInput(window, options.touch);
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    bool running = true;
-    for (int frame = 0; running && !app.QuitRequested(); ++frame) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
+    bool BeginFrame(std::uint64_t, float& dt) override {
+        m_frameStart = SDL_GetPerformanceCounter();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_QUIT) return false;
             if (e.type == SDL_KEYDOWN && !e.key.repeat) {
                 const SDL_Keycode key = e.key.keysym.sym;
                 if (key == SDLK_F11 || (key == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
-                    window.SetFullscreen(!window.IsFullscreen());
-                if (key == SDLK_F1) overlay.Toggle();
+                    m_window->SetFullscreen(!m_window->IsFullscreen());
+                if (key == SDLK_F1) m_overlay->Toggle();
             }
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                const auto [w, h] = window.DrawableSize();
-                render->SetTargetSize(w, h);
+                const auto [w, h] = m_window->DrawableSize();
+                m_render->SetTargetSize(w, h);
             }
             bool mouseFree = true;
-            if (overlay.Visible() && platform.active) {
+            if (m_overlay->Visible() && m_platform) {
                 ImGui_ImplSDL2_ProcessEvent(&e);
                 mouseFree = !ImGui::GetIO().WantCaptureMouse;
             }
-            sdlInput.Handle(e, input, mouseFree);
+            m_sdlInput->Handle(e, m_input, mouseFree);
         }
-        if (!running) break;
-
-        float dt = options.dt;
-        if (!screenshot) {
+        if (!m_screenshot) {
             const Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<float>(static_cast<double>(now - last) / frequency);
-            last = now;
+            dt = static_cast<float>(static_cast<double>(now - m_last) / Frequency());
+            m_last = now;
         }
-        world.Step(dt);
-
-        if (screenshot && frame + 1 >= options.frames) {
-            const FrameImage image = render->ReadFrame();
+        return true;
+    }
+    std::optional<int> EndFrame(std::uint64_t frame) override {
+        if (m_screenshot && frame + 1 >= static_cast<std::uint64_t>(m_options->frames)) {
+            const FrameImage image = m_render->ReadFrame();
             std::string error;
-            if (!image.WritePng(*options.screenshot, error)) {
+            if (!image.WritePng(*m_options->screenshot, error)) {
                 Log::Error("[stillhouse] Screenshot failed: {0}", error);
                 return 1;
             }
             Log::Info("[stillhouse] Wrote {0} ({1} x {2}) after {3} frames",
-                      options.screenshot->string(), image.width, image.height, options.frames);
+                      m_options->screenshot->string(), image.width, image.height,
+                      m_options->frames);
             return 0;
         }
-        window.Swap();
-        sdlInput.ApplyCursor(*input, overlay.Visible());
-
-        if (const int fps = app.TargetFrameRate(); fps > 0 && !screenshot) {
+        m_window->Swap();
+        m_sdlInput->ApplyCursor(*m_input, m_overlay->Visible());
+        if (const int fps = m_app->TargetFrameRate(); fps > 0 && !m_screenshot) {
             const double target = 1.0 / fps;
             const double spent =
-                static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+                static_cast<double>(SDL_GetPerformanceCounter() - m_frameStart) / Frequency();
             if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
         }
+        return std::nullopt;
     }
-    Log::Info("[stillhouse] Stopped after {0} frames, {1:.2f} s of game time",
-              world.GetTime().FrameCount(), world.GetTime().GameTime());
-    if (recorder) {
-        std::string error;
-        if (!recorder->Finish(error)) {
-            Log::Error("[stillhouse] {0}", error);
-            return 1;
-        }
-        Log::Info("[stillhouse] Recorded {0} input events to {1}", recorder->EventCount(),
-                  recorder->File().string());
+    void Close() override {
+        // The ImGui platform back-end ends before the world (and the renderer's ImGui context).
+        m_sdlInput.reset();
+        if (m_platform) ImGui_ImplSDL2_Shutdown();
+        m_platform = false;
+        m_overlay.reset();
     }
-    return 0;
+
+private:
+    static double Frequency() { return static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+    const RunOptions* m_options = nullptr;
+    bool m_screenshot = false;
+    std::unique_ptr<SdlWindow> m_window;
+    World* m_world = nullptr;
+    Application* m_app = nullptr;
+    InputSystem* m_input = nullptr;
+    RenderSystem* m_render = nullptr;
+    bool m_platform = false;  // the ImGui SDL2 back-end is up
+    std::unique_ptr<DebugOverlay> m_overlay;
+    std::unique_ptr<SdlInput> m_sdlInput;
+    Uint64 m_last = 0;
+    Uint64 m_frameStart = 0;
+};
+
+}  // namespace
+
+int RunWindowed(const RunOptions& options, const WorldSetup& setup) {
+    WindowDriver driver;
+    return RunGame(options, driver, setup);
 }
 
 }  // namespace lantern

@@ -10,35 +10,15 @@
 // does, so a picture can show a moment of a scripted scene. It works under Xvfb and with
 // SDL_VIDEODRIVER=offscreen.
 
-#include "engine/runtime/headless_app.h"
-
-#include <cstdint>
-#include <filesystem>
-#include <optional>
-#include <string>
+#include "engine/runtime/run.h"
 
 namespace lantern {
 
-struct WindowedOptions {
-    std::filesystem::path contentDir;              ///< the content folder
-    std::optional<std::filesystem::path> dataDir;  ///< persistent data folder override
-    std::string scene;                             ///< empty: the build list's first scene
-    std::uint64_t seed = 1;                        ///< random seed
-    bool touch = false;                            ///< touch controls, the mouse as finger 0
-    int width = 1280;                              ///< window size, pixels
-    int height = 720;
-    bool fullscreen = false;
-    bool jsonLog = false;
-    std::optional<std::filesystem::path> recordFile;  ///< write the applied input here
-    std::optional<std::filesystem::path> screenshot;  ///< write the last frame here and stop
-    int frames = 1;                                   ///< frames to render for a screenshot (>= 1)
-    float dt = 1.0f / 60.0f;                          ///< frame time of a screenshot run, seconds
-    bool overlay = false;                             ///< start with the F1 overlay shown
-    std::optional<std::filesystem::path> inputFile;   ///< scripted input to replay (screenshots)
-};
+/// The options of a windowed run are those of every run (`seconds` is left unused).
+using WindowedOptions = RunOptions;
 
 /// Runs the windowed game (or takes a screenshot); the process exit status: 0 on success, 1 when
 /// the window, GL, the content or the scene cannot be had, or the screenshot cannot be written.
-int RunWindowed(const WindowedOptions& options, const WorldSetup& setup = {});
+int RunWindowed(const RunOptions& options, const WorldSetup& setup = {});
 
 }  // namespace lantern
