@@ -11,29 +11,48 @@
 #include "engine/math/mathf.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_system.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/runtime/app_services.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/selectable.h"
 #include "game/interactions/hover_highlight.h"
 #include "game/interactions/interactable.h"
 #include "game/interactions/interaction_raycaster.h"
+#include "game/inventory/inventory.h"
+#include "game/inventory/inventory_ui.h"
+#include "game/inventory/item.h"
+#include "game/inventory/item_ui.h"
+#include "game/inventory/trajectory_renderer.h"
+#include "game/player/fp_controller.h"
+#include "game/player/fp_cursor_controller.h"
+#include "game/scripting/generate_sprite_code.h"
 
 namespace Ferrowin::Autoplay {
 namespace {
 
 using lantern::InputEvent;
+using lantern::Vector2;
 using lantern::Vector3;
+using Kind = AutoplayStep::Kind;
 
 constexpr float kCornerReached =
     0.35f;                            // metres (horizontal) at which a path corner counts as passed
 constexpr float kUseReach = 1.1f;     // metres (horizontal) from the object to stop and aim
+constexpr float kThrowReach = 2.2f;   // metres (horizontal) from the target to throw from
 constexpr double kReplanEvery = 2.0;  // real seconds between path plans
 constexpr double kPressEvery = 1.0;   // real seconds between presses of one step
-constexpr int kMostPresses = 6;       // presses of "UseTake" before a step is stuck
-constexpr float kLookGain = 0.2f;     // share of the view error turned per frame
+constexpr double kClickEvery = 0.3;   // real seconds between clicks on keypad buttons
+constexpr double kOptionalWait = 1.0;  // real seconds an optional button may take to show
+constexpr int kMostPresses = 6;        // presses of "UseTake" before a step is stuck
+constexpr int kMostTries = 8;          // drags or throws before a step is stuck
+constexpr int kDragFrames = 8;         // frames a drag takes from slot to slot
+constexpr float kLookGain = 0.2f;      // share of the view error turned per frame
 
 float Horizontal(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -50,18 +69,92 @@ Vector3 AimPoint(lantern::GameObject& object) {
     return object.GetTransform().Position();
 }
 
-/// Where to look at an object from `eye`: the middle of its collider's side that faces the eye
-/// across the floor (a drawer's front, not its middle inside the cabinet), else its position.
-Vector3 FacingPoint(lantern::GameObject& object, const Vector3& eye) {
+/// Where to look at an object from `eye`, the `k`-th try (they cycle): the middle of its
+/// collider's side that faces the eye across the floor (a drawer's front, not its middle inside
+/// the cabinet), the collider's middle (a small turned object whose box corners are empty),
+/// then points lower, higher and to either side on the facing side (past an open drawer above
+/// it); the object's position without a collider.
+Vector3 FacingPoint(lantern::GameObject& object, const Vector3& eye, int k = 0) {
     auto* collider = object.GetComponent<lantern::Collider>();
     if (!collider) return object.GetTransform().Position();
     const lantern::Bounds b = collider->GetBounds();
+    struct Try {
+        float depth, up, side;
+    };
+    static constexpr Try kTries[] = {{0.9f, 0, 0},     {0, 0, 0},       {0.9f, -0.6f, 0},
+                                     {0.9f, 0.6f, 0},  {0.9f, 0, 0.6f}, {0.9f, 0, -0.6f},
+                                     {0.5f, -0.3f, 0}, {0.5f, 0.3f, 0}};
+    const Try t = kTries[static_cast<std::size_t>(k) % std::size(kTries)];
     Vector3 p = b.center;
     const Vector3 d = eye - b.center;
-    if (std::abs(d.x) - b.extents.x > std::abs(d.z) - b.extents.z)
-        p.x += (d.x > 0 ? 1.0f : -1.0f) * b.extents.x * 0.9f;
-    else p.z += (d.z > 0 ? 1.0f : -1.0f) * b.extents.z * 0.9f;
+    p.y += t.up * b.extents.y;
+    if (std::abs(d.x) - b.extents.x > std::abs(d.z) - b.extents.z) {
+        p.x += (d.x > 0 ? 1.0f : -1.0f) * b.extents.x * t.depth;
+        p.z += t.side * b.extents.z;
+    } else {
+        p.z += (d.z > 0 ? 1.0f : -1.0f) * b.extents.z * t.depth;
+        p.x += t.side * b.extents.x;
+    }
     return p;
+}
+
+/// The middle of a UI object's rectangle on the screen.
+bool ScreenMiddle(lantern::GameObject& object, Vector2& at) {
+    auto* rect = object.GetComponent<lantern::RectTransform>();
+    if (!rect) return false;
+    const auto corners = rect->WorldCorners();
+    Vector3 centre;
+    for (const Vector3& c : corners) centre = centre + c * 0.25f;
+    at = lantern::RectTransformUtility::WorldToScreenPoint(centre);
+    return lantern::RectTransformUtility::RectangleContainsScreenPoint(*rect, at);
+}
+
+InventorySystem::InventoryUI* Bar(lantern::World& world) {
+    return world.FindObjectOfType<InventorySystem::InventoryUI>();
+}
+
+/// The slot widget that shows `item` (the first), or null.
+InventorySystem::ItemUI* SlotOf(lantern::World& world, const std::string& item) {
+    auto* bar = Bar(world);
+    if (!bar) return nullptr;
+    for (const auto& slot : bar->Items()) {
+        if (slot && slot->ItemID() == item) return slot.Get();
+    }
+    return nullptr;
+}
+
+int CountInBar(lantern::World& world, const std::string& item) {
+    auto* bar = Bar(world);
+    int count = 0;
+    if (bar) {
+        for (const auto& slot : bar->Items()) count += slot && slot->ItemID() == item ? 1 : 0;
+    }
+    return count;
+}
+
+/// An item of that id lying in the level (active, so it can be seen and taken), or null.
+lantern::GameObject* ItemInLevel(lantern::World& world, const std::string& item) {
+    for (auto* candidate : world.FindObjectsOfType<InventorySystem::Item>()) {
+        if (candidate->id == item) return &candidate->GetGameObject();
+    }
+    return nullptr;
+}
+
+/// A closed interactable the object lies in (a drawer holding a key), nearest first; null
+/// when none.
+lantern::GameObject* ClosedContainer(lantern::GameObject& object) {
+    for (lantern::Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) {
+        auto* container = t->GetGameObject().GetComponent<Interactions::Interactable>();
+        if (container && !container->IsOpened()) return &t->GetGameObject();
+    }
+    return nullptr;
+}
+
+/// Whether a throw target is broken: gone, or its collider switched off.
+bool Broken(lantern::GameObject* target) {
+    if (!target || !target->ActiveInHierarchy()) return true;
+    auto* collider = target->GetComponent<lantern::Collider>();
+    return collider && !collider->IsEnabled();
 }
 
 }  // namespace
@@ -97,8 +190,7 @@ void AutoplayInput::GiveUp(const std::string& why) {
     if (lantern::GameObject* body = m_world.FindWithTag("Player")) {
         const Vector3 p = body->GetTransform().Position();
         where = fmt::format(" (the player at {0:.2f}, {1:.2f}, {2:.2f}", p.x, p.y, p.z);
-        const AutoplayStep& step = m_plan.steps[m_step];
-        if (lantern::GameObject* target = m_world.Find(step.target)) {
+        if (lantern::GameObject* target = Target(m_plan.steps[m_step])) {
             const Vector3 aim = AimPoint(*target);
             where += fmt::format(", {0:.2f} m from it", Horizontal(p, aim));
         }
@@ -122,18 +214,31 @@ void AutoplayInput::StepDone() {
         Finish(Outcome::Complete, fmt::format("plan complete in {0:.2f} s", t));
 }
 
-void AutoplayInput::Poll(double realTime, std::vector<InputEvent>& queue) {
-    // Releases of earlier presses come first, so a press lasts exactly its frames.
-    for (auto it = m_pending.begin(); it != m_pending.end();) {
+void AutoplayInput::NextPhase() {
+    ++m_phase;
+    m_phaseStart = m_world.GetTime().RealTime();
+}
+
+double AutoplayInput::PhaseTime() const { return m_world.GetTime().RealTime() - m_phaseStart; }
+
+void AutoplayInput::Later(int frames, const InputEvent& event) {
+    m_later.push_back({event, frames});
+}
+
+void AutoplayInput::Poll(double realTime, Queue& queue) {
+    // Events due now come first (a release lasts exactly its frames, a drag point lands in its
+    // frame), in the order they were planned.
+    for (auto it = m_later.begin(); it != m_later.end();) {
         if (--it->framesLeft <= 0) {
-            queue.push_back(it->up);
-            it = m_pending.erase(it);
+            queue.push_back(it->event);
+            it = m_later.erase(it);
         } else {
             ++it;
         }
     }
     if (m_outcome != Outcome::Running) {
         SetMove(0, queue);
+        LetCursorGo(queue);
         return;
     }
     if (m_world.GetTime().GameTime() > m_limit) {
@@ -144,85 +249,242 @@ void AutoplayInput::Poll(double realTime, std::vector<InputEvent>& queue) {
     const AutoplayStep& step = m_plan.steps[m_step];
     if (m_stepStart < 0) {
         m_stepStart = realTime;
+        m_phase = 0;
+        m_phaseStart = realTime;
+        m_tries = 0;
         m_presses = 0;
         m_corners.clear();
         m_pathTime = -1;
+        m_liftDegrees = 0;
+        m_yawDegrees = 0;
+        m_code.clear();
+        m_typed = 0;
+        m_count = step.kind == Kind::Take ? -1 : 0;
     }
     if (realTime - m_stepStart > step.timeout) {
         GiveUp(fmt::format("not done after {0} s", step.timeout));
         SetMove(0, queue);
         return;
     }
-    if (step.kind == AutoplayStep::Kind::Click) Click(step, queue);
-    else Use(step, queue);
+    switch (step.kind) {
+        case Kind::Click:
+            Click(step, queue);
+            break;
+        case Kind::Choose:
+            Choose(step, queue);
+            break;
+        case Kind::Use:
+            Use(step, queue);
+            break;
+        case Kind::Take:
+            Take(step, queue);
+            break;
+        case Kind::Select:
+            Select(step, queue);
+            break;
+        case Kind::UseItem:
+            UseItem(step, queue);
+            break;
+        case Kind::Combine:
+            Combine(step, queue);
+            break;
+        case Kind::Throw:
+            Throw(step, queue);
+            break;
+        case Kind::Code:
+            Code(step, queue);
+            break;
+        case Kind::Climb:
+            Climb(step, queue);
+            break;
+        case Kind::Walk:
+            Walk(step, queue);
+            break;
+    }
 }
 
-void AutoplayInput::Click(const AutoplayStep& step, std::vector<InputEvent>& queue) {
-    const double now = m_world.GetTime().RealTime();
-    lantern::GameObject* button = m_world.Find(step.target);
-    auto* selectable = button ? button->GetComponent<lantern::Selectable>() : nullptr;
-    // Once clicked, the step is done when the button went away or stopped taking clicks.
-    if (!button || !button->ActiveInHierarchy() || (selectable && !selectable->IsInteractable())) {
-        if (m_presses > 0) StepDone();
-        return;
-    }
-    if (now < m_nextAction) return;
-    if (m_presses >= kMostPresses) {
-        GiveUp(fmt::format("clicked it {0} times; it stays", m_presses));
-        return;
-    }
-    auto* rect = button->GetComponent<lantern::RectTransform>();
-    if (!rect) {
-        GiveUp("it has no screen rectangle");
-        return;
-    }
-    const auto corners = rect->WorldCorners();
-    Vector3 centre;
-    for (const Vector3& c : corners) centre = centre + c * 0.25f;
-    const lantern::Vector2 at = lantern::RectTransformUtility::WorldToScreenPoint(centre);
-    if (!lantern::RectTransformUtility::RectangleContainsScreenPoint(*rect, at)) {
-        GiveUp(fmt::format("its middle ({0}, {1}) is not on its rectangle", at.x, at.y));
-        return;
-    }
+lantern::GameObject* AutoplayInput::Target(const AutoplayStep& step) const {
+    if (step.object) return step.object->ActiveInHierarchy() ? step.object : nullptr;
+    return step.target.empty() ? nullptr : m_world.Find(step.target);
+}
+
+// ---- the UI: buttons, drop-downs ----
+
+void AutoplayInput::ClickAt(Vector2 at, Queue& queue) {
     // As "pointer down -1 X Y" / "pointer up -1 X Y" of a script: the mouse moves there and
     // the left button goes down, and up in the next frame.
     queue.push_back(InputEvent::MousePosition(at));
     queue.push_back(InputEvent::KeyDown(lantern::MouseButtonKey(0)));
-    m_pending.push_back({InputEvent::KeyUp(lantern::MouseButtonKey(0)), 1});
+    Later(1, InputEvent::KeyUp(lantern::MouseButtonKey(0)));
+}
+
+bool AutoplayInput::ClickObject(lantern::GameObject& object, Queue& queue) {
+    Vector2 at;
+    if (!object.GetComponent<lantern::RectTransform>()) {
+        GiveUp("\"" + object.Name() + "\" has no screen rectangle");
+        return false;
+    }
+    if (!ScreenMiddle(object, at)) {
+        GiveUp(fmt::format("the middle ({0}, {1}) of \"{2}\" is not on its rectangle", at.x, at.y,
+                           object.Name()));
+        return false;
+    }
+    ClickAt(at, queue);
+    return true;
+}
+
+bool AutoplayInput::FreeCursor(Queue& queue) {
+    auto* input = lantern::InputSystem::Of(m_world);
+    if (!input) return false;
+    if (input->CursorLock() != lantern::CursorLockMode::Locked) return true;
+    // Only in play, where the cursor controller frees it (on a menu Space may press a button).
+    if (!m_spaceHeld && m_world.FindObjectOfType<PlayerControls::FP_CursorController>()) {
+        queue.push_back(InputEvent::KeyDown(lantern::Key::Space));
+        m_spaceHeld = true;
+    }
+    return false;
+}
+
+void AutoplayInput::LetCursorGo(Queue& queue) {
+    if (!m_spaceHeld) return;
+    queue.push_back(InputEvent::KeyUp(lantern::Key::Space));
+    m_spaceHeld = false;
+}
+
+void AutoplayInput::Click(const AutoplayStep& step, Queue& queue) {
+    const double now = m_world.GetTime().RealTime();
+    lantern::GameObject* button = Target(step);
+    auto* selectable = button ? button->GetComponent<lantern::Selectable>() : nullptr;
+    // Once clicked, the step is done when the button went away or stopped taking clicks.
+    if (!button || !button->ActiveInHierarchy() || (selectable && !selectable->IsInteractable())) {
+        if (m_presses > 0) {
+            LetCursorGo(queue);
+            StepDone();
+        } else if (step.optional && now - m_stepStart > kOptionalWait) {
+            lantern::Log::Info("[Autoplay] step {0}/{1} skipped at {2:.2f} s: {3} (not shown)",
+                               m_step + 1, m_plan.steps.size(), m_world.GetTime().GameTime(),
+                               step.Describe());
+            ++m_step;
+            m_stepStart = -1;
+            Report();
+        }
+        return;
+    }
+    if (now < m_nextAction || !FreeCursor(queue)) return;
+    if (m_presses >= kMostPresses) {
+        GiveUp(fmt::format("clicked it {0} times; it stays", m_presses));
+        return;
+    }
+    if (!ClickObject(*button, queue)) return;
     ++m_presses;
     m_nextAction = now + kPressEvery;
 }
 
-void AutoplayInput::Use(const AutoplayStep& step, std::vector<InputEvent>& queue) {
+void AutoplayInput::Choose(const AutoplayStep& step, Queue& queue) {
     const double now = m_world.GetTime().RealTime();
-    lantern::GameObject* object = m_world.Find(step.target);
-    if (!object) return;  // not there (or not active) yet
-    auto* interactable = object->GetComponent<Interactions::Interactable>();
-    if (!interactable) {
-        GiveUp("the object has no Interactable");
+    lantern::GameObject* object = Target(step);
+    auto* dropdown = object ? object->GetComponent<lantern::Dropdown>() : nullptr;
+    if (!object) return;
+    if (!dropdown) {
+        GiveUp("it is no drop-down");
         return;
     }
-    if (interactable->IsOpened()) {
-        SetMove(0, queue);
+    // The option by its text (a phrase key such as "Difficulty_Hard"), the text after its
+    // last '_', or the label the open list shows; case does not matter.
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const std::string wanted = lower(step.other);
+    int index = -1;
+    for (std::size_t i = 0; i < dropdown->options.size() && index < 0; ++i) {
+        const std::string text = lower(dropdown->options[i].text);
+        const auto bar = text.rfind('_');
+        if (text == wanted || (bar != std::string::npos && text.substr(bar + 1) == wanted))
+            index = static_cast<int>(i);
+    }
+    if (index < 0) {
+        std::string names;
+        for (const auto& o : dropdown->options) names += (names.empty() ? "" : ", ") + o.text;
+        GiveUp("it has no option \"" + step.other + "\" (it has " + names + ")");
+        return;
+    }
+    if (dropdown->Value() == index && !dropdown->IsExpanded()) {
+        LetCursorGo(queue);
         StepDone();
         return;
     }
-    const Vector3 aim = AimPoint(*object);
-    if (!WalkTo(step.standAt.value_or(aim), step.standAt ? kCornerReached : kUseReach, queue))
+    if (now < m_nextAction || !FreeCursor(queue)) return;
+    if (m_presses >= kMostPresses) {
+        GiveUp(fmt::format("clicked it {0} times; option {1} is still not chosen", m_presses,
+                           step.other));
         return;
+    }
+    if (!dropdown->IsExpanded()) {
+        if (!ClickObject(*object, queue)) return;
+    } else {
+        lantern::GameObject* item = nullptr;
+        auto* list = dropdown->List();
+        for (auto* candidate : list ? list->GetComponentsInChildren<lantern::DropdownItem>()
+                                    : std::vector<lantern::DropdownItem*>{}) {
+            if (candidate->index == index) item = &candidate->GetGameObject();
+        }
+        if (!item) {
+            GiveUp("its open list shows no item for option " + step.other);
+            return;
+        }
+        if (!ClickObject(*item, queue)) return;
+    }
+    ++m_presses;
+    m_nextAction = now + kClickEvery;
+}
+
+// ---- the world: using, taking ----
+
+void AutoplayInput::Operate(lantern::GameObject& object, const AutoplayStep& step, Queue& queue) {
+    // A key in a closed drawer: the drawer first.
+    if (lantern::GameObject* container = ClosedContainer(object)) {
+        Operate(*container, step, queue);
+        return;
+    }
+    const double now = m_world.GetTime().RealTime();
+    auto* interactable = object.GetComponent<Interactions::Interactable>();
+    if (!interactable) {
+        GiveUp("\"" + object.Name() + "\" has no Interactable");
+        return;
+    }
+    const Vector3 aim = AimPoint(object);
+    if (!WalkTo(step.standAt.value_or(aim), step.standAt ? kCornerReached : kUseReach, queue)) {
+        m_aimSince = now;
+        return;
+    }
     SetMove(0, queue);
     lantern::Camera* camera = lantern::Camera::Main(m_world);
-    LookAt(camera ? FacingPoint(*object, camera->GetTransform().Position()) : aim, queue);
+    LookAt(camera ? FacingPoint(object, camera->GetTransform().Position(), m_aimTry) : aim, queue);
 
     auto* raycaster = m_world.FindObjectOfType<Interactions::InteractionRaycaster>();
     const Interactions::IInteractable* hovered =
         raycaster ? raycaster->HoveredInteractable() : nullptr;
-    if (hovered != static_cast<const Interactions::IInteractable*>(interactable) ||
-        now < m_nextAction)
+    if (hovered != static_cast<const Interactions::IInteractable*>(interactable)) {
+        // Another point of it every half second while the ray meets something else; when every
+        // point meets an open door or drawer in the way, that is closed.
+        if (now - m_aimSince > 0.5) {
+            ++m_aimTry;
+            m_aimSince = now;
+            auto* inTheWay = dynamic_cast<const Interactions::Interactable*>(hovered);
+            if (inTheWay && inTheWay->IsOpened() && m_aimTry >= 8 && now >= m_nextAction) {
+                PressButton("UseTake", queue);
+                m_nextAction = now + kPressEvery;
+                m_aimTry = 0;
+            }
+        }
         return;
+    }
+    m_aimSince = now;
+    if (now < m_nextAction) return;
     if (m_presses >= kMostPresses) {
-        GiveUp(fmt::format("pressed UseTake {0} times on it; it stays {1}", m_presses,
-                           interactable->IsLocked() ? "locked" : "closed"));
+        GiveUp(fmt::format("pressed UseTake {0} times on \"{1}\"; it stays {2}", m_presses,
+                           object.Name(), interactable->IsLocked() ? "locked" : "closed"));
         return;
     }
     PressButton("UseTake", queue);
@@ -230,7 +492,372 @@ void AutoplayInput::Use(const AutoplayStep& step, std::vector<InputEvent>& queue
     m_nextAction = now + kPressEvery;
 }
 
-bool AutoplayInput::WalkTo(const Vector3& goal, float reach, std::vector<InputEvent>& queue) {
+void AutoplayInput::Use(const AutoplayStep& step, Queue& queue) {
+    lantern::GameObject* object = Target(step);
+    if (!object) return;  // not there (or not active) yet
+    auto* interactable = object->GetComponent<Interactions::Interactable>();
+    if (interactable && interactable->IsOpened()) {
+        SetMove(0, queue);
+        StepDone();
+        return;
+    }
+    Operate(*object, step, queue);
+}
+
+void AutoplayInput::Take(const AutoplayStep& step, Queue& queue) {
+    lantern::GameObject* object = Target(step);
+    auto* item = object ? object->GetComponent<InventorySystem::Item>() : nullptr;
+    if (m_count < 0) {
+        if (!object) return;  // not in the level yet
+        if (!item) {
+            GiveUp("it is no item");
+            return;
+        }
+        m_itemId = item->id;  // kept: the object leaves the level when taken
+        m_count = CountInBar(m_world, m_itemId);
+    }
+    if (CountInBar(m_world, m_itemId) > m_count) {
+        SetMove(0, queue);
+        StepDone();
+        return;
+    }
+    if (object) Operate(*object, step, queue);
+}
+
+bool AutoplayInput::SelectItem(const std::string& item, Queue& queue, bool& missing) {
+    auto* bar = Bar(m_world);
+    InventorySystem::ItemUI* slot = SlotOf(m_world, item);
+    missing = !slot;
+    if (!bar || !slot) return false;
+    if (bar->SelectedSlot() == slot->InventorySlotIndex()) return true;
+    const double now = m_world.GetTime().RealTime();
+    if (now < m_nextAction) return false;
+    m_nextAction = now + 0.2;
+    const int index = slot->InventorySlotIndex();
+    auto* input = lantern::InputSystem::Of(m_world);
+    const std::string key = "Cell" + std::to_string(index + 1);
+    const lantern::ButtonBinding* button = input ? input->Map().FindButton(key) : nullptr;
+    if (index < 4 && button && !button->keys.empty()) {
+        PressButton(key, queue);
+    } else {
+        // The wheel: one notch toward the slot (down is the next slot).
+        queue.push_back(InputEvent::MouseWheel({0, index > bar->SelectedSlot() ? -1.0f : 1.0f}));
+    }
+    return false;
+}
+
+void AutoplayInput::Select(const AutoplayStep& step, Queue& queue) {
+    bool missing = false;
+    if (SelectItem(step.item, queue, missing)) {
+        StepDone();
+    } else if (missing) {
+        GiveUp("the bar does not show " + step.item);
+    }
+}
+
+void AutoplayInput::UseItem(const AutoplayStep& step, Queue& queue) {
+    lantern::GameObject* object = Target(step);
+    auto* interactable = object ? object->GetComponent<Interactions::Interactable>() : nullptr;
+    if (interactable && interactable->IsOpened()) {
+        SetMove(0, queue);
+        StepDone();
+        return;
+    }
+    bool missing = false;
+    if (!SelectItem(step.item, queue, missing)) {
+        if (missing && m_presses == 0) GiveUp("the bar does not show " + step.item);
+        // Used up on an earlier press: the lock opens in a moment, or the step times out.
+        return;
+    }
+    if (object) Operate(*object, step, queue);
+}
+
+// ---- the slot bar: combining, throwing ----
+
+void AutoplayInput::Combine(const AutoplayStep& step, Queue& queue) {
+    const bool made = step.result.empty()
+                          ? !SlotOf(m_world, step.item) && !SlotOf(m_world, step.other)
+                          : SlotOf(m_world, step.result) != nullptr;
+    if (m_later.empty() && made) {
+        LetCursorGo(queue);
+        StepDone();
+        return;
+    }
+    switch (m_phase) {
+        case 0: {  // both shown, the cursor free
+            SetMove(0, queue);
+            if (!SlotOf(m_world, step.item) || !SlotOf(m_world, step.other)) {
+                GiveUp(
+                    fmt::format("the bar does not show both {0} and {1}", step.item, step.other));
+                return;
+            }
+            if (FreeCursor(queue)) NextPhase();
+            return;
+        }
+        case 1: {  // press the first slot and drag it onto the second over a few frames
+            Vector2 from, to;
+            if (!ScreenMiddle(SlotOf(m_world, step.item)->GetGameObject(), from) ||
+                !ScreenMiddle(SlotOf(m_world, step.other)->GetGameObject(), to)) {
+                GiveUp("a slot's middle is off its rectangle");
+                return;
+            }
+            queue.push_back(InputEvent::MousePosition(from));
+            queue.push_back(InputEvent::KeyDown(lantern::MouseButtonKey(0)));
+            for (int f = 1; f <= kDragFrames; ++f)
+                Later(f, InputEvent::MousePosition(
+                             Vector2::Lerp(from, to, static_cast<float>(f) / kDragFrames)));
+            Later(kDragFrames + 2, InputEvent::KeyUp(lantern::MouseButtonKey(0)));
+            ++m_tries;
+            NextPhase();
+            return;
+        }
+        default:  // released: the bar shows the new item in a moment, or the drag is tried again
+            if (!m_later.empty() || PhaseTime() < 0.5) return;
+            if (m_tries >= kMostTries) {
+                GiveUp(fmt::format("dragged {0} onto {1} {2} times; nothing was made", step.item,
+                                   step.other, m_tries));
+                return;
+            }
+            m_phase = 1;
+    }
+}
+
+void AutoplayInput::Throw(const AutoplayStep& step, Queue& queue) {
+    lantern::GameObject* target = Target(step);
+    if (Broken(target) && m_later.empty()) {
+        LetCursorGo(queue);
+        StepDone();
+        return;
+    }
+    if (!target) return;
+    auto* bar = Bar(m_world);
+    auto* inventory = m_world.FindObjectOfType<InventorySystem::Inventory>();
+    lantern::Camera* camera = lantern::Camera::Main(m_world);
+    if (!bar || !inventory || !camera) {
+        GiveUp("there is no slot bar, inventory or camera to throw with");
+        return;
+    }
+    const Vector3 aim = AimPoint(*target);
+    auto* trajectory = m_world.FindObjectOfType<Utility::TrajectoryRenderer>(true);
+    lantern::LineRenderer* arc = trajectory ? trajectory->Line() : nullptr;
+    switch (m_phase) {
+        case 0: {  // the item in the bar (taken again after a throw that missed), selected
+            if (m_tries >= kMostTries) {
+                GiveUp(fmt::format("threw {0} {1} times; it stays whole", step.item, m_tries));
+                return;
+            }
+            if (!SlotOf(m_world, step.item)) {
+                lantern::GameObject* lying = ItemInLevel(m_world, step.item);
+                if (!lying) return;  // still flying, or not found yet
+                AutoplayStep take = step;
+                take.standAt.reset();
+                Operate(*lying, take, queue);
+                return;
+            }
+            m_presses = 0;
+            bool missing = false;
+            if (SelectItem(step.item, queue, missing)) NextPhase();
+            return;
+        }
+        case 1: {  // near enough, turned to the target (above it by the lift found so far)
+            const Vector3 standAt = step.standAt.value_or(aim);
+            if (!WalkTo(standAt, step.standAt ? kCornerReached : kThrowReach, queue)) return;
+            SetMove(0, queue);
+            const Vector3 to = aim - camera->GetTransform().Position();
+            if (LookTo(Yaw(to) + m_yawDegrees, Pitch(to) + m_liftDegrees, queue) &&
+                PhaseTime() > 0.3)
+                NextPhase();
+            return;
+        }
+        case 2: {  // the cursor free; press the slot and drag it up out of the bar
+            if (!FreeCursor(queue)) return;
+            InventorySystem::ItemUI* slot = SlotOf(m_world, step.item);
+            Vector2 from;
+            if (!slot || !ScreenMiddle(slot->GetGameObject(), from)) {
+                GiveUp("the slot of " + step.item + " is not on the screen");
+                return;
+            }
+            auto* input = lantern::InputSystem::Of(m_world);
+            const Vector2 screen = input ? input->ScreenSize() : Vector2{1920, 1080};
+            const Vector2 out{from.x, std::min(screen.y * 0.6f, from.y + screen.y * 0.35f)};
+            queue.push_back(InputEvent::MousePosition(from));
+            queue.push_back(InputEvent::KeyDown(lantern::MouseButtonKey(0)));
+            for (int f = 1; f <= kDragFrames; ++f)
+                Later(f, InputEvent::MousePosition(
+                             Vector2::Lerp(from, out, static_cast<float>(f) / kDragFrames)));
+            ++m_tries;
+            m_lastArcEnd = Vector3{1e9f, 1e9f, 1e9f};
+            NextPhase();
+            return;
+        }
+        case 3: {  // out of the bar: without a preview let go at once (a plain throw); with
+                   // one, hold until the arc shows and settles, and let go if it ends on the
+                   // target, else put the item back and aim again
+            if (!m_later.empty()) return;
+            const bool preview = arc && arc->IsEnabled() && arc->PositionCount() > 1;
+            if (!arc && PhaseTime() > 0.05) {
+                queue.push_back(InputEvent::KeyUp(lantern::MouseButtonKey(0)));
+                m_phase = 5;
+                m_phaseStart = m_world.GetTime().RealTime();
+                return;
+            }
+            if (!preview) {
+                if (PhaseTime() > bar->ThrowTimer() + 2) {
+                    GiveUp("holding " + step.item + " out of the bar shows no arc");
+                }
+                return;
+            }
+            const Vector3 end = arc->WorldPositions().back();
+            const bool settled = (end - m_lastArcEnd).Magnitude() < 0.01f;
+            m_lastArcEnd = end;
+            auto* motor = m_world.FindObjectOfType<PlayerControls::FP_Controller>();
+            if (!settled || (motor && !motor->IsGrounded())) return;
+            lantern::Bounds b{aim, {0.1f, 0.1f, 0.1f}};
+            if (auto* collider = target->GetComponent<lantern::Collider>())
+                b = collider->GetBounds();
+            b.extents = b.extents + Vector3{0.08f, 0.08f, 0.08f};
+            if (b.Contains(end)) {
+                queue.push_back(InputEvent::KeyUp(lantern::MouseButtonKey(0)));
+                m_phase = 5;
+                m_phaseStart = m_world.GetTime().RealTime();
+                return;
+            }
+            // Aim again by the angle between where the arc ends and the target.
+            const Vector3 eye = camera->GetTransform().Position();
+            m_liftDegrees += std::clamp(Pitch(aim - eye) - Pitch(end - eye), -12.0f, 12.0f);
+            m_yawDegrees +=
+                std::clamp(lantern::Mathf::DeltaAngle(Yaw(end - eye), Yaw(aim - eye)), -8.0f, 8.0f);
+            InventorySystem::ItemUI* slot = SlotOf(m_world, step.item);
+            Vector2 back;
+            if (slot) ScreenMiddle(slot->GetGameObject(), back);
+            for (int f = 1; f <= kDragFrames; ++f) Later(f, InputEvent::MousePosition(back));
+            Later(kDragFrames + 1, InputEvent::KeyUp(lantern::MouseButtonKey(0)));
+            NextPhase();
+            return;
+        }
+        case 4: {  // the item put back: let the cursor go and aim again
+            if (!m_later.empty()) return;
+            LetCursorGo(queue);
+            m_phase = 1;
+            m_phaseStart = m_world.GetTime().RealTime();
+            return;
+        }
+        default: {  // thrown: the target breaks, or the item is taken again to throw higher
+            LetCursorGo(queue);
+            if (PhaseTime() < 3) return;
+            if (!arc) m_liftDegrees += 4;
+            m_phase = 0;
+            m_phaseStart = m_world.GetTime().RealTime();
+        }
+    }
+}
+
+// ---- keypads, ladders, walking ----
+
+void AutoplayInput::Code(const AutoplayStep& step, Queue& queue) {
+    const double now = m_world.GetTime().RealTime();
+    lantern::GameObject* object = Target(step);
+    if (!object) return;
+    if (m_phase == 0) {
+        // Read the digits the sprite code draws: each renderer's picture is one of its digit
+        // pictures, the one at index d showing the digit d.
+        auto* code = object->GetComponent<GenerateSpriteCode>();
+        if (!code) {
+            GiveUp("it draws no sprite code");
+            return;
+        }
+        std::string digits;
+        for (const auto& renderer : code->renderArray) {
+            const auto& sprites = code->spriteArray;
+            const auto at = renderer ? std::find(sprites.begin(), sprites.end(), renderer->sprite)
+                                     : sprites.end();
+            if (at == sprites.end()) {
+                GiveUp("a picture of the code shows no digit");
+                return;
+            }
+            digits += std::to_string(at - sprites.begin());
+        }
+        m_code = digits;
+        lantern::Log::Info("[Autoplay] the code reads {0}", digits);
+        NextPhase();
+        return;
+    }
+    if (now < m_nextAction || !FreeCursor(queue)) return;
+    // Clear what an earlier try left (as many deletes as the code is long), then the digits,
+    // then the check button.
+    const std::size_t clears = step.erase.empty() ? 0 : m_code.size();
+    std::string name;
+    if (m_typed < clears) name = step.erase;
+    else if (m_typed < clears + m_code.size())
+        name = step.other.substr(0, step.other.find("{}")) + m_code[m_typed - clears] +
+               step.other.substr(step.other.find("{}") + 2);
+    else name = step.result;
+    lantern::GameObject* button = m_world.Find(name);
+    if (!button) {
+        if (PhaseTime() > 5) GiveUp("there is no button \"" + name + "\" to click");
+        return;
+    }
+    if (!ClickObject(*button, queue)) return;
+    m_nextAction = now + kClickEvery;
+    if (++m_typed > clears + m_code.size()) {
+        LetCursorGo(queue);
+        StepDone();
+    }
+}
+
+void AutoplayInput::Climb(const AutoplayStep& step, Queue& queue) {
+    lantern::GameObject* ladder =
+        step.target.empty() ? m_world.FindWithTag("Ladder") : Target(step);
+    lantern::GameObject* body = m_world.FindWithTag("Player");
+    auto* collider = ladder ? ladder->GetComponent<lantern::Collider>() : nullptr;
+    lantern::Camera* camera = lantern::Camera::Main(m_world);
+    if (!ladder || !body || !camera) return;
+    if (!collider) {
+        GiveUp("the ladder has no collider to climb in");
+        return;
+    }
+    const lantern::Bounds b = collider->GetBounds();
+    auto* capsule = body->GetComponent<lantern::CharacterController>();
+    const float feet =
+        capsule ? capsule->GetBounds().Min().y : body->GetTransform().Position().y - 1.0f;
+    const Vector3 foot{b.center.x, b.Min().y, b.center.z};
+    const Vector3 to = b.center - camera->GetTransform().Position();
+    switch (m_phase) {
+        case 0:  // to the foot of the ladder
+            if (WalkTo(foot, 0.5f + std::max(b.extents.x, b.extents.z), queue)) NextPhase();
+            return;
+        case 1:  // facing it, the view up the ladder
+            SetMove(0, queue);
+            if (LookTo(Yaw(to), 45, queue)) NextPhase();
+            return;
+        case 2:  // forward until the feet are at its top
+            LookTo(Yaw(to), 45, queue);
+            SetMove(1, queue);
+            if (feet >= b.Max().y - 0.15f) NextPhase();
+            return;
+        default:  // over the top and off it
+            LookTo(Yaw(to), 0, queue);
+            SetMove(1, queue);
+            if (PhaseTime() > 0.6) {
+                SetMove(0, queue);
+                StepDone();
+            }
+    }
+}
+
+void AutoplayInput::Walk(const AutoplayStep& step, Queue& queue) {
+    lantern::GameObject* object = Target(step);
+    if (!step.standAt && !object) return;
+    const Vector3 goal = step.standAt ? *step.standAt : object->GetTransform().Position();
+    if (WalkTo(goal, kCornerReached, queue)) {
+        SetMove(0, queue);
+        StepDone();
+    }
+}
+
+// ---- moving and looking ----
+
+bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue) {
     lantern::GameObject* body = m_world.FindWithTag("Player");
     if (!body) return false;
     const Vector3 at = body->GetTransform().Position();
@@ -263,25 +890,30 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, std::vector<InputEv
     return false;
 }
 
-bool AutoplayInput::LookAt(const Vector3& point, std::vector<InputEvent>& queue, bool levelPitch) {
+bool AutoplayInput::LookAt(const Vector3& point, Queue& queue, bool levelPitch) {
+    lantern::Camera* camera = lantern::Camera::Main(m_world);
+    if (!camera) return false;
+    const Vector3 to = point - camera->GetTransform().Position();
+    return LookTo(Yaw(to), levelPitch ? 0.0f : Pitch(to), queue);
+}
+
+bool AutoplayInput::LookTo(float yaw, float pitch, Queue& queue) {
     lantern::Camera* camera = lantern::Camera::Main(m_world);
     auto* input = lantern::InputSystem::Of(m_world);
     if (!camera || !input) return false;
-    const lantern::Transform& view = camera->GetTransform();
-    const Vector3 forward = view.Forward();
-    const Vector3 to = point - view.Position();
-    const float yawError = lantern::Mathf::DeltaAngle(Yaw(forward), Yaw(to));
-    const float pitchError = (levelPitch ? 0.0f : Pitch(to)) - Pitch(forward);
+    const Vector3 forward = camera->GetTransform().Forward();
+    const float yawError = lantern::Mathf::DeltaAngle(Yaw(forward), yaw);
+    const float pitchError = pitch - Pitch(forward);
     const float dx = std::clamp(yawError * kLookGain / m_degreesPerPixel, -150.0f, 150.0f);
     const float dy = std::clamp(pitchError * kLookGain / m_degreesPerPixel, -150.0f, 150.0f);
     const bool centred = std::abs(yawError) < 1.5f && std::abs(pitchError) < 2.5f;
-    if (!centred && (std::abs(dx) >= 0.5f || std::abs(dy) >= 0.5f) &&
+    if (!centred && !m_spaceHeld && (std::abs(dx) >= 0.5f || std::abs(dy) >= 0.5f) &&
         input->Map().FindAxis("Mouse X"))
         queue.push_back(InputEvent::MouseMove({std::round(dx), std::round(dy)}));
     return centred;
 }
 
-void AutoplayInput::SetMove(float forward, std::vector<InputEvent>& queue) {
+void AutoplayInput::SetMove(float forward, Queue& queue) {
     if (forward == m_forward) return;
     auto* input = lantern::InputSystem::Of(m_world);
     const lantern::AxisBinding* axis = input ? input->Map().FindAxis("Vertical") : nullptr;
@@ -306,7 +938,7 @@ void AutoplayInput::SetMove(float forward, std::vector<InputEvent>& queue) {
     }
 }
 
-void AutoplayInput::PressButton(const std::string& name, std::vector<InputEvent>& queue) {
+void AutoplayInput::PressButton(const std::string& name, Queue& queue) {
     auto* input = lantern::InputSystem::Of(m_world);
     const lantern::ButtonBinding* button = input ? input->Map().FindButton(name) : nullptr;
     if (!button || button->keys.empty()) {
@@ -315,7 +947,7 @@ void AutoplayInput::PressButton(const std::string& name, std::vector<InputEvent>
     }
     const lantern::Key key = button->keys.front();
     queue.push_back(InputEvent::KeyDown(key));
-    m_pending.push_back({InputEvent::KeyUp(key), 1});
+    Later(1, InputEvent::KeyUp(key));
 }
 
 bool AttachAutoplay(lantern::World& world, const std::filesystem::path& contentDir,

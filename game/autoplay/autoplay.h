@@ -1,11 +1,12 @@
 #pragma once
 // The autoplay run (`stillhouse run --headless --autoplay`): an input source that plays a plan
 // (autoplay_plan.h) as a player would. It only produces input events — the named buttons and
-// axes through the keys, game-pad sticks and mouse the input map binds to them, and mouse
-// clicks at a UI button's screen rectangle — and reads the world to decide what to press: where
-// the body (tag "Player") and the main camera are, the navigation mesh's path to the goal, what
-// the player's interaction ray hovers, whether a door is open. It never calls a component's
-// operation.
+// axes through the keys, game-pad sticks, mouse and wheel the input map binds to them, and
+// pointer gestures on the UI (clicks on buttons and drop-downs, presses and drags on the slot
+// bar) — and reads the world to decide what to press: where the body (tag "Player") and the
+// main camera are, the navigation mesh's path to the goal, what the player's interaction ray
+// hovers, whether a door is open, which items the slot bar shows, the arc an aimed throw
+// previews, the digits a sprite code draws. It never calls a component's operation.
 //
 // Each step that completes logs "[Autoplay] step N/M done at S s: <step>"; the run ends with
 // "[Autoplay] plan complete in S s" (status 0) or "[Autoplay] stuck on step N/M ... " (status
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/input/input_source.h"
+#include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "game/autoplay/autoplay_plan.h"
 
@@ -49,22 +51,56 @@ public:
     void GiveUp(const std::string& why);
 
 private:
-    struct Press {
-        lantern::InputEvent up;
+    using Queue = std::vector<lantern::InputEvent>;
+    /// An input event due in a later frame (a release, the next point of a drag).
+    struct Scheduled {
+        lantern::InputEvent event;
         int framesLeft = 0;
     };
 
     void Finish(Outcome outcome, const std::string& line);
     void StepDone();
-    void Click(const AutoplayStep& step, std::vector<lantern::InputEvent>& queue);
-    void Use(const AutoplayStep& step, std::vector<lantern::InputEvent>& queue);
+    void NextPhase();
+    double PhaseTime() const;
+
+    void Click(const AutoplayStep& step, Queue& queue);
+    void Choose(const AutoplayStep& step, Queue& queue);
+    void Use(const AutoplayStep& step, Queue& queue);
+    void Take(const AutoplayStep& step, Queue& queue);
+    void Select(const AutoplayStep& step, Queue& queue);
+    void UseItem(const AutoplayStep& step, Queue& queue);
+    void Combine(const AutoplayStep& step, Queue& queue);
+    void Throw(const AutoplayStep& step, Queue& queue);
+    void Code(const AutoplayStep& step, Queue& queue);
+    void Climb(const AutoplayStep& step, Queue& queue);
+    void Walk(const AutoplayStep& step, Queue& queue);
+
+    /// The step's object: the one a hint plan gave, else the first active one of its name.
+    lantern::GameObject* Target(const AutoplayStep& step) const;
+    /// Walks to `object`, turns to it and presses "UseTake" while the interaction ray hovers
+    /// it (first opening a closed container it lies in); the caller says when it is done.
+    void Operate(lantern::GameObject& object, const AutoplayStep& step, Queue& queue);
+    /// Presses the item's slot key (or turns the wheel) until its slot is the selected one;
+    /// true once it is. False also when the bar does not show the item (`missing` set).
+    bool SelectItem(const std::string& item, Queue& queue, bool& missing);
     /// Walks along the mesh toward `goal`; true once there (or as near as the mesh allows).
-    bool WalkTo(const lantern::Vector3& goal, float reach, std::vector<lantern::InputEvent>& queue);
+    bool WalkTo(const lantern::Vector3& goal, float reach, Queue& queue);
     /// Turns the view toward `point` with the look axes; true when it is near the view centre.
-    bool LookAt(const lantern::Vector3& point, std::vector<lantern::InputEvent>& queue,
-                bool levelPitch = false);
-    void SetMove(float forward, std::vector<lantern::InputEvent>& queue);
-    void PressButton(const std::string& name, std::vector<lantern::InputEvent>& queue);
+    bool LookAt(const lantern::Vector3& point, Queue& queue, bool levelPitch = false);
+    /// Turns the view to a yaw and pitch (degrees); true when there.
+    bool LookTo(float yaw, float pitch, Queue& queue);
+    void SetMove(float forward, Queue& queue);
+    void PressButton(const std::string& name, Queue& queue);
+    /// Holds Space while the cursor is locked in play, so that the pointer reaches the UI (the
+    /// desktop game frees the cursor while it is held); true once the cursor is free.
+    bool FreeCursor(Queue& queue);
+    void LetCursorGo(Queue& queue);
+    /// Moves the mouse to `at` and clicks the left button (down now, up next frame).
+    void ClickAt(lantern::Vector2 at, Queue& queue);
+    /// Clicks the middle of a UI object's rectangle; false (with the step given up) when it
+    /// has none or the middle is not on it.
+    bool ClickObject(lantern::GameObject& object, Queue& queue);
+    void Later(int frames, const lantern::InputEvent& event);
 
     void Report();
 
@@ -74,14 +110,27 @@ private:
     double m_limit;
     Outcome m_outcome = Outcome::Running;
     std::size_t m_step = 0;
-    double m_stepStart = -1;       // game time the step began
-    double m_nextAction = 0;       // real time of the next click or press allowed
-    int m_presses = 0;             // presses in this step
-    std::vector<Press> m_pending;  // releases due in a later frame
-    float m_forward = 0;           // the move value in force
+    double m_stepStart = -1;         // real time the step began
+    int m_phase = 0;                 // where a step of several parts is
+    double m_phaseStart = 0;         // real time the phase began
+    int m_tries = 0;                 // attempts of the step's gesture (a throw, a drag)
+    double m_nextAction = 0;         // real time of the next click or press allowed
+    double m_aimSince = 0;           // real time the view began turning to the object's point
+    int m_aimTry = 0;                // which point of the object the view turns to
+    int m_presses = 0;               // presses in this step
+    std::vector<Scheduled> m_later;  // events due in later frames
+    float m_forward = 0;             // the move value in force
+    bool m_spaceHeld = false;        // Space held to free the cursor
     std::vector<lantern::Vector3> m_corners;
     double m_pathTime = -1;          // real time the path was planned
     float m_degreesPerPixel = 0.2f;  // the default look sensitivity's turn per mouse pixel
+    int m_count = 0;                 // take: slots with the item when the step began
+    std::string m_itemId;            // take: the item's id
+    float m_liftDegrees = 0;         // throw: how far above the target the view aims
+    float m_yawDegrees = 0;          // throw: how far beside it
+    lantern::Vector3 m_lastArcEnd;   // throw: the previewed arc's end in the last frame
+    std::string m_code;              // code: the digits read
+    std::size_t m_typed = 0;         // code: buttons clicked
 };
 
 /// Reads content/data/autoplay/<scene>.json and adds an AutoplayInput to the world's input

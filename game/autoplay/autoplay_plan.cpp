@@ -1,13 +1,87 @@
 #include "game/autoplay/autoplay_plan.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/data/json_file.h"
 
 namespace Ferrowin::Autoplay {
+namespace {
+
+using Kind = AutoplayStep::Kind;
+
+/// What a step's first key says it is, and the other texts it takes: the field each fills.
+struct KindRow {
+    const char* key;
+    Kind kind;
+    bool targetIsItem;  // the first key names an item (its id), not an object
+    /// Further text fields: "on", "at", "with", "option", ... with the member they fill.
+    std::vector<std::pair<const char*, std::string AutoplayStep::*>> texts;
+    std::vector<const char*> required;
+};
+
+const std::vector<KindRow>& Kinds() {
+    static const std::vector<KindRow> rows = {
+        {"click", Kind::Click, false, {}, {}},
+        {"choose", Kind::Choose, false, {{"option", &AutoplayStep::other}}, {"option"}},
+        {"use", Kind::Use, false, {}, {}},
+        {"take", Kind::Take, false, {}, {}},
+        {"select", Kind::Select, true, {}, {}},
+        {"useItem", Kind::UseItem, true, {{"on", &AutoplayStep::target}}, {"on"}},
+        {"combine",
+         Kind::Combine,
+         true,
+         {{"with", &AutoplayStep::other}, {"into", &AutoplayStep::result}},
+         {"with"}},
+        {"throw", Kind::Throw, true, {{"at", &AutoplayStep::target}}, {"at"}},
+        {"code",
+         Kind::Code,
+         false,
+         {{"keys", &AutoplayStep::other},
+          {"ok", &AutoplayStep::result},
+          {"del", &AutoplayStep::erase}},
+         {"keys", "ok"}},
+        {"climb", Kind::Climb, false, {}, {}},
+        {"walk", Kind::Walk, false, {}, {}},
+    };
+    return rows;
+}
+
+std::string KindNames() {
+    std::string names;
+    for (const KindRow& row : Kinds()) names += std::string(names.empty() ? "" : ", ") + row.key;
+    return names;
+}
+
+}  // namespace
 
 std::string AutoplayStep::Describe() const {
-    return std::string(kind == Kind::Click ? "click" : "use") + " \"" + target + "\"";
+    const std::string quoted = "\"" + target + "\"";
+    switch (kind) {
+        case Kind::Click:
+            return "click " + quoted;
+        case Kind::Choose:
+            return "choose \"" + other + "\" in " + quoted;
+        case Kind::Use:
+            return "use " + quoted;
+        case Kind::Take:
+            return "take " + quoted;
+        case Kind::Select:
+            return "select " + item;
+        case Kind::UseItem:
+            return "use " + item + " on " + quoted;
+        case Kind::Combine:
+            return "combine " + item + " with " + other + (result.empty() ? "" : " into " + result);
+        case Kind::Throw:
+            return "throw " + item + " at " + quoted;
+        case Kind::Code:
+            return "type the code of " + quoted;
+        case Kind::Climb:
+            return "climb " + quoted;
+        case Kind::Walk:
+            return "walk to " + (target.empty() ? std::string("a point") : quoted);
+    }
+    return quoted;
 }
 
 bool AutoplayPlan::Load(const std::filesystem::path& file, AutoplayPlan& out, std::string& error) {
@@ -36,15 +110,32 @@ bool AutoplayPlan::Parse(const std::string& text, const std::string& name, Autop
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const auto& s = steps[i];
         if (!s.is_object()) return fail(i, "expected an object");
+        const KindRow* kind = nullptr;
+        int kinds = 0;
+        for (const KindRow& row : Kinds()) {
+            if (s.contains(row.key)) {
+                kind = &row;
+                ++kinds;
+            }
+        }
+        if (kinds != 1) return fail(i, "expected exactly one of " + KindNames());
         AutoplayStep step;
-        const bool click = s.contains("click");
-        const bool use = s.contains("use");
-        if (click == use) return fail(i, "expected exactly one of \"click\" or \"use\"");
-        step.kind = click ? AutoplayStep::Kind::Click : AutoplayStep::Kind::Use;
-        const auto& target = s[click ? "click" : "use"];
-        if (!target.is_string() || target.get<std::string>().empty())
-            return fail(i, "expected an object name");
-        step.target = target.get<std::string>();
+        step.kind = kind->kind;
+        const auto& first = s[kind->key];
+        // "walk" may give only where to stand.
+        const bool optional = kind->kind == Kind::Walk && s.contains("standAt");
+        if (!first.is_string() || (first.get<std::string>().empty() && !optional))
+            return fail(i, kind->targetIsItem ? "expected an item id" : "expected an object name");
+        (kind->targetIsItem ? step.item : step.target) = first.get<std::string>();
+        for (const auto& [key, member] : kind->texts) {
+            if (!s.contains(key)) continue;
+            if (!s[key].is_string() || s[key].get<std::string>().empty())
+                return fail(i, "\"" + std::string(key) + "\" must be a text");
+            step.*member = s[key].get<std::string>();
+        }
+        for (const char* key : kind->required) {
+            if (!s.contains(key)) return fail(i, "\"" + std::string(key) + "\" is missing");
+        }
         if (s.contains("standAt")) {
             const auto& p = s["standAt"];
             if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() ||
@@ -59,10 +150,20 @@ bool AutoplayPlan::Parse(const std::string& text, const std::string& name, Autop
                 return fail(i, "\"timeout\" must be a number of seconds above 0");
             step.timeout = s["timeout"].get<double>();
         }
-        for (const auto& [key, value] : s.items()) {
-            if (key != "click" && key != "use" && key != "standAt" && key != "timeout")
-                return fail(i, "unknown field \"" + key + "\"");
+        if (s.contains("optional")) {
+            if (!s["optional"].is_boolean() || step.kind != Kind::Click)
+                return fail(i, "\"optional\" is true or false, on a click");
+            step.optional = s["optional"].get<bool>();
         }
+        for (const auto& [key, value] : s.items()) {
+            const bool known =
+                key == kind->key || key == "standAt" || key == "timeout" || key == "optional" ||
+                std::any_of(kind->texts.begin(), kind->texts.end(),
+                            [&key = key](const auto& field) { return key == field.first; });
+            if (!known) return fail(i, "unknown field \"" + key + "\"");
+        }
+        if (step.kind == Kind::Code && step.other.find("{}") == std::string::npos)
+            return fail(i, "\"keys\" must hold {} where the digit goes");
         plan.steps.push_back(std::move(step));
     }
     if (plan.steps.empty()) {

@@ -3,16 +3,28 @@
 // content/data/autoplay/<scene>.json:
 //
 //     {"steps": [
-//       {"click": "Menu_Play"},                       // press a UI button with the mouse
-//       {"use": "Wardrobe Door Leaf"},                // walk there, look at it, press "UseTake"
-//       {"use": "Bedroom Door Leaf", "standAt": [-2.6, 3, -2.3], "timeout": 90}
+//       {"click": "Menu_Play"},                        // press a UI button with the mouse
+//       {"choose": "Difficulty", "option": "Hard"},    // pick a drop-down's option by clicking
+//       {"use": "Wardrobe Door"},                      // walk there, look at it, press "UseTake"
+//       {"take": "Brick"},                             // the same for an item: into the bar
+//       {"select": "Key"},                             // the item's slot key ("Cell1"-"Cell4")
+//       {"useItem": "Key", "on": "Bottom Drawer"},     // select it, then use the object
+//       {"combine": "Knife", "with": "Whetstone", "into": "SharpKnife"},  // drag slot on slot
+//       {"throw": "Brick", "at": "Glass Pane"},        // drag it out of the bar at the object
+//       {"code": "Wall Code", "keys": "Key {}", "ok": "Key OK", "del": "Key Del"},
+//       {"climb": "Ladder"},                           // up the ladder of that name
+//       {"walk": "Spawn Pad"}                          // walk to an object (or "standAt")
 //     ]}
 //
-// Objects are named as in the scene (the first active object of that name). A "click" step is
-// done when the button is hidden or no longer interactable, a "use" step when the object's
-// Interactable reports open. "standAt" (optional) is where to stand to use it (the nearest
-// point of the navigation mesh to the object otherwise); "timeout" is in seconds of game time
-// (default 120).
+// Objects are named as in the scene (the first active object of that name); items by their
+// item id. "use" is done when the object's Interactable reports open, "take" when one more slot
+// of the bar shows the item, "select" when its slot is the selected one, "combine" when the bar
+// shows "into" (or, without it, neither of the two), "throw" when the object's collider is off
+// (it broke), "code" when the digits drawn by the sprite code's renderers are typed on the
+// keypad buttons ("keys" with {} for the digit) and "ok" is pressed, "climb" when the player's
+// feet are up at the top of the ladder's trigger. "standAt" (optional, [x, y, z]) is where to
+// stand; "timeout" is in seconds of game time (default 120). A "click" step with "optional":
+// true is skipped when its button has not shown within a second (a first-start panel).
 
 #include <filesystem>
 #include <optional>
@@ -21,17 +33,51 @@
 
 #include "engine/math/vector3.h"
 
+namespace lantern {
+class GameObject;
+}
+
 namespace Ferrowin::Autoplay {
 
 /// One step of a plan.
 struct AutoplayStep {
-    enum class Kind { Click, Use };
+    enum class Kind {
+        Click,
+        Choose,
+        Use,
+        Take,
+        Select,
+        UseItem,
+        Combine,
+        Throw,
+        Code,
+        Climb,
+        Walk
+    };
     Kind kind = Kind::Use;
-    std::string target;                       ///< the object's name
+    /// The object: the button, drop-down, interactable, item, lock ("on"), throw target
+    /// ("at"), sprite code, ladder or walk goal, by name.
+    std::string target;
+    /// The item id of select, useItem, throw and combine (its first item).
+    std::string item;
+    /// combine: the second item id ("with"); choose: the option ("option"); code: the keypad
+    /// button name pattern ("keys").
+    std::string other;
+    /// combine: the item made ("into"); code: the button that checks the entry ("ok").
+    std::string result;
+    /// code: the button that deletes a digit ("del"; optional).
+    std::string erase;
     std::optional<lantern::Vector3> standAt;  ///< where to stand, world metres
     double timeout = 120;                     ///< game seconds before the run counts as stuck
+    /// click: a button that may not show (a first-start panel); skipped when it has not shown
+    /// within a second.
+    bool optional = false;
+    /// Set by plans made from the level's hints: the object itself (its name may repeat), and
+    /// the step of the hint variation it completes (-1 for a plan file's step).
+    lantern::GameObject* object = nullptr;
+    int hintStep = -1;
 
-    /// "click \"Menu_Play\"", "use \"Wardrobe Door Leaf\"".
+    /// "click \"Menu_Play\"", "use \"Wardrobe Door\"", "throw Brick at \"Glass Pane\"".
     std::string Describe() const;
 };
 

@@ -56,14 +56,26 @@ TEST(Autoplay, PlaysTheDemoPlanStepByStepAndARecordingOfItReplaysToTheSameLog) {
          "--seconds", "60", "--record", recording, "--data-dir", (dir.Path() / "a").string()});
     ASSERT_EQ(played.status, 0) << played.output;
     EXPECT_THAT(LinesWith(played.output, "error: "), ::testing::IsEmpty()) << played.output;
-    const auto steps = LinesWith(played.output, "[Autoplay] ");
-    ASSERT_EQ(steps.size(), 5u) << played.output;
-    EXPECT_THAT(steps[1], MatchesRegex("step 1/3 done at [0-9.]+ s: use \"Wardrobe Door\""));
-    EXPECT_THAT(steps[2], MatchesRegex("step 2/3 done at [0-9.]+ s: use \"Top Drawer\""));
-    EXPECT_THAT(steps[3], MatchesRegex("step 3/3 done at [0-9.]+ s: use \"Hall Door\""));
-    EXPECT_THAT(steps[4], MatchesRegex("plan complete in [0-9.]+ s"));
-    // The room's own watch saw each one open, in that order, at its game time.
-    EXPECT_THAT(LinesWith(played.output, " OnOpen"), ::testing::SizeIs(3));
+    const auto steps = LinesWith(played.output, "[Autoplay] step ");
+    EXPECT_THAT(steps,
+                ElementsAre(MatchesRegex("1/6 done at [0-9.]+ s: use \"Wardrobe Door\""),
+                            MatchesRegex("2/6 done at [0-9.]+ s: use \"Hall Door\""),
+                            MatchesRegex("3/6 done at [0-9.]+ s: take \"Brick\""),
+                            MatchesRegex("4/6 done at [0-9.]+ s: take \"Key\""),
+                            MatchesRegex("5/6 done at [0-9.]+ s: use Key on \"Bottom Drawer\""),
+                            MatchesRegex("6/6 done at [0-9.]+ s: throw Brick at \"Glass Pane\"")))
+        << played.output;
+    EXPECT_THAT(played.output, HasSubstr("[Autoplay] plan complete in "));
+    // The room's own watch saw the doors and drawers open: the key lay in the top drawer,
+    // opened on the way to it, and closed again because it stood in the way of the bottom one,
+    // which the key opened (the wrong selection would have kept it shut); the brick broke the
+    // glass (its hit is logged with the brick's mass).
+    EXPECT_THAT(LinesWith(played.output, "[InteractionWatch] "),
+                ::testing::IsSupersetOf(
+                    {HasSubstr("Wardrobe Door OnOpen"), HasSubstr("Hall Door OnOpen"),
+                     HasSubstr("Top Drawer OnOpen"), HasSubstr("Top Drawer OnClose"),
+                     HasSubstr("Bottom Drawer OnUnlock"), HasSubstr("Bottom Drawer OnOpen")}));
+    EXPECT_THAT(played.output, HasSubstr("[mass:'1.50']"));
 
     // The replay presses the same keys in the same frames: the same room log, time for time,
     // over as many frames as the run took.
@@ -79,7 +91,7 @@ TEST(Autoplay, PlaysTheDemoPlanStepByStepAndARecordingOfItReplaysToTheSameLog) {
     const std::vector<std::string> skip = {"[Autoplay]", "[ScriptedInput]", "[stillhouse]",
                                            "[NavMesh]"};
     const auto room = LinesWithout(played.output, skip);
-    EXPECT_THAT(LinesWith(replayed.output, " OnOpen"), ::testing::SizeIs(3));
+    EXPECT_THAT(LinesWith(replayed.output, " OnOpen"), ::testing::SizeIs(4));
     EXPECT_EQ(LinesWithout(replayed.output, skip), room);
 }
 
@@ -90,11 +102,13 @@ TEST(Autoplay, StartsLevelAFromTheMainMenuAndOpensTheBedroomInOrder) {
                                       "120", "--data-dir", (dir.Path() / "data").string()});
     ASSERT_EQ(run.status, 0) << run.output;
     const auto steps = LinesWith(run.output, "[Autoplay] step ");
-    ASSERT_EQ(steps.size(), 4u) << run.output;
-    EXPECT_THAT(steps[0], HasSubstr(": click \"Menu_Play\""));
-    EXPECT_THAT(steps[1], HasSubstr(": use \"Wardrobe Door Leaf\""));
-    EXPECT_THAT(steps[2], HasSubstr(": use \"Nightstand Drawer\""));
-    EXPECT_THAT(steps[3], HasSubstr(": use \"Bedroom Door Leaf\""));
+    // A fresh data folder: the first-start panel shows before the main menu.
+    ASSERT_EQ(steps.size(), 5u) << run.output;
+    EXPECT_THAT(steps[0], HasSubstr(": click \"Menu_Accept\""));
+    EXPECT_THAT(steps[1], HasSubstr(": click \"Menu_Play\""));
+    EXPECT_THAT(steps[2], HasSubstr(": use \"Wardrobe Door Leaf\""));
+    EXPECT_THAT(steps[3], HasSubstr(": use \"Nightstand Drawer\""));
+    EXPECT_THAT(steps[4], HasSubstr(": use \"Bedroom Door Leaf\""));
     EXPECT_THAT(run.output, HasSubstr("[Autoplay] plan complete in "));
 }
 
@@ -106,7 +120,7 @@ TEST(Autoplay, EndsWithWhatItWasStuckOnAndStatusOne) {
          "--seconds", "0.5", "--data-dir", (dir.Path() / "a").string()});
     EXPECT_EQ(late.status, 1) << late.output;
     EXPECT_THAT(LinesWith(late.output, "error: [Autoplay] "),
-                ElementsAre(HasSubstr("stuck on step 1/3 (use \"Wardrobe Door\")")))
+                ElementsAre(HasSubstr("stuck on step 1/6 (use \"Wardrobe Door\")")))
         << late.output;
 
     // A step whose object never shows up outlives its timeout.
@@ -142,20 +156,31 @@ TEST(AutoplayPlan, RefusesStepsItCannotPlayNamingTheStep) {
         const char* json;
         const char* error;
     };
-    for (const Case& c : {
-             Case{R"({"steps": [{"use": "A"}, {"walk": "B"}]})",
-                  "plan.json: step 2: expected exactly one of \"click\" or \"use\""},
-             Case{R"({"steps": [{"click": "A", "use": "B"}]})",
-                  "plan.json: step 1: expected exactly one of \"click\" or \"use\""},
-             Case{R"({"steps": [{"use": ""}]})", "plan.json: step 1: expected an object name"},
-             Case{R"({"steps": [{"use": "A", "standAt": [1, 2]}]})",
-                  "plan.json: step 1: \"standAt\" must be [x, y, z]"},
-             Case{R"({"steps": [{"use": "A", "timeout": 0}]})",
-                  "plan.json: step 1: \"timeout\" must be a number of seconds above 0"},
-             Case{R"({"steps": [{"use": "A", "untl": "open"}]})",
-                  "plan.json: step 1: unknown field \"untl\""},
-             Case{R"([])", "plan.json: expected {\"steps\": [...]}"},
-         }) {
+    for (
+        const Case& c : {
+            Case{
+                R"({"steps": [{"use": "A"}, {"run": "B"}]})",
+                "plan.json: step 2: expected exactly one of click, choose, use, take, select, useItem, combine, throw, code, climb, walk"},
+            Case{
+                R"({"steps": [{"click": "A", "use": "B"}]})",
+                "plan.json: step 1: expected exactly one of click, choose, use, take, select, useItem, combine, throw, code, climb, walk"},
+            Case{R"({"steps": [{"use": ""}]})", "plan.json: step 1: expected an object name"},
+            Case{R"({"steps": [{"use": "A", "standAt": [1, 2]}]})",
+                 "plan.json: step 1: \"standAt\" must be [x, y, z]"},
+            Case{R"({"steps": [{"use": "A", "timeout": 0}]})",
+                 "plan.json: step 1: \"timeout\" must be a number of seconds above 0"},
+            Case{R"({"steps": [{"use": "A", "untl": "open"}]})",
+                 "plan.json: step 1: unknown field \"untl\""},
+            Case{R"({"steps": [{"useItem": "Key"}]})", "plan.json: step 1: \"on\" is missing"},
+            Case{R"({"steps": [{"select": ""}]})", "plan.json: step 1: expected an item id"},
+            Case{R"({"steps": [{"combine": "A", "with": ""}]})",
+                 "plan.json: step 1: \"with\" must be a text"},
+            Case{R"({"steps": [{"take": "A", "on": "B"}]})",
+                 "plan.json: step 1: unknown field \"on\""},
+            Case{R"({"steps": [{"code": "Wall", "keys": "Key", "ok": "OK"}]})",
+                 "plan.json: step 1: \"keys\" must hold {} where the digit goes"},
+            Case{R"([])", "plan.json: expected {\"steps\": [...]}"},
+        }) {
         SCOPED_TRACE(c.json);
         AutoplayPlan plan;
         std::string error;
@@ -165,12 +190,20 @@ TEST(AutoplayPlan, RefusesStepsItCannotPlayNamingTheStep) {
     AutoplayPlan plan;
     std::string error;
     ASSERT_TRUE(AutoplayPlan::Parse(
-        R"({"steps": [{"click": "Menu_Play"}, {"use": "Door", "standAt": [1, 0, 2], "timeout": 9}]})",
+        R"({"steps": [{"click": "Menu_Play"}, {"use": "Door", "standAt": [1, 0, 2], "timeout": 9},
+                      {"combine": "Knife", "with": "Whetstone", "into": "SharpKnife"},
+                      {"code": "Wall Code", "keys": "Key {}", "ok": "Key OK"},
+                      {"choose": "Difficulty", "option": "Hard"}, {"walk": "", "standAt": [0, 0, 1]}]})",
         "plan.json", plan, error))
         << error;
-    ASSERT_EQ(plan.steps.size(), 2u);
+    ASSERT_EQ(plan.steps.size(), 6u);
     EXPECT_EQ(plan.steps[0].Describe(), "click \"Menu_Play\"");
     EXPECT_EQ(plan.steps[1].Describe(), "use \"Door\"");
+    EXPECT_EQ(plan.steps[2].Describe(), "combine Knife with Whetstone into SharpKnife");
+    EXPECT_EQ(plan.steps[3].other, "Key {}");
+    EXPECT_EQ(plan.steps[3].result, "Key OK");
+    EXPECT_EQ(plan.steps[4].Describe(), "choose \"Hard\" in \"Difficulty\"");
+    EXPECT_EQ(plan.steps[5].standAt, lantern::Vector3(0, 0, 1));
     EXPECT_EQ(plan.steps[1].standAt, lantern::Vector3(1, 0, 2));
     EXPECT_EQ(plan.steps[1].timeout, 9);
 }
