@@ -11,6 +11,7 @@
 
 #include "engine/core/world.h"
 
+#include "engine/core/host_world.h"
 #include "engine/core/log.h"
 #include "engine/core/routine_state.h"
 #include "engine/core/type_of.h"
@@ -27,6 +28,7 @@ World::World() : m_keptScene(std::make_unique<Scene>("KeptAcrossLoads", -1)) {
 }
 
 World::~World() {
+    HostWorld::Release(*this);
     // Tear down without moments: the world is going away, nothing may run any more.
     for (auto& state : m_routines) {
         for (auto h : state->stack) h.destroy();

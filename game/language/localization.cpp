@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/component.h"
+#include "engine/core/host_world.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
@@ -32,11 +33,6 @@ Table& TheTable() {
     return table;
 }
 
-std::vector<lantern::Ref<lantern::Component>>& Anchors() {
-    static std::vector<lantern::Ref<lantern::Component>> anchors;
-    return anchors;
-}
-
 constexpr const char* kCurrentLanguageKey = "CurrentLanguage";
 
 }  // namespace
@@ -56,7 +52,7 @@ bool Localization::Init() {
 }
 
 bool Localization::LoadFile(std::string& text) {
-    lantern::World* world = HostWorld();
+    lantern::World* world = lantern::HostWorld::Get();
     lantern::Resources* resources = world ? lantern::Resources::Of(*world) : nullptr;
     if (!resources) {
         lantern::Log::Error("[Localization.Init] No resources to load \"{0}\" from", kResourcePath);
@@ -166,22 +162,8 @@ void Localization::SetCurrentLanguage(LanguageType language) {
     OnLangaugeSet.Raise(language);
 }
 
-void Localization::Attach(lantern::Component& component) {
-    auto& anchors = Anchors();
-    std::erase_if(anchors, [&](const lantern::Ref<lantern::Component>& a) {
-        return !a || a.Get() == &component;
-    });
-    anchors.emplace_back(&component);
-}
-
-lantern::World* Localization::HostWorld() {
-    auto& anchors = Anchors();
-    std::erase_if(anchors, [](const lantern::Ref<lantern::Component>& a) { return !a; });
-    return anchors.empty() ? nullptr : &anchors.back()->GetWorld();
-}
-
 lantern::Preferences* Localization::Prefs() {
-    lantern::World* world = HostWorld();
+    lantern::World* world = lantern::HostWorld::Get();
     lantern::AppServices* services = world ? lantern::AppServices::Of(*world) : nullptr;
     return services ? &services->Prefs() : nullptr;
 }

@@ -57,13 +57,10 @@ public:
 
     // ---- the host world, tools and tests ----
 
-    /// Takes the table and the language from the world `component` lives in (its resources and
-    /// preferences store) for as long as the component lives. Localization components call this
-    /// when created; while several live, the latest attached one's world is used.
-    static void Attach(lantern::Component& component);
-    /// The world of the latest attached live component; null when none lives.
-    static lantern::World* HostWorld();
-    /// The preferences store of that world; null when there is none.
+    // The table and the language come from lantern::HostWorld (its resources and preferences
+    // store); localization components anchor their world there when created.
+
+    /// The preferences store of the host world; null when there is none.
     static lantern::Preferences* Prefs();
 
     /// Parses `text` as the table and marks it loaded, replacing any table (tools and tests).

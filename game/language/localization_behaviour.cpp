@@ -1,5 +1,7 @@
 #include "game/language/localization_behaviour.h"
 
+#include "engine/core/host_world.h"
+
 #include "game/language/localization.h"
 
 void LocalizationBehaviour::Bind(lantern::TypeBuilder<LocalizationBehaviour>& type) {
@@ -7,7 +9,7 @@ void LocalizationBehaviour::Bind(lantern::TypeBuilder<LocalizationBehaviour>& ty
 }
 
 void LocalizationBehaviour::OnCreate() {
-    Localization::Attach(*this);
+    lantern::HostWorld::Anchor(*this);
     if (!Localization::IsInited()) Localization::Init();
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/host_world.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/runtime/app_services.h"
@@ -24,7 +25,7 @@ void LocalizationUtils::Bind(lantern::TypeBuilder<LocalizationUtils>& type) {
     type.Operation("UpdateAll", &LocalizationUtils::UpdateAll);
 }
 
-void LocalizationUtils::OnCreate() { Localization::Attach(*this); }
+void LocalizationUtils::OnCreate() { lantern::HostWorld::Anchor(*this); }
 
 void LocalizationUtils::OnStart() {
     lantern::AppServices* services = lantern::AppServices::Of(GetWorld());
@@ -54,7 +55,7 @@ void LocalizationUtils::OnStart() {
 }
 
 bool LocalizationUtils::Apply(LanguageType language) {
-    Localization::Attach(*this);
+    lantern::HostWorld::Anchor(*this);
     if (!Localization::IsInited() && !Localization::Init()) return false;
     Localization::SetCurrentLanguage(language);
     return true;

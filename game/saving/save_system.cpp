@@ -13,6 +13,7 @@
 #include "game/services/service_locator.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/host_world.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/runtime/app_services.h"
@@ -225,7 +226,7 @@ void SaveSystem::EndPendingLoad() {
 }
 
 std::string SaveSystem::SaveFilePath() {
-    lantern::World* world = ServiceLocator::HostWorld();
+    lantern::World* world = lantern::HostWorld::Get();
     lantern::AppServices* services = world ? lantern::AppServices::Of(*world) : nullptr;
     static lantern::Application standalone;  // a world without app services: the default folder
     const std::filesystem::path& folder =
@@ -236,7 +237,7 @@ std::string SaveSystem::SaveFilePath() {
 void SaveSystem::InitDeps() { fileManager = ServiceLocator::Get<FileSystem::IFileManager>(); }
 
 void SaveSystem::Start() {
-    lantern::World* world = ServiceLocator::HostWorld();
+    lantern::World* world = lantern::HostWorld::Get();
     if (!world) return;
     for (SaveableComponent* component : world->FindObjectsOfType<SaveableComponent>(true)) {
         component->SubscribeForSaving(*this);
@@ -244,7 +245,7 @@ void SaveSystem::Start() {
 }
 
 void SaveSystem::Save() {
-    lantern::World* world = ServiceLocator::HostWorld();
+    lantern::World* world = lantern::HostWorld::Get();
     if (!fileManager || !world) {
         lantern::Log::Error("[{0}.Save] No file manager is registered: nothing is saved",
                             SystemName());
@@ -258,7 +259,7 @@ void SaveSystem::Save() {
 }
 
 void SaveSystem::Load() {
-    lantern::World* world = ServiceLocator::HostWorld();
+    lantern::World* world = lantern::HostWorld::Get();
     if (!fileManager || !world) {
         lantern::Log::Error("[{0}.Load] No file manager is registered: nothing is loaded",
                             SystemName());

@@ -22,7 +22,7 @@ class IFileManager;
 namespace Ferrowin::SavingSystem {
 
 /// The default implementation of ISaveSystem. Works in the services' host world
-/// (ServiceLocator::HostWorld) and writes through the registered IFileManager.
+/// (lantern::HostWorld) and writes through the registered IFileManager.
 ///
 /// The walks look at a component's registered fields (its own of any access, its bases'
 /// non-private ones), by declared type:

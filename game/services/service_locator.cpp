@@ -20,11 +20,6 @@ std::vector<std::unique_ptr<IService>>& Retired() {
     return retired;
 }
 
-lantern::World*& Host() {
-    static lantern::World* world = nullptr;
-    return world;
-}
-
 /// Converts a pointer to an instance of `from` into a pointer to its `target` part (a base or
 /// an implemented interface); null when `from` is not a `target`.
 void* Upcast(const lantern::TypeInfo& from, void* self, const lantern::TypeInfo& target) {
@@ -118,7 +113,6 @@ void ServiceLocator::Dispose() {
     doomed.swap(Map());
     std::vector<std::unique_ptr<IService>> retired;
     retired.swap(Retired());
-    Host() = nullptr;
     // Later registrations are destroyed first, as they may hold references to earlier ones;
     // then the instances taken out before, which registered services may still point at.
     while (!doomed.empty()) doomed.pop_back();
@@ -126,9 +120,5 @@ void ServiceLocator::Dispose() {
 }
 
 const ServiceMap& ServiceLocator::Services() { return Map(); }
-
-lantern::World* ServiceLocator::HostWorld() { return Host(); }
-
-void ServiceLocator::SetHostWorld(lantern::World* world) { Host() = world; }
 
 }  // namespace Halvory::ServiceLocator

@@ -59,17 +59,12 @@ public:
     static void Init();
     /// Clean on every service registered when the call began.
     static void CleanUp();
-    /// Empties the registry, destroys its instances (latest first) and then those replaced or
-    /// removed before, and forgets the host world.
+    /// Empties the registry and destroys its instances (latest first) and then those replaced
+    /// or removed before.
     static void Dispose();
 
     /// The registered services, in insertion order.
     static const ServiceMap& Services();
-
-    /// The world the services run in (set by the bootstrapper that filled the registry), or
-    /// null. Services reach scenes, the clock and the application through it.
-    static lantern::World* HostWorld();
-    static void SetHostWorld(lantern::World* world);
 
 private:
     static IService* Find(const lantern::TypeInfo& interfaceType);

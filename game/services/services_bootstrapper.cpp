@@ -4,6 +4,7 @@
 #include "game/services/service_locator.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/host_world.h"
 #include "engine/core/log.h"
 #include "engine/core/system.h"
 #include "engine/core/type_registry.h"
@@ -13,13 +14,21 @@ namespace Halvory::ServiceLocator {
 
 namespace {
 
+/// The world whose bootstrapper filled the registry (null once it was emptied by the owner).
+lantern::World*& RegistryWorld() {
+    static lantern::World* world = nullptr;
+    return world;
+}
+
 /// Ends the run for the registry when the hosting world is torn down (which runs no
 /// OnDestroy): the services go while the world's other systems still exist.
 class ServiceHost final : public lantern::System {
 public:
     explicit ServiceHost(lantern::World& world) : m_world(world) {}
     ~ServiceHost() override {
-        if (ServiceLocator::HostWorld() == &m_world) ServiceLocator::Dispose();
+        if (RegistryWorld() != &m_world) return;
+        RegistryWorld() = nullptr;
+        ServiceLocator::Dispose();
     }
 
 private:
@@ -52,7 +61,8 @@ void ServicesBootstrapper::OnCreate() {
     m_Instance = this;
     world.KeepAcrossLoads(GetGameObject());
     if (!world.GetSystem<ServiceHost>()) world.AddSystem(std::make_unique<ServiceHost>(world));
-    ServiceLocator::SetHostWorld(&world);
+    lantern::HostWorld::Anchor(*this);
+    RegistryWorld() = &world;
 
     std::string error;
     if (!Bootstrap(error)) {
@@ -69,7 +79,10 @@ void ServicesBootstrapper::OnDestroy() {
         GetWorld().sceneUnloaded.Remove(m_unloadSubscription);
         m_unloadSubscription = 0;
     }
-    if (m_IsDisposing) ServiceLocator::Dispose();
+    if (m_IsDisposing) {
+        RegistryWorld() = nullptr;
+        ServiceLocator::Dispose();
+    }
 }
 
 bool ServicesBootstrapper::Bootstrap(std::string& error) {

@@ -2,6 +2,7 @@
 
 #include "game/services/service_locator.h"
 
+#include "engine/core/host_world.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
@@ -13,7 +14,7 @@ namespace Ferrowin::FileSystem {
 namespace {
 
 lantern::Resources* ShippedResources() {
-    lantern::World* world = Halvory::ServiceLocator::ServiceLocator::HostWorld();
+    lantern::World* world = lantern::HostWorld::Get();
     return world ? lantern::Resources::Of(*world) : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "game/ui/dropdown_translator.h"
 
+#include "engine/core/host_world.h"
 #include "engine/ui/dropdown.h"
 #include "game/language/localization.h"
 
@@ -10,7 +11,7 @@ void DropdownTranslator::Bind(lantern::TypeBuilder<DropdownTranslator>& type) {
 }
 
 void DropdownTranslator::OnStart() {
-    Localization::Attach(*this);
+    lantern::HostWorld::Anchor(*this);
     if (lantern::Dropdown* list = dropdown.Get()) {
         for (const lantern::DropdownOption& option : list->options)
             m_phrases.push_back(option.text);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/host_world.h"
 #include "engine/core/world.h"
 #include "engine/input/input_map.h"
 #include "engine/input/input_system.h"
@@ -98,7 +99,7 @@ std::string KeyBindingsMenu::Label(const std::string& phrase, const std::string&
 }
 
 void KeyBindingsMenu::OnStart() {
-    Localization::Attach(*this);
+    lantern::HostWorld::Anchor(*this);
     Build();
     m_languageSubscription =
         Localization::OnLangaugeSet.Add([this](LanguageType language) { OnLanguage(language); });

@@ -7,6 +7,8 @@
 #include "game/language/localization_utils.h"
 #include "game/language/phrase_text.h"
 
+#include "engine/core/host_world.h"
+
 namespace stillhouse::test {
 namespace {
 
@@ -46,7 +48,7 @@ class LocalizationTest : public ContentFixture {
 protected:
     LocalizationTest() {
         EXPECT_TRUE(Load(R"([{"name": "Anchor", "components": [{"type": "LocalizationUtils"}]}])"));
-        Localization::Attach(Get<LocalizationUtils>("Anchor"));
+        lantern::HostWorld::Anchor(Get<LocalizationUtils>("Anchor"));
     }
 
     void UseLanguage(int language) { Prefs().SetInt("CurrentLanguage", language); }

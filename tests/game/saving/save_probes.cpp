@@ -5,6 +5,7 @@
 #include "game/services/services_types.h"
 #include "game/services/standalone_file_manager.h"
 
+#include "engine/core/host_world.h"
 #include "engine/runtime/app_services.h"
 #include "engine/runtime/engine_types.h"
 
@@ -84,7 +85,7 @@ SavingWorld::SavingWorld(Builder build) {
             build(w, scene);
             return true;
         });
-    ServiceLocator::SetHostWorld(&world);
+    lantern::HostWorld::Anchor(world);
     ServiceLocator::Add(lantern::TypeOf<Ferrowin::FileSystem::IFileManager>(),
                         std::make_unique<Ferrowin::FileSystem::StandaloneFileManager>(), false);
     ServiceLocator::Add(lantern::TypeOf<ISaveSystem>(), std::make_unique<SaveSystem>(), false);

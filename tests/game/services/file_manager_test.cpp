@@ -6,6 +6,7 @@
 #include "game/services/standalone_file_manager.h"
 #include "game/services/webgl_file_manager.h"
 
+#include "engine/core/host_world.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
 #include "support/log_capture.h"
@@ -195,7 +196,7 @@ TEST(WebGLFileManager, ReadsShippedTextAndRefusesEveryWrite) {
     WriteBytes(content / "resources/Localization/Localization.txt", "key|ключ|key");
     lantern::World world;
     world.AddSystem(std::make_unique<lantern::Resources>(world, content.Path()));
-    Halvory::ServiceLocator::ServiceLocator::SetHostWorld(&world);
+    lantern::HostWorld::Anchor(world);
 
     WebGLFileManager files;
     EXPECT_TRUE(files.Exists("Localization/Localization"));
@@ -213,7 +214,7 @@ TEST(WebGLFileManager, ReadsShippedTextAndRefusesEveryWrite) {
                                           "[WebGLFileManager.SaveFile] Not supported on WebGL",
                                           "[WebGLFileManager.LoadFile] Not supported on WebGL"));
     EXPECT_TRUE(fs::is_empty(dir.Path()));
-    Halvory::ServiceLocator::ServiceLocator::SetHostWorld(nullptr);
+    lantern::HostWorld::Release(world);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/services/services_types.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/host_world.h"
 #include "engine/core/world.h"
 #include "engine/runtime/engine_types.h"
 #include "probe_services.h"
@@ -169,10 +170,10 @@ TEST_F(BootstrapperTest, TheOwnerEmptiesTheRegistryWhenDestroyedOrWhenItsWorldGo
     // A new owner fills the registry again; tearing the world down ends the run.
     ASSERT_TRUE(world->LoadSceneNow("Second"));
     ASSERT_FALSE(ServiceLocator::Services().empty());
-    EXPECT_EQ(ServiceLocator::HostWorld(), world.get());
+    EXPECT_EQ(lantern::HostWorld::Get(), world.get());
     world.reset();
     EXPECT_TRUE(ServiceLocator::Services().empty());
-    EXPECT_EQ(ServiceLocator::HostWorld(), nullptr);
+    EXPECT_EQ(lantern::HostWorld::Get(), nullptr);
 }
 
 }  // namespace
