@@ -54,7 +54,15 @@ void TrapHold::OnUpdate() {
 }
 
 void TrapHold::OnLateUpdate() {
-    if (lantern::Transform* held = m_held.Get()) held->SetPosition(m_holdPoint);
+    lantern::Transform* held = m_held.Get();
+    if (!held) return;
+    // Farther than any step could take it in a frame: something put the held object elsewhere
+    // (a respawn after a catch), and it is out of the jaws.
+    if ((held->Position() - m_holdPoint).Magnitude() > kLetGoDistance) {
+        Release();
+        return;
+    }
+    held->SetPosition(m_holdPoint);
 }
 
 void TrapHold::Release() {

@@ -21,10 +21,15 @@ class Trap;
 /// each frame in which the input button `pryButton` is held calls Trap.OpenTrap, until the jaws
 /// are all the way open (holding the button opens the trap; the scene binds
 /// the trap's unlock event to `Release`), which lets the object go and fires `onReleased`. A
-/// released object is caught again only after it has left the volume.
+/// held object found more than `kLetGoDistance` from where it was caught (put elsewhere at
+/// once, as by a respawn) is let go the same way. A released object is caught again only after
+/// it has left the volume.
 class TrapHold : public lantern::Component {
     LANTERN_CLASS(TrapHold, lantern::Component)
 public:
+    /// Metres: more than a motor moves in one frame.
+    static constexpr float kLetGoDistance = 1.5f;
+
     std::string holdTag = "Player";
     std::string pryButton = "UseTake";
     /// Full type name of the held object's motor ("Ferrowin.PlayerControls.FP_Controller"):

@@ -108,7 +108,7 @@ TEST_F(AITrapTest, PryingWithoutPauseFreesOnceAndCloseTrapRearmsIt) {
     EXPECT_EQ(UnlockCount(), 2);
 }
 
-TEST_F(AITrapTest, TheHeldPlayerStaysPutUntilPriedFreeWithTheUseButtonAndIsNotCaughtAgainAtOnce) {
+TEST_F(AITrapTest, TheHeldPlayerStaysPutUntilPriedFreeNotCaughtAgainAtOnceAndLetGoWhenRespawned) {
     scene[7]["components"].push_back({{"type", "Lantern.DebugLog"}});  // stands in for the motor
     AddTrap();
     Start();
@@ -119,7 +119,7 @@ TEST_F(AITrapTest, TheHeldPlayerStaysPutUntilPriedFreeWithTheUseButtonAndIsNotCa
     EXPECT_FALSE(motor->IsEnabled());
     Run(0.3, kDt);
     PlayerTransform().SetPosition(
-        {6, 0.9f, -3});  // a motor moving him: pinned back after the frame
+        {3.6f, 0.9f, -3});  // a motor's step (a run in a long frame): pinned back after the frame
     world->Step(kDt);
     EXPECT_EQ(PlayerTransform().Position(), lantern::Vector3(3, 0.9f, -3));
 
@@ -139,6 +139,14 @@ TEST_F(AITrapTest, TheHeldPlayerStaysPutUntilPriedFreeWithTheUseButtonAndIsNotCa
     PlayerTransform().SetPosition({3, 0.9f, -3});
     Run(0.1, kDt);
     EXPECT_TRUE(Get<TrapHold>("Trap").Holding());  // left and came back
+    EXPECT_FALSE(motor->IsEnabled());
+
+    PlayerTransform().SetPosition({-6, 0.9f, 4});  // put elsewhere at once: a respawn
+    world->Step(kDt);
+    EXPECT_FALSE(Get<TrapHold>("Trap").Holding());
+    EXPECT_TRUE(motor->IsEnabled());
+    EXPECT_EQ(PlayerTransform().Position(), lantern::Vector3(-6, 0.9f, 4));
+    EXPECT_EQ(UnlockCount(), 1);  // the jaws were not pried this time
 }
 
 class AITriggerTest : public AIFixture {

@@ -1,0 +1,176 @@
+// Level_A's side of the Host and the player's lives, in the real level: a catch costs a life
+// and sends the player back to the bedroom while the Host starts over; the last one ends in the
+// game-over panel; the corridor's loose board calls the Host; the bed saves and Continue brings the
+// saved house back (and nothing done after the save); tutorials show once; the television swells
+// near it and the basement muffles the house.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/time.h"
+#include "game/ads/ads_custom_unit.h"
+#include "game/ai/ai_field_of_view.h"
+#include "game/ai/ai_logic.h"
+#include "game/interactions/interactable.h"
+#include "game/scripting/health.h"
+#include "game/ui/continue_game.h"
+#include "level_world.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Ferrowin::Interactions::Interactable;
+using lantern::Vector3;
+using stillhouse::level::LevelWorld;
+
+class LevelAHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ContinueGame::ResetPending();
+        ASSERT_TRUE(level.Load());
+        ASSERT_TRUE(level.Play());
+    }
+    void TearDown() override { ContinueGame::ResetPending(); }
+
+    AILogic& Host() const { return *level.Get<AILogic>("Host"); }
+    /// Plays on until the Host has set off (his line, then a few seconds).
+    void UntilTheHostStarts() {
+        for (int i = 0; i < 60 * 20 && !Host().isStartAILogic; ++i) level.Step();
+        ASSERT_TRUE(Host().isStartAILogic);
+    }
+    /// Puts the player's body half a metre in front of the Host.
+    void StandBeforeTheHost() const {
+        const lantern::Transform& host = Host().GetTransform();
+        Vector3 at = host.Position() + host.Forward() * 0.5f;
+        at.y = host.Position().y + 1.08f;
+        level.Player().SetPosition(at);
+    }
+    /// Closes the cross-promotion panel that shows (play waits behind it); false if none does.
+    bool CloseAd() {
+        for (AdsCustomUnit* ad : level.World().FindObjectsOfType<AdsCustomUnit>()) {
+            if (!ad->GetGameObject().ActiveInHierarchy()) continue;
+            ad->CloseAd();
+            level.Step();
+            return true;
+        }
+        return false;
+    }
+    bool Active(const std::string& name) const {
+        const lantern::GameObject* go = level.Object(name);
+        return go && go->ActiveInHierarchy();
+    }
+    Interactable& Use(const std::string& name) const {
+        Interactable* i = level.Get<Interactable>(name);
+        EXPECT_NE(i, nullptr) << name;
+        i->Interact();
+        return *i;
+    }
+
+    lantern::test::TempDir data;
+    LevelWorld level{STILLHOUSE_CONTENT_DIR, data.Path()};
+};
+
+TEST_F(LevelAHost, ACatchCostsALifeTheBedroomAgainTheHostLaterAndTheLastOneIsGameOver) {
+    const Vector3 bedroom = level.Object("Respawn Bedroom")->GetTransform().Position();
+    Health& lives = *level.Get<Health>("Lives");
+    ASSERT_EQ(lives.Value(), 3);
+    for (int left = 2; left >= 0; --left) {
+        SCOPED_TRACE(left);
+        UntilTheHostStarts();
+        level.Run(0.5);
+        StandBeforeTheHost();
+        level.Run(0.2);
+        ASSERT_FALSE(Host().isStartAILogic) << "no catch";
+        EXPECT_EQ(lives.Value(), left);
+        EXPECT_EQ(Active("Life " + std::to_string(left + 1)), false);
+        if (left > 0) {
+            EXPECT_TRUE(Active("Life " + std::to_string(left)));
+        }
+        level.Run(2.0);
+        if (left == 0) break;
+        EXPECT_LT((level.Player().Position() - bedroom).Magnitude(), 0.3f);
+        EXPECT_FALSE(Host().isStartAILogic);  // a pause before he sets off again
+        EXPECT_FALSE(Active("Game Over"));
+        // After the first catch an interstitial shows (the next one only a minute later).
+        EXPECT_EQ(CloseAd(), left == 2);
+    }
+    EXPECT_TRUE(Active("Game Over"));
+    EXPECT_EQ(level.World().GetTime().TimeScale(), 0.0f);  // play stops behind the panel
+}
+
+TEST_F(LevelAHost, TheLooseBoardInTheCorridorSendsTheHostToIt) {
+    UntilTheHostStarts();
+    level.Run(0.5);
+    ASSERT_FALSE(Host().isCheckNoise);
+    const Vector3 board = level.Object("Creaking Board")->GetTransform().Position();
+    level.Player().SetPosition({board.x, board.y + 0.6f, board.z});
+    level.Run(0.5);
+    EXPECT_TRUE(Host().isCheckNoise);
+    EXPECT_EQ(AILogic::_targetNoise.Get(), &level.Object("Creaking Board Point")->GetTransform());
+}
+
+TEST_F(LevelAHost, TheBedSavesAndContinueBringsBackTheSavedHouseNotWhatCameAfter) {
+    Use("Wardrobe Door Leaf");
+    level.Run(1.5);
+    Use("Bed Cover");
+    level.Step();
+    EXPECT_TRUE(Active("Saved Note"));
+    ASSERT_TRUE(level.Get<ContinueGame>("Menu")->HasSave());
+    // After the save: the drawer opens, and the game is quit (nothing more is saved).
+    Use("Nightstand Drawer");
+    level.Run(1.5);
+    ASSERT_TRUE(level.Get<Interactable>("Nightstand Drawer")->IsOpened());
+
+    ASSERT_TRUE(level.Load());
+    level.Step();
+    ASSERT_TRUE(level.Menu()->InMainMenu());
+    level.Get<ContinueGame>("Menu")->Continue();
+    level.Run(1.0);
+    EXPECT_FALSE(level.Menu()->InMainMenu()) << "Continue goes straight into play";
+    EXPECT_TRUE(level.Get<Interactable>("Wardrobe Door Leaf")->IsOpened());
+    EXPECT_FALSE(level.Get<Interactable>("Nightstand Drawer")->IsOpened());
+    EXPECT_TRUE(Active("Lives HUD"));
+}
+
+TEST_F(LevelAHost, TheFirstLockedTryShowsTheLockTutorialOnceEver) {
+    Use("Nightstand Drawer");  // locked while the wardrobe is shut
+    level.Step();
+    EXPECT_TRUE(Active("Tutorial Lock"));
+    level.Object("Tutorial Lock")->SetActive(false);
+    Use("Nightstand Drawer");
+    level.Step();
+    EXPECT_FALSE(Active("Tutorial Lock"));
+    ASSERT_TRUE(level.Load());  // a later run: already shown
+    ASSERT_TRUE(level.Play());
+    Use("Nightstand Drawer");
+    level.Step();
+    EXPECT_FALSE(Active("Tutorial Lock"));
+}
+
+TEST_F(LevelAHost, TheTelevisionSwellsNearItAndTheBasementMufflesTheHouse) {
+    const auto& tv = *level.Get<lantern::AudioSource>("Television Sound");
+    const float far = tv.volume;
+    const Vector3 near = level.Object("Television Near")->GetTransform().Position();
+    level.Player().SetPosition(near);
+    level.Run(2.0);
+    EXPECT_GT(tv.volume, far + 0.4f);
+
+    lantern::AudioMixer* mixer = lantern::AudioSystem::Of(level.World())->Mixer();
+    ASSERT_NE(mixer, nullptr);
+    float house = 1;
+    ASSERT_TRUE(mixer->Get("House", house));
+    EXPECT_FLOAT_EQ(house, 0);
+    level.Player().SetPosition(level.Object("Basement Zone")->GetTransform().Position());
+    level.Run(2.0);
+    ASSERT_TRUE(mixer->Get("House", house));
+    EXPECT_LT(house, -15);
+    level.Player().SetPosition(near);
+    level.Run(2.0);
+    ASSERT_TRUE(mixer->Get("House", house));
+    EXPECT_GT(house, -1);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#pragma once
+// Level_A in a world of its own, as the game program runs it headless: every game type
+// registered, the real content/ tree, a persistent data folder of the caller's, and Play
+// pressed the way the main menu's button does it. The level tests and the level benchmarks
+// (bench/level_a.cpp) share it.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/engine_systems.h"
+#include "engine/runtime/engine_types.h"
+#include "game/ads/ads_types.h"
+#include "game/ai/ai_types.h"
+#include "game/audio/audio_types.h"
+#include "game/interactions/interactions_types.h"
+#include "game/inventory/inventory_types.h"
+#include "game/language/language_types.h"
+#include "game/player/player_types.h"
+#include "game/saving/saving_types.h"
+#include "game/scripting/scripting_types.h"
+#include "game/services/services_types.h"
+#include "game/ui/manager_menu.h"
+#include "game/ui/ui_types.h"
+
+namespace stillhouse::level {
+
+/// Registers every type the game program registers (once per process).
+inline void RegisterGameTypes() {
+    static const bool once = [] {
+        lantern::RegisterEngineTypes();
+        Ferrowin::RegisterServicesTypes();
+        Ferrowin::RegisterSavingTypes();
+        Ferrowin::RegisterLanguageTypes();
+        Ferrowin::RegisterAudioTypes();
+        Ferrowin::RegisterInteractionsTypes();
+        Ferrowin::RegisterPlayerTypes();
+        Ferrowin::RegisterUiTypes();
+        Ferrowin::RegisterAdsTypes();
+        Ferrowin::RegisterScriptingTypes();
+        Ferrowin::RegisterAITypes();
+        Ferrowin::RegisterInventoryTypes();
+        return true;
+    }();
+    (void)once;
+}
+
+class LevelWorld {
+public:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    /// A world on `contentDir` keeping its preferences and save file in `dataDir`.
+    LevelWorld(std::filesystem::path contentDir, std::filesystem::path dataDir)
+        : m_content(std::move(contentDir)) {
+        RegisterGameTypes();
+        m_app.SetPersistentDataPath(std::move(dataDir));
+    }
+
+    /// Loads Level_A (parse, physics, the navigation bake) into a new world seeded `seed`;
+    /// the main menu shows after the next frame.
+    bool Load(unsigned seed = 7) {
+        m_world = std::make_unique<lantern::World>();
+        m_world->GetRandom().SetSeed(seed);
+        if (!lantern::InstallEngineSystems(*m_world, m_app, {m_content, true})) return false;
+        return m_world->LoadSceneNow("Level_A");
+    }
+
+    /// Presses Play: what the main menu's button calls (the game begins, the clock starts).
+    bool Play() {
+        Step();
+        ManagerMenu* menu = Menu();
+        if (!menu) return false;
+        menu->StartGame();
+        menu->DisableCursor();
+        Step();
+        return true;
+    }
+
+    void Step(float dt = kDt) { m_world->Step(dt); }
+    void Run(double seconds, float dt = kDt) {
+        const auto frames = static_cast<long>(seconds / dt + 0.5);
+        for (long i = 0; i < frames; ++i) m_world->Step(dt);
+    }
+
+    lantern::World& World() const { return *m_world; }
+    lantern::Application& App() { return m_app; }
+    ManagerMenu* Menu() const {
+        const auto menus = m_world->FindObjectsOfType<ManagerMenu>();
+        return menus.empty() ? nullptr : menus.front();
+    }
+    /// The first object of that name (active or not), or null.
+    lantern::GameObject* Object(const std::string& name) const {
+        lantern::GameObject* found = nullptr;
+        m_world->ForEachObject([&](lantern::GameObject& go) {
+            if (!found && go.Name() == name) found = &go;
+        });
+        return found;
+    }
+    template <class T>
+    T* Get(const std::string& name) const {
+        lantern::GameObject* go = Object(name);
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+    /// The player's body (tag "Player").
+    lantern::Transform& Player() const { return m_world->FindWithTag("Player")->GetTransform(); }
+
+private:
+    std::filesystem::path m_content;
+    lantern::Application m_app;
+    std::unique_ptr<lantern::World> m_world;
+};
+
+}  // namespace stillhouse::level
