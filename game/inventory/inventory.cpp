@@ -136,6 +136,8 @@ void Inventory::RemoveItem(int slotIndex, bool isThrow) {
         const float power = _isAiming ? _aimingThrowPower * item->AimingThrowPower()
                                       : throwPower * item->ThrowPower();
         if (auto* body = item->GetComponent<lantern::RigidBody>()) {
+            // An item that lay kinematic (in a drawer, on a moving shelf) must fly all the same.
+            body->SetKinematic(false);
             body->WakeUp();
             body->SetAngularVelocity(lantern::Vector3::Zero());
             body->SetVelocity(direction * (power / body->Mass()));
@@ -247,7 +249,9 @@ void Inventory::HandleItemsLoaded(const SavingSystem::ItemStateArray& savedItems
 Item* Inventory::GetItem(const ItemState& savedItem, const std::vector<Item*>& saveableItems) {
     if (savedItem.Id.empty()) return nullptr;
     lantern::Transform* holder = itemContainersRoot.Get();
-    for (Item* item : saveableItems) {
+    // An empty ItemGuid (an item made at run time, such as a combination's result) names no
+    // scene object: it must not take a level item that lacks a Guid of its own.
+    for (Item* item : savedItem.ItemGuid.empty() ? std::vector<Item*>() : saveableItems) {
         SavingSystem::SaveableObject* saveable = item->SaveableObject();
         if (!saveable || saveable->ObjectGuid() != savedItem.ItemGuid) continue;
         item->usageCount.Value = savedItem.UsageCount;

@@ -31,7 +31,8 @@ using ItemSlots = std::vector<lantern::Ref<Item>>;
 /// widgets (ItemUI) under `itemsUIRoot`. A carried item's object is inactive under
 /// `itemContainersRoot`; a thrown one is put at `itemThrowRoot` as a root of the scene and
 /// given the velocity (inventory power × item power ÷ mass) along the root's forward
-/// direction. Items used up or combined away stay inactive under the holder.
+/// direction; a body that lay kinematic becomes dynamic for the throw. Items used up or
+/// combined away stay inactive under the holder.
 ///
 /// Saved: `_savedItems`, one ItemState per slot, refreshed just before each save. After a load
 /// the slots are matched to the scene's items by ObjectGuid, else made anew from the item

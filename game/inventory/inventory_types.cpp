@@ -6,6 +6,7 @@
 #include "game/inventory/inventory_message_controller.h"
 #include "game/inventory/inventory_trigger.h"
 #include "game/inventory/inventory_ui.h"
+#include "game/inventory/inventory_watch.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_id.h"
 #include "game/inventory/item_ui.h"
@@ -33,6 +34,7 @@ void RegisterInventoryTypes() {
     add(lantern::TypeOf<DynamicButton>());
     add(lantern::TypeOf<SelectedItemInput>());
     add(lantern::TypeOf<Utility::TrajectoryRenderer>());
+    add(lantern::TypeOf<InventoryWatch>());
 }
 
 }  // namespace Ferrowin

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "support/log_order.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using lantern::test::ExpectInOrder;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -28,20 +30,9 @@ protected:
              SourceDir() + "/content/input/interaction_demo.txt", "--seconds", "24", "--dt", "0.02",
              "--seed", "1", "--data-dir", data.Path().string()});
     }
-    /// The log from the first line containing `from` on (all of it when empty).
+    /// The log from the first line containing `from` on.
     static std::string After(const std::string& from) {
-        const auto at = s_run.output.find(from);
-        return at == std::string::npos ? std::string() : s_run.output.substr(at);
-    }
-    /// Fails unless the lines appear in this order in `text`.
-    static void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines) {
-        std::size_t at = 0;
-        for (const std::string& line : lines) {
-            const auto found = text.find(line, at);
-            ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n"
-                                                << s_run.output;
-            at = found + line.size();
-        }
+        return lantern::test::LogAfter(s_run.output, from);
     }
     static void TearDownTestSuite() { s_data.reset(); }
     static lantern::test::ProcessOutcome s_run;

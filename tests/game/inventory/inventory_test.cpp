@@ -205,15 +205,18 @@ TEST_F(InventoryTest, ItemsWithoutARowDoNotCombineAndARowMayMakeSeveralItems) {
 }
 
 TEST_F(InventoryTest, AThrowLeavesFromTheOriginAtPowerOverMass) {
+    // Brick: mass 2, aimingThrowPower 1.5. `kinematic`: it lay kinematic (in a drawer).
     struct Case {
         bool aimed;
         float speed;
-    } cases[] = {{true, 4.5f}, {false, 1.5f}};  // Brick: mass 2, aimingThrowPower 1.5
+        bool kinematic;
+    } cases[] = {{true, 4.5f, false}, {false, 1.5f, false}, {false, 1.5f, true}};
     for (const Case& c : cases) {
         ASSERT_TRUE(Load(Scene(LevelItem("Brick1", "Brick", "[4, 0, 2]"))));
         auto& inv = Inv();
         lantern::Transform& origin = Object("ThrowRoot")->GetTransform();
         origin.SetRotation(lantern::Quaternion::Euler(0, 90, 0));  // forward is +x
+        ItemOn("Brick1").ItemRigidBody()->SetKinematic(c.kinematic);
         inv.AddItem(&ItemOn("Brick1"));
         if (c.aimed) {
             lantern::PointerEventData pointer;
@@ -225,6 +228,7 @@ TEST_F(InventoryTest, AThrowLeavesFromTheOriginAtPowerOverMass) {
         EXPECT_EQ(brick.GetTransform().Parent(), nullptr);
         EXPECT_LT((brick.GetTransform().Position() - lantern::Vector3(0, 1.5f, 0)).Magnitude(),
                   1e-5f);
+        EXPECT_FALSE(brick.ItemRigidBody()->IsKinematic());
         const lantern::Vector3 v = brick.ItemRigidBody()->Velocity();
         EXPECT_NEAR(v.x, c.speed, 1e-4f) << c.aimed;
         EXPECT_NEAR(v.y, 0, 1e-4f);
@@ -325,6 +329,44 @@ TEST_F(InventorySaveTest, ASavedEmptySlotEmptiesAStartItemAndExtraSavedSlotsAreD
     EXPECT_THAT(log.Errors(), ElementsAre("[Inventory.HandleItemsLoaded] 6 saved slots for a bar "
                                           "of 4: the extra ones are left out"));
     EXPECT_THAT(Slots(), ElementsAre("Knife", "Stick", "", ""));
+}
+
+TEST_F(InventorySaveTest, ASavedSlotWithoutAnItemGuidIsMadeFromItsTemplate) {
+    // The level's Knife has no Guid of its own; the saved Knife (made at run time) has none
+    // either: the load makes a new Knife and leaves the level's one where it lies.
+    std::string knife = LevelItem("Knife1", "Knife", "[1, 0, 2]");
+    knife.replace(knife.find("\"obj-Knife1\""), std::string("\"obj-Knife1\"").size(), "\"\"");
+    ASSERT_TRUE(Load(Scene(knife)));
+    Saver().Save();
+    const std::string file = Ferrowin::SavingSystem::SaveSystem::SaveFilePath();
+    Ferrowin::SavingSystem::SaveReadResult read = Ferrowin::SavingSystem::ReadSaveFile([&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }());
+    ASSERT_EQ(read.status, Ferrowin::SavingSystem::SaveReadStatus::Ok) << read.error;
+    const Ferrowin::SavingSystem::SaveData* record = read.table.Find("inventory-slots");
+    ASSERT_NE(record, nullptr);
+    read.table.Set(
+        "inventory-slots",
+        {record->FieldName,
+         std::make_shared<std::vector<ItemState>>(std::vector<ItemState>{
+             {"Knife", "", 2}, ItemState::Empty(), ItemState::Empty(), ItemState::Empty()})});
+    {
+        const std::vector<std::uint8_t> bytes = Ferrowin::SavingSystem::WriteSaveFile(read.table);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    Saver().Load();
+    Run(0.1);
+    ASSERT_THAT(Slots(), ElementsAre("Knife", "", "", ""));
+    EXPECT_NE(&Inv().Items()[0]->GetGameObject(), Object("Knife1"));
+    EXPECT_EQ(Inv().Items()[0]->usageCount.Value, 2);
+    EXPECT_TRUE(Object("Knife1")->ActiveSelf())
+        << Inv().Items()[0]->GetGameObject().Name() << " parent "
+        << (Object("Knife1")->GetTransform().Parent()
+                ? Object("Knife1")->GetTransform().Parent()->GetGameObject().Name()
+                : "none");
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 
 #include <sstream>
 
+#include "support/log_order.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace stillhouse::test {
 namespace {
 
+using lantern::test::ExpectInOrder;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -34,16 +36,6 @@ std::string Stable(const std::string& log) {
         if (line.find("[NavMesh] Baked") == std::string::npos) out += line + "\n";
     }
     return out;
-}
-
-/// Fails unless `lines` appear in `log` in this order.
-void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
-    std::size_t at = 0;
-    for (const auto& line : lines) {
-        const auto found = log.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
-        at = found + line.size();
-    }
 }
 
 TEST(ScriptingDemo, PlaysTheWholeFlowAndTheSameSeedGivesTheSameLog) {

@@ -9,6 +9,9 @@
 //                                    reads DIR/<graph>.snap (written by the game) for the graphs
 //                                    named (all by default) and compares each with the graph;
 //                                    prints "<graph>: ok" or why not; exit 1 if any differs
+//   mono Stillhouse.exe slots FILE   reads a save file the game wrote and prints each inventory
+//                                    record: "<FieldName>: Id(count)@ItemGuid | - | ..." ("-"
+//                                    for an empty slot); exit 1 if the file cannot be read
 //   mono Stillhouse.exe bench FILE N deserializes FILE, then times N rounds of serializing and
 //                                    deserializing that table; prints the medians per operation
 //                                    in ms of processor time (and of wall time)
@@ -342,6 +345,31 @@ static class Program {
         return 0;
     }
 
+    static int Slots(string file) {
+        Table table;
+        try {
+            table = Deserialize(File.ReadAllBytes(file)) as Table;
+        } catch (Exception error) {
+            Console.WriteLine(error.GetType().Name + ": " + error.Message);
+            return 1;
+        }
+        if (table == null) {
+            Console.WriteLine("not a Dictionary<string, SaveData>");
+            return 1;
+        }
+        foreach (var record in table) {
+            var slots = record.Value.Data as ItemState[];
+            if (slots == null) continue;
+            var parts = new List<string>();
+            foreach (ItemState slot in slots) {
+                parts.Add(slot == null ? "null" : slot.Id.Length == 0 && slot.ItemGuid.Length == 0 ? "-"
+                          : string.Format("{0}({1})@{2}", slot.Id, slot.UsageCount, slot.ItemGuid));
+            }
+            Console.WriteLine(record.Value.FieldName + ": " + string.Join(" | ", parts.ToArray()));
+        }
+        return 0;
+    }
+
     static int Main(string[] args) {
         if (args.Length == 2 && args[0] == "write") {
             Write(args[1]);
@@ -353,7 +381,8 @@ static class Program {
             return Check(args[1], names);
         }
         if (args.Length == 3 && args[0] == "bench") return Bench(args[1], int.Parse(args[2]));
-        Console.Error.WriteLine("usage: Stillhouse.exe write DIR | check DIR [GRAPH...] | bench FILE ROUNDS");
+        if (args.Length == 2 && args[0] == "slots") return Slots(args[1]);
+        Console.Error.WriteLine("usage: Stillhouse.exe write DIR | check DIR [GRAPH...] | slots FILE | bench FILE ROUNDS");
         return 2;
     }
 }
