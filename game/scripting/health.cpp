@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
 
 void HealthEventData::Bind(lantern::TypeBuilder<HealthEventData>& type) {
@@ -17,8 +18,16 @@ void Health::Bind(lantern::TypeBuilder<Health>& type) {
     type.Field("health", &Health::health, Access::Private);
     type.Field("healthEvents", &Health::healthEvents, Access::Private);
     type.Field("DeathEvent", &Health::DeathEvent, Access::Private);
+    type.Field("savedHealth", &Health::savedHealth, Access::Private);
     type.Operation("ChangeHealthBy", &Health::ChangeHealthBy);
     type.Operation("CheckHealth", &Health::CheckHealth);
+}
+
+Health::Health() { savedHealth.IsSave = false; }
+
+void Health::OnCreate() {
+    savedHealth.OnBeforeDataSaved.Add([this] { savedHealth.Value = health; });
+    savedHealth.OnDataLoaded.Add([this](const int& loaded) { health = loaded < 0 ? 0 : loaded; });
 }
 
 void Health::ChangeHealthBy(int value) {
@@ -37,4 +46,20 @@ void Health::ChangeHealthBy(int value) {
 
 void Health::CheckHealth() {
     if (health <= 0) DeathEvent.Invoke();
+}
+
+void HealthIcons::Bind(lantern::TypeBuilder<HealthIcons>& type) {
+    type.Name("HealthIcons");
+    type.Field("health", &HealthIcons::health);
+    type.Field("icons", &HealthIcons::icons);
+}
+
+void HealthIcons::OnUpdate() {
+    const Health* h = health.Get();
+    if (!h) return;
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        lantern::GameObject* icon = icons[i].Get();
+        const bool show = static_cast<long long>(i) < h->Value();
+        if (icon && icon->ActiveSelf() != show) icon->SetActive(show);
+    }
 }

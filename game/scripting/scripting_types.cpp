@@ -43,6 +43,7 @@ std::vector<const lantern::TypeInfo*> ScriptingComponentTypes() {
     // Health and respawn.
     add(lantern::TypeOf<HealthEventData>());
     add(lantern::TypeOf<Health>());
+    add(lantern::TypeOf<HealthIcons>());
     add(lantern::TypeOf<RespawnTo>());
     add(lantern::TypeOf<RespawnTrigger>());
     // Code lock, sprite code, binoculars.

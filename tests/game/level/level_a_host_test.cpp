@@ -113,6 +113,9 @@ TEST_F(LevelAHost, TheLooseBoardInTheCorridorSendsTheHostToIt) {
 }
 
 TEST_F(LevelAHost, TheBedSavesAndContinueBringsBackTheSavedHouseNotWhatCameAfter) {
+    level.Get<Health>("Lives")->ChangeHealthBy(-1);  // as a catch does
+    level.Run(2.2);
+    EXPECT_TRUE(CloseAd());
     Use("Wardrobe Door Leaf");
     level.Run(1.5);
     Use("Bed Cover");
@@ -133,6 +136,9 @@ TEST_F(LevelAHost, TheBedSavesAndContinueBringsBackTheSavedHouseNotWhatCameAfter
     EXPECT_TRUE(level.Get<Interactable>("Wardrobe Door Leaf")->IsOpened());
     EXPECT_FALSE(level.Get<Interactable>("Nightstand Drawer")->IsOpened());
     EXPECT_TRUE(Active("Lives HUD"));
+    EXPECT_EQ(level.Get<Health>("Lives")->Value(), 2);
+    EXPECT_TRUE(Active("Life 2"));
+    EXPECT_FALSE(Active("Life 3"));
 }
 
 TEST_F(LevelAHost, TheFirstLockedTryShowsTheLockTutorialOnceEver) {
