@@ -112,6 +112,41 @@ TEST(Autoplay, StartsLevelAFromTheMainMenuAndOpensTheBedroomInOrder) {
     EXPECT_THAT(run.output, HasSubstr("[Autoplay] plan complete in "));
 }
 
+TEST(Autoplay, TypesTheDrawnCodeOnTheKeypadAndClimbsTheLadder) {
+    // Each demo's plan, and what the scene itself says of it, in order.
+    struct Case {
+        const char* scene;
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : {
+             Case{"ScriptingDemo",
+                  {"[Autoplay] the code reads ", "Keypad Entry: ", "Keypad Entry: ",
+                   "Keypad Entry: ", "Keypad Entry: ", "[Autoplay] step 1/2 done at ",
+                   ": type the code of \"Wall Code\"", "Demo: keypad: correct code",
+                   "[Autoplay] step 2/2 done at ", "[Autoplay] plan complete in "}},
+             Case{"PlayerDemo",
+                  {"[Autoplay] step 1/2 done at ", ": climb \"Ladder\"",
+                   "[CourseMilestone] climbed the ladder", "[Autoplay] step 2/2 done at ",
+                   ": walk to \"FarSide\"", "[Autoplay] plan complete in "}},
+         }) {
+        SCOPED_TRACE(c.scene);
+        lantern::test::TempDir dir("stillhouse-autoplay");
+        const auto run = lantern::test::RunStillhouse(
+            {"run", "--headless", "--scene", c.scene, "--autoplay", "--seed", "5", "--seconds",
+             "60", "--data-dir", (dir.Path() / "data").string()});
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::size_t at = 0;
+        for (const std::string& line : c.lines) {
+            const auto found = run.output.find(line, at);
+            ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n"
+                                                << run.output;
+            at = found + line.size();
+        }
+        // The code typed is the one the pictures show: the keypad took it at once.
+        EXPECT_THAT(run.output, ::testing::Not(HasSubstr("wrong code")));
+    }
+}
+
 TEST(Autoplay, EndsWithWhatItWasStuckOnAndStatusOne) {
     lantern::test::TempDir dir("stillhouse-autoplay");
     // The time limit runs out before the first door is reached.
