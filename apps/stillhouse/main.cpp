@@ -26,6 +26,7 @@
 #include "game/ai/ai_types.h"
 #include "game/audio/audio_types.h"
 #include "game/autoplay/autoplay.h"
+#include "game/autoplay/autoplay_note.h"
 #include "game/interactions/interaction_check.h"
 #include "game/interactions/interactions_types.h"
 #include "game/inventory/inventory_check.h"
@@ -63,8 +64,8 @@ constexpr const char* kUsage =
     "  stillhouse run --headless [--scene NAME] [--seconds S] [--dt D] [--seed N]\n"
     "                            [--input FILE] [--record FILE] [--json-log] [--touch]\n"
     "                                                         the game without a window\n"
-    "  stillhouse run --headless --autoplay [careless] [--seconds S] [--seed N] ...\n"
-    "                                                         play the scene's plan to its end\n"
+    "  stillhouse run --headless --autoplay [careless] [--difficulty NAME] [--seconds S]\n"
+    "                            [--seed N] ...               play the scene's plan to its end\n"
     "  stillhouse content check                               validate the content folder\n"
     "  stillhouse content fill-guids [FILE...]                give saveable values new Guids\n"
     "  stillhouse save dump FILE                              print a save file as JSON\n"
@@ -117,7 +118,8 @@ int Fail(const std::string& message) {
 
 /// `run --autoplay`: the scene's plan played through the input system; 0 when it completes,
 /// 1 when it is stuck or the run fails.
-int RunAutoplay(lantern::RunOptions options, bool secondsGiven) {
+int RunAutoplay(lantern::RunOptions options, bool secondsGiven,
+                const Ferrowin::Autoplay::AutoplayOptions& autoplay) {
     // Half an hour of play unless --seconds says otherwise.
     if (!secondsGiven) options.seconds = 1800;
     if (options.inputFile) return Fail("--autoplay and --input both play the input; give one");
@@ -126,7 +128,7 @@ int RunAutoplay(lantern::RunOptions options, bool secondsGiven) {
         const std::string scene = options.scene.empty() ? world.BuildList().front() : options.scene;
         std::string error;
         if (!Ferrowin::Autoplay::AttachAutoplay(world, options.contentDir, scene, options.seconds,
-                                                result, error)) {
+                                                autoplay, result, error)) {
             Log::Error("[Autoplay] {0}", error);
             return false;
         }
@@ -148,6 +150,7 @@ struct CommandLine {
     bool seedGiven = false;
     bool secondsGiven = false;
     bool autoplay = false;
+    Ferrowin::Autoplay::AutoplayOptions autoplayOptions;
 };
 
 /// The arguments, taken one at a time by the options that have a value.
@@ -239,16 +242,14 @@ const Option kOptions[] = {
     {"--autoplay", "",
      [](CommandLine& c, Arguments& a) {
          c.autoplay = true;
-         // "careless" (ignore the pursuer) plays the same plan: there is no pursuer yet.
-         a.TakeIf("careless");
+         c.autoplayOptions.careless = a.TakeIf("careless");
          return true;
      }},
     {"--layout",
      "--layout is not played yet: the level has no layouts or difficulty choice to make",
      [](CommandLine&, Arguments&) { return false; }},
-    {"--difficulty",
-     "--difficulty is not played yet: the level has no layouts or difficulty choice to make",
-     [](CommandLine&, Arguments&) { return false; }},
+    {"--difficulty", "--difficulty needs the name of a difficulty, such as Medium",
+     [](CommandLine& c, Arguments& a) { return a.Text(c.autoplayOptions.difficulty, true); }},
     {"--dt", "--dt needs a frame time in seconds, 0.0001 to 1",
      [](CommandLine& c, Arguments& a) {
          std::string_view v;
@@ -291,6 +292,7 @@ int main(int argc, char** argv) {
     Ferrowin::RegisterAITypes();
     Ferrowin::RegisterAIContentChecks();
     Ferrowin::RegisterInventoryTypes();
+    Ferrowin::Autoplay::RegisterAutoplayTypes();
     Ferrowin::InventorySystem::RegisterInventoryContentChecks();
 
     CommandLine line;
@@ -347,7 +349,9 @@ int main(int argc, char** argv) {
             if (lantern::HasDisplay()) return lantern::RunWindowed(options);
             Log::Info("[stillhouse] No display to open a window on; running headless");
         }
-        if (line.autoplay) return RunAutoplay(options, line.secondsGiven);
+        if (line.autoplay) return RunAutoplay(options, line.secondsGiven, line.autoplayOptions);
+        if (!line.autoplayOptions.difficulty.empty())
+            return Fail("--difficulty is chosen by the autoplay run (--autoplay)");
         return lantern::RunHeadless(options);
     }
     return Fail("unknown command " + std::string(command));

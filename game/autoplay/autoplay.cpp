@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/selectable.h"
+#include "game/autoplay/autoplay_note.h"
 #include "game/interactions/hover_highlight.h"
 #include "game/interactions/interactable.h"
 #include "game/interactions/interaction_raycaster.h"
@@ -29,6 +30,8 @@
 #include "game/inventory/item.h"
 #include "game/inventory/item_ui.h"
 #include "game/inventory/trajectory_renderer.h"
+#include "game/language/hint_manager.h"
+#include "game/language/hint_mark.h"
 #include "game/player/fp_controller.h"
 #include "game/player/fp_cursor_controller.h"
 #include "game/scripting/generate_sprite_code.h"
@@ -167,10 +170,130 @@ AutoplayInput::AutoplayInput(lantern::World& world, AutoplayPlan plan, double li
 
 void AutoplayInput::Report() {
     m_result.outcome = m_outcome;
-    m_result.step = m_step < m_plan.steps.size()
-                        ? fmt::format("step {0}/{1} ({2})", m_step + 1, m_plan.steps.size(),
-                                      m_plan.steps[m_step].Describe())
-                        : std::string();
+    if (m_step >= m_plan.steps.size()) {
+        m_result.step = m_plan.followHints ? "the next hint step" : std::string();
+        return;
+    }
+    const AutoplayStep& step = m_plan.steps[m_step];
+    m_result.step =
+        step.hintStep >= 0
+            ? fmt::format("hint step {0} ({1})", HintName(step.hintStep), step.Describe())
+            : fmt::format("step {0}/{1} ({2})", m_step + 1, m_plan.steps.size(), step.Describe());
+}
+
+std::string AutoplayInput::HintName(int index) const {
+    const auto* hints = m_world.FindObjectOfType<HintManager>(true);
+    const auto v = static_cast<std::size_t>(hints ? hints->variationIndex : 0);
+    if (!hints || v >= hints->Variations.size()) return std::to_string(index + 1);
+    const auto& steps = hints->Variations[v].steps;
+    return fmt::format("{0}/{1} \"{2}\"", index + 1, steps.size(),
+                       static_cast<std::size_t>(index) < steps.size()
+                           ? steps[static_cast<std::size_t>(index)].hintMessage
+                           : std::string());
+}
+
+bool AutoplayInput::HintDone(int index) const {
+    const auto* hints = m_world.FindObjectOfType<HintManager>(true);
+    if (!hints || hints->variationIndex < 0 ||
+        static_cast<std::size_t>(hints->variationIndex) >= hints->Variations.size())
+        return false;
+    const auto& steps = hints->Variations[static_cast<std::size_t>(hints->variationIndex)].steps;
+    return index >= 0 && static_cast<std::size_t>(index) < steps.size() &&
+           steps[static_cast<std::size_t>(index)].isDone;
+}
+
+void AutoplayInput::HintStepDone(int index) {
+    lantern::Log::Info("[Autoplay] hint step {0} done at {1:.2f} s", HintName(index),
+                       m_world.GetTime().GameTime());
+    // Its actions not played yet are still played (a drawer's mark may come before the key in
+    // it is taken); each is over at once when what it does is done already.
+    m_hintLogged = index;
+    m_hintRepeats = 0;
+}
+
+void AutoplayInput::PlanHint() {
+    const double now = m_world.GetTime().RealTime();
+    auto* hints = m_world.FindObjectOfType<HintManager>(true);
+    if (!hints || hints->variationIndex < 0 ||
+        static_cast<std::size_t>(hints->variationIndex) >= hints->Variations.size()) {
+        GiveUp("the level has no hint variation in force to play");
+        return;
+    }
+    const auto v = static_cast<std::size_t>(hints->variationIndex);
+    const auto& steps = hints->Variations[v].steps;
+    int next = -1;
+    for (std::size_t i = 0; i < steps.size() && next < 0; ++i) {
+        if (!steps[i].isDone) next = static_cast<int>(i);
+    }
+    if (next < 0) {
+        // Every hint step is done: the escape shows, or the run waits for it to time out.
+        if (m_plan.escape.empty())
+            Finish(Outcome::Complete,
+                   fmt::format("every hint step done in {0:.2f} s", m_world.GetTime().GameTime()));
+        return;
+    }
+    // A hint whose actions were all played: give its mark a moment, then plan it again.
+    if (next == m_hintPlanned) {
+        if (m_hintWait < 0) m_hintWait = now;
+        if (now - m_hintWait < 2) return;
+        if (++m_hintRepeats > 2) {
+            GiveUp(fmt::format("played the actions of hint step {0} {1} times; it stays undone",
+                               HintName(next), m_hintRepeats));
+            return;
+        }
+    }
+    m_hintWait = -1;
+    // The objects that complete it: their notes, or what they are.
+    std::vector<AutoplayStep> planned;
+    bool waiting = false;
+    for (auto* mark : m_world.FindObjectsOfType<HintMark>(true)) {
+        if (mark->variations.size() <= v || mark->variations[v].idHint != next) continue;
+        lantern::GameObject& object = mark->GetGameObject();
+        if (!object.ActiveInHierarchy()) {
+            waiting = true;  // not in the level yet (or taken)
+            continue;
+        }
+        std::vector<AutoplayStep> actions;
+        std::string error;
+        if (auto* note = object.GetComponent<AutoplayNote>()) {
+            if (!note->Steps(actions, error)) {
+                GiveUp(error);
+                return;
+            }
+        } else if (object.GetComponent<InventorySystem::Item>() ||
+                   object.GetComponent<Interactions::Interactable>()) {
+            AutoplayStep step;
+            step.kind = object.GetComponent<InventorySystem::Item>() ? Kind::Take : Kind::Use;
+            step.target = object.Name();
+            step.object = &object;
+            actions.push_back(step);
+        } else {
+            GiveUp(
+                fmt::format("hint step {0}: \"{1}\" marks it but nothing says what to do "
+                            "with it (no AutoplayNote, no item, no interactable)",
+                            HintName(next), object.Name()));
+            return;
+        }
+        for (AutoplayStep& step : actions) {
+            step.hintStep = next;
+            planned.push_back(std::move(step));
+        }
+    }
+    if (planned.empty()) {
+        if (m_hintWait < 0) m_hintWait = now;
+        if (now - m_hintWait > 10)
+            GiveUp(fmt::format("hint step {0} has no {1}HintMark in the level to play it from",
+                               HintName(next), waiting ? "active " : ""));
+        return;
+    }
+    m_hintWait = -1;
+    m_hintPlanned = next;
+    lantern::Log::Info("[Autoplay] hint step {0} at {1:.2f} s: {2} action{3}", HintName(next),
+                       m_world.GetTime().GameTime(), planned.size(),
+                       planned.size() == 1 ? "" : "s");
+    for (AutoplayStep& step : planned) m_plan.steps.push_back(std::move(step));
+    m_stepStart = -1;
+    Report();
 }
 
 void AutoplayInput::Finish(Outcome outcome, const std::string& line) {
@@ -190,7 +313,9 @@ void AutoplayInput::GiveUp(const std::string& why) {
     if (lantern::GameObject* body = m_world.FindWithTag("Player")) {
         const Vector3 p = body->GetTransform().Position();
         where = fmt::format(" (the player at {0:.2f}, {1:.2f}, {2:.2f}", p.x, p.y, p.z);
-        if (lantern::GameObject* target = Target(m_plan.steps[m_step])) {
+        lantern::GameObject* target =
+            m_step < m_plan.steps.size() ? Target(m_plan.steps[m_step]) : nullptr;
+        if (target && !target->GetComponent<lantern::RectTransform>()) {
             const Vector3 aim = AimPoint(*target);
             where += fmt::format(", {0:.2f} m from it", Horizontal(p, aim));
         }
@@ -205,12 +330,17 @@ void AutoplayInput::GiveUp(const std::string& why) {
 
 void AutoplayInput::StepDone() {
     const double t = m_world.GetTime().GameTime();
-    lantern::Log::Info("[Autoplay] step {0}/{1} done at {2:.2f} s: {3}", m_step + 1,
-                       m_plan.steps.size(), t, m_plan.steps[m_step].Describe());
+    const AutoplayStep& step = m_plan.steps[m_step];
+    if (step.hintStep >= 0)
+        lantern::Log::Info("[Autoplay] hint step {0}: done at {1:.2f} s: {2}",
+                           HintName(step.hintStep), t, step.Describe());
+    else
+        lantern::Log::Info("[Autoplay] step {0}/{1} done at {2:.2f} s: {3}", m_step + 1,
+                           m_plan.steps.size(), t, step.Describe());
     ++m_step;
     m_stepStart = -1;
     Report();
-    if (m_step == m_plan.steps.size())
+    if (m_step == m_plan.steps.size() && !m_plan.followHints && m_plan.escape.empty())
         Finish(Outcome::Complete, fmt::format("plan complete in {0:.2f} s", t));
 }
 
@@ -246,6 +376,22 @@ void AutoplayInput::Poll(double realTime, Queue& queue) {
         SetMove(0, queue);
         return;
     }
+    if (!m_plan.escape.empty()) {
+        lantern::GameObject* shown = m_world.Find(m_plan.escape);
+        if (shown && shown->ActiveInHierarchy()) {
+            SetMove(0, queue);
+            Finish(Outcome::Complete,
+                   fmt::format("escaped in {0:.2f} s", m_world.GetTime().GameTime()));
+            return;
+        }
+    }
+    if (m_step >= m_plan.steps.size()) {
+        SetMove(0, queue);
+        if (m_plan.followHints) PlanHint();
+        return;
+    }
+    const int hint = m_plan.steps[m_step].hintStep;
+    if (hint >= 0 && hint != m_hintLogged && HintDone(hint)) HintStepDone(hint);
     const AutoplayStep& step = m_plan.steps[m_step];
     if (m_stepStart < 0) {
         m_stepStart = realTime;
@@ -951,8 +1097,8 @@ void AutoplayInput::PressButton(const std::string& name, Queue& queue) {
 }
 
 bool AttachAutoplay(lantern::World& world, const std::filesystem::path& contentDir,
-                    const std::string& scene, double limit, AutoplayResult& result,
-                    std::string& error) {
+                    const std::string& scene, double limit, const AutoplayOptions& options,
+                    AutoplayResult& result, std::string& error) {
     auto* input = lantern::InputSystem::Of(world);
     if (!input) {
         error = "there is no input system to play through";
@@ -961,6 +1107,24 @@ bool AttachAutoplay(lantern::World& world, const std::filesystem::path& contentD
     const auto file = contentDir / "data" / "autoplay" / (scene + ".json");
     AutoplayPlan plan;
     if (!AutoplayPlan::Load(file, plan, error)) return false;
+    if (!options.difficulty.empty()) {
+        // As a player: the settings, the drop-down's option, back; then Play.
+        const auto play = std::find_if(plan.steps.begin(), plan.steps.end(), [](const auto& s) {
+            return s.kind == Kind::Click && s.target == "Menu_Play";
+        });
+        if (play == plan.steps.end()) {
+            error = file.string() + ": no \"Menu_Play\" click to choose the difficulty before";
+            return false;
+        }
+        AutoplayStep settings, choose, back;
+        settings.kind = back.kind = Kind::Click;
+        settings.target = "Menu_Settings";
+        back.target = "Menu_Back";
+        choose.kind = Kind::Choose;
+        choose.target = "Difficulty";
+        choose.other = options.difficulty;
+        plan.steps.insert(play, {settings, choose, back});
+    }
     lantern::Log::Info("[Autoplay] Playing the {0} steps of {1} (time limit {2} s)",
                        plan.steps.size(), file.string(), limit);
     input->AddSource(std::make_unique<AutoplayInput>(world, std::move(plan), limit, result));

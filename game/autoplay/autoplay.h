@@ -28,6 +28,14 @@ class GameObject;
 
 namespace Ferrowin::Autoplay {
 
+/// What the command line asks of the run.
+struct AutoplayOptions {
+    /// Ignore the Host: never run from him nor hide.
+    bool careless = false;
+    /// The difficulty to choose in the settings menu before Play (empty: leave it).
+    std::string difficulty;
+};
+
 /// How a run went; kept by the caller so that it outlives the world.
 struct AutoplayResult {
     enum class Outcome { Running, Complete, Stuck };
@@ -60,6 +68,14 @@ private:
 
     void Finish(Outcome outcome, const std::string& line);
     void StepDone();
+    /// Plans the first undone step of the hint variation in force (after the plan's own
+    /// steps): the actions of the objects whose HintMark completes it.
+    void PlanHint();
+    /// Whether hint step `index` of the variation in force is done.
+    bool HintDone(int index) const;
+    /// Logs that a hint step got done.
+    void HintStepDone(int index);
+    std::string HintName(int index) const;
     void NextPhase();
     double PhaseTime() const;
 
@@ -110,6 +126,10 @@ private:
     double m_limit;
     Outcome m_outcome = Outcome::Running;
     std::size_t m_step = 0;
+    int m_hintPlanned = -1;          // the hint step last planned
+    int m_hintRepeats = 0;           // times it was planned again, still undone after its actions
+    int m_hintLogged = -1;           // the hint step last logged as done
+    double m_hintWait = -1;          // real time the run began waiting for a hint's mark
     double m_stepStart = -1;         // real time the step began
     int m_phase = 0;                 // where a step of several parts is
     double m_phaseStart = 0;         // real time the phase began
@@ -135,9 +155,11 @@ private:
 
 /// Reads content/data/autoplay/<scene>.json and adds an AutoplayInput to the world's input
 /// system; false with `error` when the plan is unusable or there is no input system.
+/// With `options.difficulty` the plan first opens the settings, chooses it in the
+/// "Difficulty" drop-down and goes back, before its "Menu_Play" click.
 bool AttachAutoplay(lantern::World& world, const std::filesystem::path& contentDir,
-                    const std::string& scene, double limit, AutoplayResult& result,
-                    std::string& error);
+                    const std::string& scene, double limit, const AutoplayOptions& options,
+                    AutoplayResult& result, std::string& error);
 
 /// The line for a run that ended with `result` still running (its frames ran out first):
 /// "stuck on step N/M (...): the run's frames ran out".

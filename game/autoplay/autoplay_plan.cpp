@@ -97,80 +97,99 @@ bool AutoplayPlan::Parse(const std::string& text, const std::string& name, Autop
                          std::string& error) {
     nlohmann::json json;
     if (!lantern::ParseJsonText(text, name, json, error)) return false;
-    auto fail = [&](std::size_t index, const std::string& what) {
-        error = name + ": step " + std::to_string(index + 1) + ": " + what;
-        return false;
-    };
     if (!json.is_object() || !json.contains("steps") || !json["steps"].is_array()) {
         error = name + ": expected {\"steps\": [...]}";
         return false;
     }
     AutoplayPlan plan;
+    for (const auto& [key, value] : json.items()) {
+        if (key == "steps") continue;
+        if (key == "then" && value == "hints") {
+            plan.followHints = true;
+        } else if (key == "escape" && value.is_string() && !value.get<std::string>().empty()) {
+            plan.escape = value.get<std::string>();
+        } else {
+            error = name + ": unknown or wrong \"" + key +
+                    "\" (\"then\": \"hints\" and \"escape\": a name are known)";
+            return false;
+        }
+    }
     const auto& steps = json["steps"];
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        const auto& s = steps[i];
-        if (!s.is_object()) return fail(i, "expected an object");
-        const KindRow* kind = nullptr;
-        int kinds = 0;
-        for (const KindRow& row : Kinds()) {
-            if (s.contains(row.key)) {
-                kind = &row;
-                ++kinds;
-            }
-        }
-        if (kinds != 1) return fail(i, "expected exactly one of " + KindNames());
         AutoplayStep step;
-        step.kind = kind->kind;
-        const auto& first = s[kind->key];
-        // "walk" may give only where to stand.
-        const bool optional = kind->kind == Kind::Walk && s.contains("standAt");
-        if (!first.is_string() || (first.get<std::string>().empty() && !optional))
-            return fail(i, kind->targetIsItem ? "expected an item id" : "expected an object name");
-        (kind->targetIsItem ? step.item : step.target) = first.get<std::string>();
-        for (const auto& [key, member] : kind->texts) {
-            if (!s.contains(key)) continue;
-            if (!s[key].is_string() || s[key].get<std::string>().empty())
-                return fail(i, "\"" + std::string(key) + "\" must be a text");
-            step.*member = s[key].get<std::string>();
-        }
-        for (const char* key : kind->required) {
-            if (!s.contains(key)) return fail(i, "\"" + std::string(key) + "\" is missing");
-        }
-        if (s.contains("standAt")) {
-            const auto& p = s["standAt"];
-            if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() ||
-                !p[2].is_number()) {
-                return fail(i, "\"standAt\" must be [x, y, z]");
-            }
-            step.standAt =
-                lantern::Vector3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
-        }
-        if (s.contains("timeout")) {
-            if (!s["timeout"].is_number() || !(s["timeout"].get<double>() > 0))
-                return fail(i, "\"timeout\" must be a number of seconds above 0");
-            step.timeout = s["timeout"].get<double>();
-        }
-        if (s.contains("optional")) {
-            if (!s["optional"].is_boolean() || step.kind != Kind::Click)
-                return fail(i, "\"optional\" is true or false, on a click");
-            step.optional = s["optional"].get<bool>();
-        }
-        for (const auto& [key, value] : s.items()) {
-            const bool known =
-                key == kind->key || key == "standAt" || key == "timeout" || key == "optional" ||
-                std::any_of(kind->texts.begin(), kind->texts.end(),
-                            [&key = key](const auto& field) { return key == field.first; });
-            if (!known) return fail(i, "unknown field \"" + key + "\"");
-        }
-        if (step.kind == Kind::Code && step.other.find("{}") == std::string::npos)
-            return fail(i, "\"keys\" must hold {} where the digit goes");
+        if (!ParseStep(steps[i], name + ": step " + std::to_string(i + 1), step, error))
+            return false;
         plan.steps.push_back(std::move(step));
     }
-    if (plan.steps.empty()) {
+    if (plan.steps.empty() && !plan.followHints) {
         error = name + ": the plan has no steps";
         return false;
     }
     out = std::move(plan);
+    return true;
+}
+
+bool AutoplayPlan::ParseStep(const nlohmann::json& s, const std::string& what, AutoplayStep& out,
+                             std::string& error) {
+    auto fail = [&](const std::string& why) {
+        error = what + ": " + why;
+        return false;
+    };
+    if (!s.is_object()) return fail("expected an object");
+    const KindRow* kind = nullptr;
+    int kinds = 0;
+    for (const KindRow& row : Kinds()) {
+        if (s.contains(row.key)) {
+            kind = &row;
+            ++kinds;
+        }
+    }
+    if (kinds != 1) return fail("expected exactly one of " + KindNames());
+    AutoplayStep step;
+    step.kind = kind->kind;
+    const auto& first = s[kind->key];
+    // "walk" may give only where to stand.
+    const bool optional = kind->kind == Kind::Walk && s.contains("standAt");
+    if (!first.is_string() || (first.get<std::string>().empty() && !optional))
+        return fail(kind->targetIsItem ? "expected an item id" : "expected an object name");
+    (kind->targetIsItem ? step.item : step.target) = first.get<std::string>();
+    for (const auto& [key, member] : kind->texts) {
+        if (!s.contains(key)) continue;
+        if (!s[key].is_string() || s[key].get<std::string>().empty())
+            return fail("\"" + std::string(key) + "\" must be a text");
+        step.*member = s[key].get<std::string>();
+    }
+    for (const char* key : kind->required) {
+        if (!s.contains(key)) return fail("\"" + std::string(key) + "\" is missing");
+    }
+    if (s.contains("standAt")) {
+        const auto& p = s["standAt"];
+        if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() ||
+            !p[2].is_number()) {
+            return fail("\"standAt\" must be [x, y, z]");
+        }
+        step.standAt = lantern::Vector3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+    }
+    if (s.contains("timeout")) {
+        if (!s["timeout"].is_number() || !(s["timeout"].get<double>() > 0))
+            return fail("\"timeout\" must be a number of seconds above 0");
+        step.timeout = s["timeout"].get<double>();
+    }
+    if (s.contains("optional")) {
+        if (!s["optional"].is_boolean() || step.kind != Kind::Click)
+            return fail("\"optional\" is true or false, on a click");
+        step.optional = s["optional"].get<bool>();
+    }
+    for (const auto& [key, value] : s.items()) {
+        const bool known =
+            key == kind->key || key == "standAt" || key == "timeout" || key == "optional" ||
+            std::any_of(kind->texts.begin(), kind->texts.end(),
+                        [&key = key](const auto& field) { return key == field.first; });
+        if (!known) return fail("unknown field \"" + key + "\"");
+    }
+    if (step.kind == Kind::Code && step.other.find("{}") == std::string::npos)
+        return fail("\"keys\" must hold {} where the digit goes");
+    out = std::move(step);
     return true;
 }
 

@@ -25,11 +25,16 @@
 // feet are up at the top of the ladder's trigger. "standAt" (optional, [x, y, z]) is where to
 // stand; "timeout" is in seconds of game time (default 120). A "click" step with "optional":
 // true is skipped when its button has not shown within a second (a first-start panel).
+//
+// Two further keys: "then": "hints" goes on after the steps with the level's own hint steps
+// (autoplay_note.h), and "escape": "Win" ends the run as escaped when that object shows.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/math/vector3.h"
 
@@ -83,12 +88,21 @@ struct AutoplayStep {
 
 struct AutoplayPlan {
     std::vector<AutoplayStep> steps;
+    /// "then": "hints": after the steps, the level's own hints: the first undone step of the
+    /// hint variation in force, played from the HintMark objects that complete it (their
+    /// AutoplayNote, or what they are: an item is taken, an interactable opened), and again.
+    bool followHints = false;
+    /// "escape": the object (by name) whose showing ends the run as escaped (the win panel).
+    std::string escape;
 
     /// Reads a plan file; false with `error` ("FILE: what is wrong") when it is unusable.
     static bool Load(const std::filesystem::path& file, AutoplayPlan& out, std::string& error);
     /// Reads a plan from JSON text; `name` stands for the file in errors.
     static bool Parse(const std::string& text, const std::string& name, AutoplayPlan& out,
                       std::string& error);
+    /// Reads one step from its JSON object (`what` names it in errors: "plan.json: step 2").
+    static bool ParseStep(const nlohmann::json& json, const std::string& what, AutoplayStep& out,
+                          std::string& error);
 };
 
 }  // namespace Ferrowin::Autoplay

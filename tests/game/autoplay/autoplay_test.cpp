@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/json_file.h"
 #include "game/autoplay/autoplay_plan.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -112,6 +113,33 @@ TEST(Autoplay, StartsLevelAFromTheMainMenuAndOpensTheBedroomInOrder) {
     EXPECT_THAT(run.output, HasSubstr("[Autoplay] plan complete in "));
 }
 
+TEST(Autoplay, ChoosesTheDifficultyInTheSettingsMenuBeforePlay) {
+    lantern::test::TempDir dir("stillhouse-autoplay");
+    const auto run = lantern::test::RunStillhouse(
+        {"run", "--headless", "--autoplay", "careless", "--difficulty", "Hard", "--seed", "3",
+         "--seconds", "5", "--data-dir", (dir.Path() / "a").string()});
+    const auto steps = LinesWith(run.output, "[Autoplay] step ");
+    ASSERT_GE(steps.size(), 5u) << run.output;
+    EXPECT_THAT(steps[1], HasSubstr(": click \"Menu_Settings\""));
+    EXPECT_THAT(steps[2], HasSubstr(": choose \"Hard\" in \"Difficulty\""));
+    EXPECT_THAT(steps[3], HasSubstr(": click \"Menu_Back\""));
+    EXPECT_THAT(steps[4], HasSubstr(": click \"Menu_Play\""));
+    // The drop-down's own handler took the choice (it logs the speed set's name).
+    EXPECT_THAT(run.output, MatchesRegex("(.|\n)*\nHard\n(.|\n)*"));
+
+    // A difficulty the drop-down does not offer: stuck, naming what it offers (as shown: the
+    // translated labels).
+    const auto wrong = lantern::test::RunStillhouse(
+        {"run", "--headless", "--autoplay", "--difficulty", "Nightmare", "--seed", "3", "--seconds",
+         "5", "--data-dir", (dir.Path() / "b").string()});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_THAT(LinesWith(wrong.output, "error: [Autoplay] "),
+                ElementsAre(HasSubstr("it has no option \"Nightmare\" (it has Ghost, Easy, Medium, "
+                                      "Hard, Extreme) (the player at -4.60, 4.00, -3.60, "
+                                      "hovering nothing)")))
+        << wrong.output;
+}
+
 TEST(Autoplay, TypesTheDrawnCodeOnTheKeypadAndClimbsTheLadder) {
     // Each demo's plan, and what the scene itself says of it, in order.
     struct Case {
@@ -145,6 +173,106 @@ TEST(Autoplay, TypesTheDrawnCodeOnTheKeypadAndClimbsTheLadder) {
         // The code typed is the one the pictures show: the keypad took it at once.
         EXPECT_THAT(run.output, ::testing::Not(HasSubstr("wrong code")));
     }
+}
+
+/// Adds `component` to the scene object with id `id` (anywhere in the tree); false if none.
+bool AddComponent(nlohmann::json& objects, const std::string& id, const nlohmann::json& component) {
+    for (auto& o : objects) {
+        if (o.value("id", "") == id) {
+            o["components"].push_back(component);
+            return true;
+        }
+        if (o.contains("children") && AddComponent(o["children"], id, component)) return true;
+    }
+    return false;
+}
+
+TEST(Autoplay, PlaysTheFirstUndoneStepOfTheHintVariationInForceFromItsMarksAndNotes) {
+    // The interaction demo with hints: two variations whose steps differ, the second in force;
+    // the wardrobe door carries a mark only (opened), the top drawer marks the key's step as
+    // it opens and has a note that says the key in it is taken, the bottom drawer a note that
+    // says the key is used on it. The glass's step is marked done at once (a step done
+    // before its turn is passed over).
+    lantern::test::TempDir dir("stillhouse-autoplay");
+    const auto content = dir.Path() / "content";
+    std::filesystem::copy(SourceDir() + "/content", content,
+                          std::filesystem::copy_options::recursive);
+    nlohmann::json scene;
+    std::string error;
+    ASSERT_TRUE(lantern::ReadJsonFile(content / "scenes" / "InteractionDemo.json", scene, error))
+        << error;
+    auto& objects = scene["objects"];
+    objects.push_back(nlohmann::json::parse(R"({"id": "hints", "name": "Hints", "components": [
+        {"type": "HintManager", "variationIndex": 1, "Variations": [
+          {"name": "A", "steps": [{"hintMessage": "Hint_Drawer"}, {"hintMessage": "Hint_Wardrobe"}]},
+          {"name": "B", "steps": [{"hintMessage": "Hint_Wardrobe"}, {"hintMessage": "Hint_Glass"},
+                                  {"hintMessage": "Hint_Key"}, {"hintMessage": "Hint_Drawer"}]}]},
+        {"type": "Lantern.DelayedEvent", "delay": 0.1, "onTime": [
+          {"target": "hints", "component": "HintManager", "call": "MarkStepAsDone", "arg": 1}]}]})"));
+    // Each mark: its row per variation, and the event that marks it.
+    auto mark = [&](const std::string& id, int a, int b, const char* event) {
+        EXPECT_TRUE(AddComponent(
+            objects, id,
+            {{"type", "HintMark"},
+             {"variations", {{{"name", "A"}, {"idHint", a}}, {{"name", "B"}, {"idHint", b}}}}}));
+        EXPECT_TRUE(AddComponent(
+            objects, id,
+            {{"type", "Ferrowin.Interactions.EventInteraction"},
+             {event, {{{"target", id}, {"component", "HintMark"}, {"call", "MarkHint"}}}}}));
+    };
+    mark("wardrobeDoor", 1, 0, "onOpenBeginEvent");
+    mark("topDrawer", 1, 2, "onOpenBeginEvent");
+    ASSERT_TRUE(AddComponent(objects, "topDrawer", nlohmann::json::parse(R"(
+        {"type": "Ferrowin.Autoplay.AutoplayNote", "actions": [{"action": "take", "target": "key"}]})")));
+    mark("bottomDrawer", 0, 3, "onOpenBeginEvent");
+    ASSERT_TRUE(AddComponent(objects, "bottomDrawer", nlohmann::json::parse(R"(
+        {"type": "Ferrowin.Autoplay.AutoplayNote", "actions": [{"action": "useItem", "item": "Key"}]})")));
+    std::ofstream(content / "scenes" / "InteractionDemo.json") << scene.dump(1);
+    std::ofstream(content / "data" / "autoplay" / "InteractionDemo.json")
+        << R"({"steps": [], "then": "hints"})";
+
+    const auto run = lantern::test::RunStillhouse({"run", "--headless", "--scene",
+                                                   "InteractionDemo", "--autoplay", "--seed", "5",
+                                                   "--seconds", "60", "--content", content.string(),
+                                                   "--data-dir", (dir.Path() / "data").string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Each step planned, marked done (as its object opens, before the action's own end is
+    // seen), its action over; the glass's step, done early, is passed over.
+    EXPECT_THAT(
+        LinesWith(run.output, "[Autoplay] hint step "),
+        ElementsAre(
+            MatchesRegex("1/4 \"Hint_Wardrobe\" at [0-9.]+ s: 1 action"),
+            MatchesRegex("1/4 \"Hint_Wardrobe\" done at [0-9.]+ s"),
+            MatchesRegex("1/4 \"Hint_Wardrobe\": done at [0-9.]+ s: use \"Wardrobe Door\""),
+            MatchesRegex("3/4 \"Hint_Key\" at [0-9.]+ s: 1 action"),
+            MatchesRegex("3/4 \"Hint_Key\" done at [0-9.]+ s"),
+            MatchesRegex("3/4 \"Hint_Key\": done at [0-9.]+ s: take \"Key\""),
+            MatchesRegex("4/4 \"Hint_Drawer\" at [0-9.]+ s: 1 action"),
+            MatchesRegex("4/4 \"Hint_Drawer\" done at [0-9.]+ s"),
+            MatchesRegex("4/4 \"Hint_Drawer\": done at [0-9.]+ s: use Key on \"Bottom Drawer\"")))
+        << run.output;
+    EXPECT_THAT(run.output, HasSubstr("[Autoplay] every hint step done in "));
+    EXPECT_THAT(LinesWith(run.output, "error: "), ::testing::IsEmpty()) << run.output;
+
+    // The glass's step left to play: its mark sits on an object that is neither an item nor
+    // an interactable and has no note, so the run says which step and object it cannot play.
+    for (auto& o : objects) {
+        if (o.value("id", "") == "hints") o["components"].erase(1);  // the early mark
+    }
+    ASSERT_TRUE(AddComponent(
+        objects, "cabinetPane",
+        {{"type", "HintMark"},
+         {"variations", {{{"name", "A"}, {"idHint", 0}}, {{"name", "B"}, {"idHint", 1}}}}}));
+    std::ofstream(content / "scenes" / "InteractionDemo.json") << scene.dump(1);
+    const auto stuck = lantern::test::RunStillhouse(
+        {"run", "--headless", "--scene", "InteractionDemo", "--autoplay", "--seed", "5",
+         "--seconds", "60", "--content", content.string(), "--data-dir",
+         (dir.Path() / "data2").string()});
+    EXPECT_EQ(stuck.status, 1) << stuck.output;
+    EXPECT_THAT(LinesWith(stuck.output, "error: [Autoplay] "),
+                ElementsAre(HasSubstr("hint step 2/4 \"Hint_Glass\": \"Glass Pane\" marks it but "
+                                      "nothing says what to do with it")))
+        << stuck.output;
 }
 
 TEST(Autoplay, EndsWithWhatItWasStuckOnAndStatusOne) {
