@@ -35,6 +35,7 @@
 #include "game/language/phrase_check.h"
 #include "game/player/player_types.h"
 #include "game/saving/saving_types.h"
+#include "game/scripting/saved_layout.h"
 #include "game/scripting/scripting_types.h"
 #include "game/services/services_types.h"
 #include "game/ui/ui_types.h"
@@ -45,6 +46,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -71,7 +73,8 @@ constexpr const char* kUsage =
     "  stillhouse save dump FILE                              print a save file as JSON\n"
     "  stillhouse save write JSON FILE                        write a save file from JSON\n"
     "  stillhouse --version\n"
-    "options for every command: --content DIR, --data-dir DIR\n";
+    "options for every command: --content DIR, --data-dir DIR\n"
+    "options for every game run: --layout A|B|C (the item layout of every new game)\n";
 
 // Bounds of a headless run: at most a week of game time in frames of at least 0.1 ms, so the
 // frame count (seconds / dt) always fits.
@@ -119,12 +122,14 @@ int Fail(const std::string& message) {
 /// `run --autoplay`: the scene's plan played through the input system; 0 when it completes,
 /// 1 when it is stuck or the run fails.
 int RunAutoplay(lantern::RunOptions options, bool secondsGiven,
-                const Ferrowin::Autoplay::AutoplayOptions& autoplay) {
+                const Ferrowin::Autoplay::AutoplayOptions& autoplay,
+                const lantern::WorldSetup& setup) {
     // Half an hour of play unless --seconds says otherwise.
     if (!secondsGiven) options.seconds = 1800;
     if (options.inputFile) return Fail("--autoplay and --input both play the input; give one");
     Ferrowin::Autoplay::AutoplayResult result;
     const int status = lantern::RunHeadless(options, [&](lantern::World& world) {
+        if (!setup(world)) return false;
         const std::string scene = options.scene.empty() ? world.BuildList().front() : options.scene;
         std::string error;
         if (!Ferrowin::Autoplay::AttachAutoplay(world, options.contentDir, scene, options.seconds,
@@ -151,7 +156,17 @@ struct CommandLine {
     bool secondsGiven = false;
     bool autoplay = false;
     Ferrowin::Autoplay::AutoplayOptions autoplayOptions;
+    int forcedLayout = -1;  ///< --layout: the item layout of every new game (0 = A)
 };
+
+/// What every run adds to its world: the layout of `--layout` for its new games (-1: none).
+lantern::WorldSetup RunSetup(int forcedLayout) {
+    return [forcedLayout](lantern::World& world) {
+        if (forcedLayout >= 0)
+            world.AddSystem(std::make_unique<Ferrowin::ForcedLayout>(forcedLayout));
+        return true;
+    };
+}
 
 /// The arguments, taken one at a time by the options that have a value.
 class Arguments {
@@ -245,9 +260,13 @@ const Option kOptions[] = {
          c.autoplayOptions.careless = a.TakeIf("careless");
          return true;
      }},
-    {"--layout",
-     "--layout is not played yet: the level has no layouts or difficulty choice to make",
-     [](CommandLine&, Arguments&) { return false; }},
+    {"--layout", "--layout needs A, B or C",
+     [](CommandLine& c, Arguments& a) {
+         std::string_view v;
+         if (!a.Value(v) || v.size() != 1 || v[0] < 'A' || v[0] > 'C') return false;
+         c.forcedLayout = v[0] - 'A';
+         return true;
+     }},
     {"--difficulty", "--difficulty needs the name of a difficulty, such as Medium",
      [](CommandLine& c, Arguments& a) { return a.Text(c.autoplayOptions.difficulty, true); }},
     {"--dt", "--dt needs a frame time in seconds, 0.0001 to 1",
@@ -331,7 +350,7 @@ int main(int argc, char** argv) {
     if (options.screenshot) {
         if (!command.empty() || line.headless)
             return Fail("--screenshot takes no command and no --headless");
-        return lantern::RunWindowed(options);
+        return lantern::RunWindowed(options, RunSetup(line.forcedLayout));
     }
     if (line.framesGiven) return Fail("--frames goes with --screenshot");
     if (command == "content") {
@@ -346,13 +365,16 @@ int main(int argc, char** argv) {
     if (command == "run" || command.empty()) {
         if (positional.size() > 1) return Fail("unexpected " + std::string(positional[1]));
         if (!line.headless && command.empty()) {
-            if (lantern::HasDisplay()) return lantern::RunWindowed(options);
+            if (lantern::HasDisplay())
+                return lantern::RunWindowed(options, RunSetup(line.forcedLayout));
             Log::Info("[stillhouse] No display to open a window on; running headless");
         }
-        if (line.autoplay) return RunAutoplay(options, line.secondsGiven, line.autoplayOptions);
+        if (line.autoplay)
+            return RunAutoplay(options, line.secondsGiven, line.autoplayOptions,
+                               RunSetup(line.forcedLayout));
         if (!line.autoplayOptions.difficulty.empty())
             return Fail("--difficulty is chosen by the autoplay run (--autoplay)");
-        return lantern::RunHeadless(options);
+        return lantern::RunHeadless(options, RunSetup(line.forcedLayout));
     }
     return Fail("unknown command " + std::string(command));
 }

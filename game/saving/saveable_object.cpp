@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/character_controller.h"
+#include "game/saving/saveable_component.h"
 
 namespace Ferrowin::SavingSystem {
 
@@ -71,8 +72,15 @@ void SaveableObject::ApplyDestroyedState(bool destroyed) {
 
 void SaveableObject::OnDestroy() {
     saveableParameters.WasDestroyed.Value = true;
-    if (auto* saveSystem = Halvory::ServiceLocator::ServiceLocator::Get<ISaveSystem>())
-        saveSystem->SaveObject(*this);
+    auto* saveSystem = Halvory::ServiceLocator::ServiceLocator::Get<ISaveSystem>();
+    if (!saveSystem) return;
+    // The object's other saveable components go into the table with it: a later load finds
+    // their values (and then destroys the object again) instead of reporting each of them as
+    // never saved.
+    for (SaveableComponent* saveable : GetGameObject().GetComponents<SaveableComponent>()) {
+        if (saveable != this) saveSystem->SaveObject(*saveable);
+    }
+    saveSystem->SaveObject(*this);
 }
 
 }  // namespace Ferrowin::SavingSystem

@@ -17,6 +17,7 @@ void RandomSpawnItems::Bind(lantern::TypeBuilder<RandomSpawnItems>& type) {
     type.Field("scriptHintManager", &RandomSpawnItems::scriptHintManager);
     type.Field("Variations", &RandomSpawnItems::Variations);
     type.Operation("RandomVariation", &RandomSpawnItems::RandomVariation);
+    type.Operation("ChooseVariation", &RandomSpawnItems::ChooseVariation);
 }
 
 void RandomSpawnItems::OnStart() {
@@ -24,6 +25,11 @@ void RandomSpawnItems::OnStart() {
         for (const auto& item : layout.Items) {
             if (lantern::GameObject* object = item.Get()) object->SetActive(false);
         }
+    }
+    // A layout chosen before this first frame (a Continue starts play at once) shows again.
+    if (chosen < 0) return;
+    for (const auto& item : Variations[static_cast<std::size_t>(chosen)].Items) {
+        if (lantern::GameObject* object = item.Get()) object->SetActive(true);
     }
 }
 
@@ -34,6 +40,20 @@ void RandomSpawnItems::RandomVariation() {
             GetGameObject().Name());
         return;
     }
+    Choose(GetWorld().GetRandom().Range(0, static_cast<int>(Variations.size())));
+}
+
+void RandomSpawnItems::ChooseVariation(int index) {
+    if (index < 0 || index >= static_cast<int>(Variations.size())) {
+        lantern::Log::Error(
+            "[RandomSpawnItems.ChooseVariation] '{0}' has no layout {1} ({2} layouts)",
+            GetGameObject().Name(), index, Variations.size());
+        return;
+    }
+    Choose(index);
+}
+
+void RandomSpawnItems::Choose(int a) {
     const int count = static_cast<int>(Variations.size());
     HintManager* hints = scriptHintManager.Get();
     if (hints && static_cast<int>(hints->Variations.size()) != count) {
@@ -41,7 +61,6 @@ void RandomSpawnItems::RandomVariation() {
             "[RandomSpawnItems.RandomVariation] '{0}' has {1} layouts but its hint manager has {2} variations",
             GetGameObject().Name(), count, hints->Variations.size());
     }
-    const int a = GetWorld().GetRandom().Range(0, count);
     chosen = a;
     if (hints) hints->SetVariation(a);
     lantern::Log::Info("[RandomSpawnItems.RandomVariation] Layout {0} \"{1}\"", a,

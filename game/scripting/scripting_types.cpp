@@ -16,6 +16,7 @@
 #include "game/scripting/object_motion.h"
 #include "game/scripting/random_spawn_items.h"
 #include "game/scripting/respawn.h"
+#include "game/scripting/saved_layout.h"
 #include "game/scripting/spawn_and_lifetime.h"
 
 namespace Ferrowin {
@@ -66,6 +67,7 @@ std::vector<const lantern::TypeInfo*> ScriptingComponentTypes() {
     add(lantern::TypeOf<MovingObject>());
     add(lantern::TypeOf<RandomSpawnItemsData>());
     add(lantern::TypeOf<RandomSpawnItems>());
+    add(lantern::TypeOf<SavedLayout>());
     add(lantern::TypeOf<SpawnPrefab>());
     add(lantern::TypeOf<TapObjectDisabler>());
     add(lantern::TypeOf<TimelineController>());

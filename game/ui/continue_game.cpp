@@ -18,15 +18,33 @@ void ContinueGame::Bind(lantern::TypeBuilder<ContinueGame>& type) {
     type.Field("continueButton", &ContinueGame::continueButton);
     type.Field("menu", &ContinueGame::menu);
     type.Operation("Continue", &ContinueGame::Continue);
+    type.Operation("ClearSave", &ContinueGame::ClearSave);
 }
 
-// The save system's file, in this world's persistent data folder.
-bool ContinueGame::HasSave() const {
+// The save system's file, in this world's persistent data folder (empty without app services).
+std::filesystem::path ContinueGame::SaveFile() const {
     lantern::AppServices* services = lantern::AppServices::Of(GetWorld());
-    if (!services) return false;
+    if (!services) return {};
+    return services->App().PersistentDataPath() / "SomeData" / "d.snap";
+}
+
+bool ContinueGame::HasSave() const {
+    const std::filesystem::path file = SaveFile();
     std::error_code error;
-    return std::filesystem::is_regular_file(
-        services->App().PersistentDataPath() / "SomeData" / "d.snap", error);
+    return !file.empty() && std::filesystem::is_regular_file(file, error);
+}
+
+void ContinueGame::ClearSave() {
+    const std::filesystem::path file = SaveFile();
+    std::error_code error;
+    if (!file.empty() && std::filesystem::remove(file, error)) {
+        lantern::Log::Info("[ContinueGame.ClearSave] The save is cleared");
+    } else if (error) {
+        lantern::Log::Error(
+            "[ContinueGame.ClearSave] The save file '{0}' could not be deleted: {1}", file.string(),
+            error.message());
+    }
+    UpdateButton();
 }
 
 void ContinueGame::UpdateButton() {

@@ -104,12 +104,13 @@ TEST(Autoplay, StartsLevelAFromTheMainMenuAndOpensTheBedroomInOrder) {
     ASSERT_EQ(run.status, 0) << run.output;
     const auto steps = LinesWith(run.output, "[Autoplay] step ");
     // A fresh data folder: the first-start panel shows before the main menu.
-    ASSERT_EQ(steps.size(), 5u) << run.output;
+    ASSERT_EQ(steps.size(), 6u) << run.output;
     EXPECT_THAT(steps[0], HasSubstr(": click \"Menu_Accept\""));
     EXPECT_THAT(steps[1], HasSubstr(": click \"Menu_Play\""));
     EXPECT_THAT(steps[2], HasSubstr(": use \"Wardrobe Door Leaf\""));
     EXPECT_THAT(steps[3], HasSubstr(": use \"Nightstand Drawer\""));
-    EXPECT_THAT(steps[4], HasSubstr(": use \"Bedroom Door Leaf\""));
+    EXPECT_THAT(steps[4], HasSubstr("Key_Bedroom"));
+    EXPECT_THAT(steps[5], HasSubstr("Bedroom Door Leaf"));
     EXPECT_THAT(run.output, HasSubstr("[Autoplay] plan complete in "));
 }
 

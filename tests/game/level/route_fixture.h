@@ -1,0 +1,192 @@
+#pragma once
+// Level_A loaded in this process (level_world.h) with the layout of new games forced, and the
+// few moves of a player that the route tests need: pick an item up, select it, use it on
+// something, stand somewhere looking at something, press a key.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/input/input_system.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+#include "engine/physics/character_controller.h"
+#include "game/interactions/interactable.h"
+#include "game/inventory/inventory.h"
+#include "game/inventory/item.h"
+#include "game/language/hint_manager.h"
+#include "game/player/fp_camera_look.h"
+#include "game/scripting/saved_layout.h"
+#include "game/ui/manager_menu.h"
+#include "level_world.h"
+#include "support/temp_dir.h"
+
+namespace stillhouse::test {
+
+/// Runs its pending action in the next OnUpdate, once.
+class RouteFrameCall final : public lantern::Component {
+public:
+    std::function<void()> action;
+    void OnUpdate() override {
+        if (auto run = std::exchange(action, nullptr)) run();
+    }
+};
+
+class RouteFixture : public ::testing::Test {
+protected:
+    static constexpr float kDt = 0.05f;
+
+    static std::filesystem::path Content() {
+        return std::filesystem::path(__FILE__)
+                   .parent_path()
+                   .parent_path()
+                   .parent_path()
+                   .parent_path() /
+               "content";
+    }
+
+    /// A new world with Level_A at its main menu; new games take layout `layout` (0 = A).
+    bool Open(int layout) {
+        if (!level.Load()) return false;
+        world = &level.World();
+        world->AddSystem(std::make_unique<Ferrowin::ForcedLayout>(layout));
+        Run(0.2);
+        return true;
+    }
+
+    /// Presses Play on the main menu.
+    void Play() {
+        level.Play();
+        Run(0.2);
+    }
+
+    ManagerMenu& Menu() const { return *Named("Menu")->GetComponent<ManagerMenu>(); }
+    HintManager& Hints() const { return *Named("Menu")->GetComponent<HintManager>(); }
+
+    /// The first active object with this name (the test fails without one).
+    lantern::GameObject* Named(const std::string& name) const {
+        lantern::GameObject* go = world->Find(name);
+        EXPECT_NE(go, nullptr) << "no active object '" << name << "'";
+        return go;
+    }
+
+    Ferrowin::Interactions::Interactable& Use(const std::string& name) {
+        auto* thing = Named(name)->GetComponent<Ferrowin::Interactions::Interactable>();
+        EXPECT_NE(thing, nullptr) << name;
+        InFrame([&] { thing->Interact(); });
+        Run(1.3);  // the longest open movement
+        return *thing;
+    }
+
+    bool IsOpen(const std::string& name) const {
+        return Named(name)->GetComponent<Ferrowin::Interactions::Interactable>()->IsOpened();
+    }
+
+    /// The item of this id lying in the level (active), or null.
+    Ferrowin::InventorySystem::Item* Lying(const std::string& id) const {
+        for (auto* item : world->FindObjectsOfType<Ferrowin::InventorySystem::Item>(false)) {
+            if (item->id == id) return item;
+        }
+        return nullptr;
+    }
+
+    /// Picks up the item of this id that lies in the level; true when it went into a slot.
+    bool Take(const std::string& id) {
+        Ferrowin::InventorySystem::Item* item = Lying(id);
+        EXPECT_NE(item, nullptr) << "no " << id << " lies in the level";
+        if (!item) return false;
+        auto* thing = item->GetComponent<Ferrowin::Interactions::Interactable>();
+        InFrame([&] { thing->Interact(); });
+        return Slot(id) >= 0;
+    }
+
+    Ferrowin::InventorySystem::Inventory& Bag() const {
+        return *world->FindObjectOfType<Ferrowin::InventorySystem::Inventory>();
+    }
+
+    /// The slot that holds an item of this id, or -1.
+    int Slot(const std::string& id) const {
+        const auto& items = Bag().Items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i] && items[i]->id == id) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    /// Selects the slot holding `id` with its number key.
+    void Select(const std::string& id) {
+        const int slot = Slot(id);
+        ASSERT_GE(slot, 0) << id << " is not carried";
+        Tap(static_cast<lantern::Key>(static_cast<int>(lantern::Key::Alpha1) + slot));
+    }
+
+    /// Drags (here: moves) the slot of `a` onto the slot of `b`: a combination.
+    bool Combine(const std::string& a, const std::string& b) {
+        bool done = false;
+        InFrame([&] { done = Bag().MoveItem(Slot(a), Slot(b)); });
+        return done;
+    }
+
+    lantern::InputSystem& Input() const { return *lantern::InputSystem::Of(*world); }
+
+    void Tap(lantern::Key key) {
+        Input().Push(lantern::InputEvent::KeyDown(key));
+        world->Step(kDt);
+        Input().Push(lantern::InputEvent::KeyUp(key));
+        world->Step(kDt);
+    }
+
+    /// Puts the player's feet at `feet`, looking at `target` (the view's own control is
+    /// switched off so that the pose stays).
+    void StandAt(const lantern::Vector3& feet, const lantern::Vector3& target) {
+        lantern::GameObject* body = Named("Player");
+        if (auto* look = body->GetComponent<Ferrowin::PlayerControls::FP_CameraLook>())
+            look->SetEnabled(false);
+        auto* capsule = body->GetComponent<lantern::CharacterController>();
+        capsule->SetEnabled(false);
+        body->GetTransform().SetPosition(feet + lantern::Vector3{0, 1.08f, 0});
+        capsule->SetEnabled(true);
+        lantern::Transform& head = *body->GetTransform().Find("Head");
+        lantern::Vector3 to = target - head.Position();
+        body->GetTransform().SetRotation(lantern::Quaternion::LookRotation({to.x, 0, to.z}));
+        head.SetRotation(lantern::Quaternion::LookRotation(to));
+        Run(0.2);
+    }
+
+    /// The index of the first step of the variation in force that is not done yet.
+    int NextStep() const {
+        const auto& steps =
+            Hints().Variations.at(static_cast<std::size_t>(Hints().variationIndex)).steps;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (!steps[i].isDone) return static_cast<int>(i);
+        }
+        return static_cast<int>(steps.size());
+    }
+
+    void InFrame(std::function<void()> action) {
+        lantern::GameObject* caller = world->Find("Route Frame Call");
+        if (!caller) {
+            caller = &world->CreateObject("Route Frame Call");
+            caller->AddComponent<RouteFrameCall>();
+        }
+        caller->GetComponent<RouteFrameCall>()->action = std::move(action);
+        world->Step(kDt);
+    }
+
+    void Run(double seconds) {
+        for (double t = 0; t < seconds; t += kDt) world->Step(kDt);
+    }
+
+    lantern::test::TempDir data;
+    level::LevelWorld level{Content(), data.Path()};
+    lantern::World* world = nullptr;
+};
+
+}  // namespace stillhouse::test

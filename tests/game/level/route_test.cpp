@@ -1,0 +1,258 @@
+// Level_A's puzzle route in one process, in each of the three layouts: every lock, condition,
+// combination, the thrown brick, the ladder, the board, the binoculars washed and looked
+// through, both keypads, the dig, the fuse and the front door, up to the win panel; the hint
+// line's next step follows every action. Then the layout across a Continue.
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "game/ai/ai_logic.h"
+#include "game/saving/i_save_system.h"
+#include "game/scripting/generate_sprite_code.h"
+#include "game/scripting/random_spawn_items.h"
+#include "game/services/service_locator.h"
+#include "game/ui/continue_game.h"
+#include "route_fixture.h"
+
+namespace stillhouse::test {
+namespace {
+
+using lantern::Vector3;
+
+/// What each layout puts where: the object to open before an item can be taken (empty: it
+/// lies in the open).
+struct Layout {
+    const char* name;
+    const char* knifeIn;
+    const char* stickIn;
+    const char* boardIn;
+    const char* fuseIn;
+};
+
+const Layout kLayouts[] = {
+    {"A", "Kitchen Drawer", "Broom Closet Door Leaf", "", "Pantry Door Leaf"},
+    {"B", "Sideboard Drawer", "", "", "Bathroom Cabinet Door Leaf"},
+    {"C", "Bathroom Cabinet Door Leaf", "", "Pantry Door Leaf", ""},
+};
+
+class LevelRoute : public RouteFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void OpenIfNeeded(const char* container) {
+        if (*container && !IsOpen(container)) Use(container);
+    }
+
+    /// Takes the item, which must then mark step `step` (the next step becomes the one after).
+    void TakeMarking(const std::string& name, int step) {
+        ASSERT_TRUE(Take(name)) << name;
+        EXPECT_TRUE(StepDone(step)) << name;
+    }
+
+    bool StepDone(int step) const {
+        return Hints()
+            .Variations.at(static_cast<std::size_t>(Hints().variationIndex))
+            .steps.at(static_cast<std::size_t>(step))
+            .isDone;
+    }
+
+    /// Types the code of the sprite code `pictures` on the keypad named `prefix` (its panel
+    /// open), pressing its buttons.
+    void TypeCode(const std::string& prefix, const std::string& pictures) {
+        const int code = Named(pictures)->GetComponent<GenerateSpriteCode>()->PinCode;
+        ASSERT_GT(code, 999);
+        for (char digit : std::to_string(code)) Press(prefix + " Keypad " + digit);
+        Press(prefix + " Keypad OK");
+    }
+
+    void Press(const std::string& button) {
+        lantern::Button* b = Named(button)->GetComponent<lantern::Button>();
+        ASSERT_NE(b, nullptr) << button;
+        InFrame([&] { b->Press(); });
+    }
+
+    void WalkForward(double seconds) {
+        Input().Push(lantern::InputEvent::KeyDown(lantern::Key::W));
+        Run(seconds);
+        Input().Push(lantern::InputEvent::KeyUp(lantern::Key::W));
+        Run(0.1);
+    }
+
+    float FeetY() { return Named("Player")->GetTransform().Position().y - 1.08f; }
+};
+
+TEST_P(LevelRoute, EscapesStepByStepWithTheHintLineFollowing) {
+    const Layout& layout = kLayouts[GetParam()];
+    ASSERT_TRUE(Open(GetParam()));
+    Play();
+    // The Host stays out of it: this is about the puzzles.
+    world->Destroy(&world->FindObjectOfType<AILogic>()->GetGameObject());
+    EXPECT_EQ(Hints().variationIndex, GetParam());
+    EXPECT_EQ(Named("Layouts")->GetComponent<RandomSpawnItems>()->Chosen(), GetParam());
+    EXPECT_EQ(NextStep(), 0);
+    // The other layouts' items are gone: one knife in the house, in this layout's place.
+    ASSERT_NE(Lying("Knife"), nullptr);
+    EXPECT_EQ(Lying("Knife")->GetTransform().Parent()->GetGameObject().Name(),
+              std::string("Knife Place ") + layout.name);
+
+    // 1. The bedroom: the door is locked, the drawer waits for the wardrobe.
+    EXPECT_TRUE(Use("Bedroom Door Leaf").IsLocked());
+    EXPECT_TRUE(Use("Nightstand Drawer").IsLocked());
+    EXPECT_TRUE(Use("Wardrobe Door Leaf").IsOpened());
+    EXPECT_EQ(NextStep(), 1);
+    EXPECT_TRUE(Use("Nightstand Drawer").IsOpened());
+    TakeMarking("Key_Bedroom", 1);
+    Select("Key_Bedroom");
+    EXPECT_TRUE(Use("Bedroom Door Leaf").IsOpened());
+    EXPECT_EQ(NextStep(), 3);
+    EXPECT_EQ(Slot("Key_Bedroom"), -1) << "the key is used up";
+
+    // 3. The knife, the stick, the brick; the brick thrown at the glass cabinet.
+    OpenIfNeeded(layout.knifeIn);
+    TakeMarking("Knife", 3);
+    OpenIfNeeded(layout.stickIn);
+    TakeMarking("Stick", 4);
+    TakeMarking("Brick", 5);
+    EXPECT_EQ(NextStep(), 6);
+    StandAt({-7.3f, 0, -3.7f}, {-7.3f, 1.15f, -5.36f});
+    Select("Brick");
+    InFrame([&] { Bag().RemoveItem(Slot("Brick"), true); });
+    Run(1.0);
+    EXPECT_FALSE(Named("Glass Cabinet Pane")->GetComponent<lantern::Collider>()->IsEnabled())
+        << "the pane breaks under the brick";
+    EXPECT_TRUE(StepDone(6));
+    TakeMarking("Whetstone", 7);
+    ASSERT_TRUE(Combine("Whetstone", "Knife"));
+    EXPECT_GE(Slot("SharpKnife"), 0);
+    EXPECT_TRUE(StepDone(8));
+
+    // 4. The hatch: the blunt knife will not do, the sharp one cuts the rope once.
+    EXPECT_TRUE(Use("Attic Hatch").IsLocked());
+    Select("SharpKnife");
+    EXPECT_TRUE(Use("Attic Hatch").IsOpened());
+    EXPECT_EQ(Slot("SharpKnife"), -1);
+    EXPECT_TRUE(StepDone(9));
+    Run(1.5);
+    EXPECT_NEAR(Named("Attic Ladder")->GetTransform().Position().y, 3.0f, 0.01f)
+        << "the ladder stands on the corridor floor";
+    // Up the ladder: walking into it while looking up climbs into the attic.
+    StandAt({-1.1f, 3.0f, 2.2f}, {-1.1f, 9.0f, 3.6f});
+    WalkForward(3.0);
+    EXPECT_GT(FeetY(), 5.95f) << "the player climbs onto the attic floor; at "
+                              << Named("Player")->GetTransform().Position().x << ", "
+                              << Named("Player")->GetTransform().Position().z;
+
+    // The board across the gap, the binoculars beyond it.
+    OpenIfNeeded(layout.boardIn);
+    TakeMarking("Board", 10);
+    Select("Board");
+    EXPECT_TRUE(Use("Attic Gap Edge").IsOpened());
+    EXPECT_TRUE(StepDone(11));
+    Run(0.6);
+    EXPECT_NEAR(Named("Place_Board")->GetTransform().LocalScale().x, 1.0f, 1e-4f);
+    TakeMarking("Binoculars", 12);
+
+    // 5. The tap: the binoculars held under the running water come out clean.
+    Select("Binoculars");
+    Tap(lantern::Key::F);
+    ASSERT_NE(world->Find("Binocular View"), nullptr) << "F raises the binoculars";
+    EXPECT_NE(world->Find("Binocular Dirt"), nullptr);
+    EXPECT_TRUE(Use("Tap").IsOpened());
+    StandAt({4.95f, 3.0f, -4.0f}, {5.6f, 3.84f, -4.0f});
+    EXPECT_EQ(world->Find("Binocular Dirt"), nullptr) << "washed clean";
+    EXPECT_TRUE(StepDone(13));
+
+    // 6. The round window: the shed's sign through the clean binoculars.
+    StandAt({3.9f, 6.0f, 3.45f}, {5.25f, 2.55f, 14.6f});
+    EXPECT_TRUE(StepDone(14));
+    Tap(lantern::Key::Mouse1);
+    EXPECT_EQ(world->Find("Binocular View"), nullptr) << "the right button puts them down";
+
+    // 7. The safe: the pictures' code on its keypad.
+    EXPECT_TRUE(Use("Safe Door Leaf").IsLocked());
+    Use("Safe Keypad");
+    ASSERT_NE(world->Find("Safe Keypad Panel"), nullptr);
+    TypeCode("Safe", "Study Pictures");
+    EXPECT_EQ(world->Find("Safe Keypad Panel"), nullptr) << "a right code closes the panel";
+    EXPECT_TRUE(Use("Safe Door Leaf").IsOpened());
+    TakeMarking("ShovelHead", 15);
+    ASSERT_TRUE(Combine("Stick", "ShovelHead"));
+    EXPECT_TRUE(StepDone(16));
+
+    // 8. The planter: dug with the shovel, the front key shows.
+    Select("Shovel");
+    EXPECT_TRUE(Use("Planter Soil").IsOpened());
+    EXPECT_TRUE(StepDone(17));
+    ASSERT_TRUE(Take("Key_Front"));
+
+    // 9. The basement: the shed's code, the fuse, the power, the cage.
+    EXPECT_TRUE(Use("Basement Door Leaf").IsLocked());
+    Use("Basement Keypad");
+    TypeCode("Basement", "Shed Code Sign");
+    EXPECT_TRUE(StepDone(18));
+    EXPECT_TRUE(Use("Basement Door Leaf").IsOpened());
+    OpenIfNeeded(layout.fuseIn);
+    TakeMarking("Fuse", 19);
+    EXPECT_TRUE(Use("Tool Cage Door Leaf").IsLocked()) << "no power, no lock";
+    EXPECT_EQ(world->Find("Basement Lights"), nullptr);
+    Select("Fuse");
+    EXPECT_TRUE(Use("Fuse Box Leaf").IsOpened());
+    EXPECT_TRUE(StepDone(20));
+    EXPECT_NE(world->Find("Basement Lights"), nullptr) << "the lights come on";
+    EXPECT_TRUE(Use("Tool Cage Door Leaf").IsOpened());
+    TakeMarking("BoltCutters", 21);
+
+    // 10. The front door: padlock and chain, then out.
+    EXPECT_TRUE(Use("Front Door Leaf").IsLocked());
+    Select("Key_Front");
+    EXPECT_TRUE(Use("Padlock").IsOpened());
+    EXPECT_TRUE(Use("Front Door Leaf").IsLocked()) << "the chain still holds it";
+    Select("BoltCutters");
+    EXPECT_TRUE(Use("Door Chain").IsOpened());
+    EXPECT_TRUE(Use("Front Door Leaf").IsOpened());
+    EXPECT_EQ(NextStep(), 24);
+    StandAt({0, 0, -7.4f}, {0, 1.5f, -10});
+    EXPECT_EQ(NextStep(), 25) << "every step done";
+    EXPECT_NE(world->Find("Win"), nullptr) << "the win panel shows";
+    EXPECT_EQ(world->GetTime().TimeScale(), 0.0f);
+}
+
+std::string LayoutName(const ::testing::TestParamInfo<int>& layout) {
+    return std::string("Layout") + kLayouts[layout.param].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLayout, LevelRoute, ::testing::Values(0, 1, 2), LayoutName);
+
+using LevelLayout = RouteFixture;
+
+TEST_F(LevelLayout, AContinueKeepsTheLayoutOfTheSavedGameAndAWinClearsTheSave) {
+    using Ferrowin::SavingSystem::ISaveSystem;
+    ASSERT_TRUE(Open(1));
+    Play();
+    world->Destroy(&world->FindObjectOfType<AILogic>()->GetGameObject());
+    ASSERT_TRUE(Take("Brick"));
+    ISaveSystem* save = Halvory::ServiceLocator::ServiceLocator::Get<ISaveSystem>();
+    ASSERT_NE(save, nullptr);
+    InFrame([&] { save->Save(); });
+
+    // A later run that would force another layout: Continue takes the saved one.
+    ASSERT_TRUE(Open(2));
+    auto* keep = Named("Menu")->GetComponent<ContinueGame>();
+    ASSERT_TRUE(keep->HasSave());
+    InFrame([&] { keep->Continue(); });
+    Run(0.5);
+    EXPECT_EQ(Named("Layouts")->GetComponent<SavedLayout>()->layout.Value, 1);
+    EXPECT_EQ(Hints().variationIndex, 1);
+    ASSERT_NE(Lying("Knife"), nullptr);
+    EXPECT_EQ(Lying("Knife")->GetTransform().Parent()->GetGameObject().Name(), "Knife Place B");
+    EXPECT_GE(Slot("Brick"), 0) << "the carried brick comes back into its slot";
+    EXPECT_EQ(Lying("Brick"), nullptr) << "and is not lying in the level again";
+
+    keep = Named("Menu")->GetComponent<ContinueGame>();  // the reloaded level's
+    InFrame([&] { keep->ClearSave(); });
+    EXPECT_FALSE(keep->HasSave());
+}
+
+}  // namespace
+}  // namespace stillhouse::test
