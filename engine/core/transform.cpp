@@ -25,6 +25,29 @@ void Transform::MarkTreeDirty() {
     MarkDirty();
 }
 
+void Transform::CopyLocalPose(const Transform& from) {
+    m_localPosition = from.m_localPosition;
+    m_localRotation = from.m_localRotation;
+    m_localScale = from.m_localScale;
+}
+
+void Transform::Link(Transform& parent) {
+    m_parent = &parent;
+    parent.m_children.push_back(this);
+}
+
+void Transform::Unlink() {
+    auto& siblings = m_parent->m_children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    m_parent = nullptr;
+}
+
+void Transform::PlaceLocally(const Vector3& position, const Quaternion& rotation) {
+    m_localPosition = position;
+    m_localRotation = rotation;
+    MarkTreeDirty();
+}
+
 void Transform::UpdateWorld() const {
     if (!m_dirty) return;
     if (m_parent) {

@@ -80,6 +80,16 @@ private:
     /// Marks this transform and every descendant dirty even where one already is (after the
     /// tree was re-linked behind the transform's back: a copy, a new parent).
     void MarkTreeDirty();
+    // For the world building and freeing trees, where no moment may run and scenes are the
+    // world's to keep: no pose is kept, nothing is refused.
+    /// Takes `from`'s local pose as it is stored (the copy's tree is marked dirty afterwards).
+    void CopyLocalPose(const Transform& from);
+    /// Becomes `parent`'s last child (this transform has no parent).
+    void Link(Transform& parent);
+    /// Leaves its parent's children (it has a parent).
+    void Unlink();
+    /// Sets the local position and rotation as given and marks the tree dirty.
+    void PlaceLocally(const Vector3& position, const Quaternion& rotation);
     void UpdateWorld() const;
 
     Vector3 m_localPosition = Vector3::Zero();

@@ -22,6 +22,35 @@
 
 namespace lantern {
 
+namespace {
+
+/// Calls `visit(Transform&)` on `root` and on everything below it, in hierarchy order (a parent
+/// before its children, children in order). A transform's children are read after its visit;
+/// walks whose visits may change the tree elsewhere take a snapshot with this first.
+template <typename Visit>
+void ForEachInTree(Transform& root, Visit&& visit) {
+    std::vector<Transform*> stack{&root};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        visit(*t);
+        const auto& children = t->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+    }
+}
+
+/// Ends a routine's frames: innermost first, and a child started but not yet run.
+void DestroyFrames(RoutineState& state) {
+    for (auto it = state.stack.rbegin(); it != state.stack.rend(); ++it) it->destroy();
+    state.stack.clear();
+    if (state.pendingChild) {
+        state.pendingChild.destroy();
+        state.pendingChild = {};
+    }
+}
+
+}  // namespace
+
 World::World() : m_keptScene(std::make_unique<Scene>("KeptAcrossLoads", -1)) {
     m_keptScene->m_loaded = true;
     m_layerNames[0] = "Default";
@@ -30,11 +59,7 @@ World::World() : m_keptScene(std::make_unique<Scene>("KeptAcrossLoads", -1)) {
 World::~World() {
     HostWorld::Release(*this);
     // Tear down without moments: the world is going away, nothing may run any more.
-    for (auto& state : m_routines) {
-        for (auto h : state->stack) h.destroy();
-        state->stack.clear();
-        if (state->pendingChild) state->pendingChild.destroy();
-    }
+    for (auto& state : m_routines) DestroyFrames(*state);
     m_routines.clear();
     m_calls.clear();
     for (auto& o : m_objects) {
@@ -140,21 +165,15 @@ void World::DeactivateComponent(Component& c) {
         c.m_live = false;
         c.OnDisable();
     }
-    StopRoutinesOf(c);
+    StopRoutines(c, 0);
 }
 
 void World::UpdateActivation(GameObject& root) {
     // Walk a snapshot in hierarchy order: moments may change the tree, which must not break
     // the walk; each object's state is recomputed from its parent when it is reached.
     std::vector<Ref<GameObject>> order;
-    std::vector<Transform*> stack{&root.GetTransform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        order.emplace_back(&t->GetGameObject());
-        const auto& children = t->Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-    }
+    ForEachInTree(root.GetTransform(),
+                  [&](Transform& t) { order.emplace_back(&t.GetGameObject()); });
     for (auto& ref : order) {
         GameObject* go = ref.Get();
         if (!go) continue;
@@ -183,13 +202,8 @@ void World::KeepAcrossLoads(GameObject& object) {
     if (object.GetTransform().Parent()) object.GetTransform().SetParent(nullptr, true);
     if (object.m_scene == m_keptScene.get()) return;
     RemoveRoot(object);
-    std::vector<Transform*> stack{&object.GetTransform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        t->GetGameObject().m_scene = m_keptScene.get();
-        for (Transform* c : t->Children()) stack.push_back(c);
-    }
+    ForEachInTree(object.GetTransform(),
+                  [&](Transform& t) { t.GetGameObject().m_scene = m_keptScene.get(); });
     AddRoot(*m_keptScene, object);
 }
 
@@ -227,13 +241,8 @@ GameObject& World::CloneTree(const GameObject& original) {
         dst.m_activeSelf = src.m_activeSelf;
         Transform& dt = dst.GetTransform();
         const Transform& st = src.GetTransform();
-        dt.m_localPosition = st.m_localPosition;
-        dt.m_localRotation = st.m_localRotation;
-        dt.m_localScale = st.m_localScale;
-        if (dstParent) {
-            dt.m_parent = &dstParent->GetTransform();
-            dstParent->GetTransform().m_children.push_back(&dt);
-        }
+        dt.CopyLocalPose(st);
+        if (dstParent) dt.Link(dstParent->GetTransform());
         ctx.map[&src] = &dst;
         ctx.map[src.m_transform] = dst.m_transform;
         for (std::size_t i = 1; i < src.m_components.size(); ++i) {
@@ -283,24 +292,15 @@ GameObject& World::Instantiate(const GameObject& original, const Vector3& positi
     Transform& rt = root.GetTransform();
     Scene* scene = parent ? parent->GetGameObject().m_scene
                           : (m_activeScene ? m_activeScene : m_keptScene.get());
-    std::vector<Transform*> stack{&rt};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        t->GetGameObject().m_scene = scene;
-        for (Transform* c : t->m_children) stack.push_back(c);
-    }
+    ForEachInTree(rt, [&](Transform& t) { t.GetGameObject().m_scene = scene; });
     if (parent) {
-        rt.m_parent = parent;
-        parent->m_children.push_back(&rt);
+        rt.Link(*parent);
         rt.MarkTreeDirty();
         rt.SetPosition(position);
         rt.SetRotation(rotation);
     } else {
         if (scene) AddRoot(*scene, root);
-        rt.m_localPosition = position;
-        rt.m_localRotation = rotation;
-        rt.MarkTreeDirty();
+        rt.PlaceLocally(position, rotation);
     }
     UpdateActivation(root);
     return root;
@@ -407,15 +407,11 @@ void World::PendingDestructionFollowsMove(GameObject& object) {
         return;
     }
     if (!object.m_destroyPending) return;
-    std::vector<Transform*> stack{&object.GetTransform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        GameObject& go = t->GetGameObject();
+    ForEachInTree(object.GetTransform(), [](Transform& t) {
+        GameObject& go = t.GetGameObject();
         go.m_destroyPending = false;
         for (auto& c : go.m_components) c->m_destroyPending = false;
-        for (Transform* child : t->Children()) stack.push_back(child);
-    }
+    });
     for (const Ref<Object>& ref : m_pendingDestroy) {
         Object* target = ref.Get();
         if (auto* go = dynamic_cast<GameObject*>(target)) {
@@ -430,14 +426,8 @@ void World::PendingDestructionFollowsMove(GameObject& object) {
 void World::DestroyTree(GameObject& object) {
     // Hierarchy order: every OnDisable of the tree, then every OnDestroy, then the memory.
     std::vector<GameObject*> order;
-    std::vector<Transform*> stack{&object.GetTransform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        order.push_back(&t->GetGameObject());
-        const auto& children = t->Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-    }
+    ForEachInTree(object.GetTransform(),
+                  [&](Transform& t) { order.push_back(&t.GetGameObject()); });
     for (GameObject* go : order) {
         go->m_destroyPending = true;
         go->m_tearingDown = true;
@@ -459,10 +449,8 @@ void World::DestroyTree(GameObject& object) {
     }
     // Detach the tree's root, then free every object of it.
     Transform& rootT = object.GetTransform();
-    if (rootT.m_parent) {
-        auto& siblings = rootT.m_parent->m_children;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &rootT));
-        rootT.m_parent = nullptr;
+    if (rootT.Parent()) {
+        rootT.Unlink();
     } else {
         RemoveRoot(object);
     }
@@ -490,17 +478,11 @@ void World::DeleteObject(GameObject& object) {
 // ======================================================================== finding
 
 void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
-    std::vector<Transform*> stack;
     auto walk = [&](const Scene& scene) {
-        for (auto it = scene.m_roots.rbegin(); it != scene.m_roots.rend(); ++it) {
-            stack.push_back(&(*it)->GetTransform());
-        }
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            visit(t->GetGameObject());
-            const auto& children = t->Children();
-            for (auto c = children.rbegin(); c != children.rend(); ++c) stack.push_back(*c);
+        // The roots as they stand when the scene's walk begins.
+        const std::vector<GameObject*> roots = scene.m_roots;
+        for (GameObject* root : roots) {
+            ForEachInTree(root->GetTransform(), [&](Transform& t) { visit(t.GetGameObject()); });
         }
     };
     for (const auto& scene : m_scenes) walk(*scene);
@@ -782,10 +764,7 @@ void World::ResumeRoutine(RoutineState& state) {
     }
     state.running = false;
     if (state.stack.empty()) state.finished = true;
-    if (state.finished) {
-        for (auto it = state.stack.rbegin(); it != state.stack.rend(); ++it) it->destroy();
-        state.stack.clear();
-    }
+    if (state.finished) DestroyFrames(state);
 }
 
 void World::RunRoutines() {
@@ -822,8 +801,7 @@ void World::RunRoutines() {
     // Finished routines are dropped; their frames were destroyed already.
     std::erase_if(m_routines, [](const std::unique_ptr<RoutineState>& s) {
         if (s->finished && !s->running) {
-            for (auto it = s->stack.rbegin(); it != s->stack.rend(); ++it) it->destroy();
-            s->stack.clear();
+            DestroyFrames(*s);
             return true;
         }
         return false;
@@ -831,28 +809,17 @@ void World::RunRoutines() {
 }
 
 void World::StopRoutine(Component& owner, RoutineId id) {
-    for (auto& s : m_routines) {
-        if (s->id == id && s->owner == &owner && !s->finished) {
-            s->finished = true;
-            if (!s->running) {
-                for (auto it = s->stack.rbegin(); it != s->stack.rend(); ++it) it->destroy();
-                s->stack.clear();
-            }
-        }
-    }
+    if (id != 0) StopRoutines(owner, id);  // 0 is the id of a routine that never started
 }
 
-void World::StopAllRoutines(Component& owner) { StopRoutinesOf(owner); }
+void World::StopAllRoutines(Component& owner) { StopRoutines(owner, 0); }
 
-void World::StopRoutinesOf(const Component& owner) {
+void World::StopRoutines(const Component& owner, RoutineId id) {
     for (auto& s : m_routines) {
-        if (s->owner == &owner && !s->finished) {
-            s->finished = true;
-            if (!s->running) {
-                for (auto it = s->stack.rbegin(); it != s->stack.rend(); ++it) it->destroy();
-                s->stack.clear();
-            }
-        }
+        if (s->owner != &owner || s->finished || (id != 0 && s->id != id)) continue;
+        s->finished = true;
+        // A routine that stops itself ends its frames once it has suspended (ResumeRoutine).
+        if (!s->running) DestroyFrames(*s);
     }
 }
 

@@ -198,7 +198,8 @@ private:
     void RunDelayedCalls();
     void RunRoutines();
     void ResumeRoutine(RoutineState& state);
-    void StopRoutinesOf(const Component& owner);
+    /// Stops `owner`'s routine `id`, or every routine of `owner` for id 0.
+    void StopRoutines(const Component& owner, RoutineId id);
     void DoPendingLoad();
     bool LoadSceneWhileIdle(const std::string& name);
     void RunFramePhases();

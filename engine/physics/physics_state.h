@@ -213,7 +213,17 @@ struct PhysicsState {
     // ---- step and reports ----
     void Step(float step);
     void WriteBack();
+    /// The step's reports, in four phases: gather the manifold points, pair them up (updating
+    /// the trigger and touching pairs), build the collisions that began, deliver.
     void GatherAndDeliver();
+    struct StepPoint;
+    struct StepPairs;
+    struct Begin;
+    std::vector<StepPoint> GatherPoints() const;
+    StepPairs PairUp(const std::vector<StepPoint>& points);
+    std::vector<Begin> BuildCollisions(const std::vector<StepPoint>& points,
+                                       const StepPairs& pairs) const;
+    void Deliver(const StepPairs& pairs, const std::vector<Begin>& collisions);
     /// Calls OnTriggerExit on both sides of a pair that stopped overlapping.
     void DeliverTriggerExit(Collider& a, Collider& b);
 };

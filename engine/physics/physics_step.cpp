@@ -37,17 +37,6 @@ void CallOnSide(Collider& self, F&& call) {
     if (body && &body->GetGameObject() != &own) CallOn(body->GetGameObject(), call);
 }
 
-/// One manifold point between two colliders, found in the gather pass.
-struct PointRef {
-    PairKey key;
-    Collider* a;  // older
-    Collider* b;
-    const btPersistentManifold* manifold;
-    int index;
-    bool swap;  // the manifold's body 0 holds b
-    bool trigger;
-};
-
 }  // namespace
 
 void PhysicsState::DeliverTriggerExit(Collider& a, Collider& b) {
@@ -100,12 +89,39 @@ Vector3 VelocityOf(const Collider& c, const ColliderRecord* r) {
     }
     return Vector3::Zero();
 }
+
 }  // namespace
 
-void PhysicsState::GatherAndDeliver() {
-    // 1. Every manifold point, with the pair of colliders it belongs to, sorted by pair.
+/// One manifold point between two colliders, found in the gather pass.
+struct PhysicsState::StepPoint {
+    PairKey key;
+    Collider* a;  // older
+    Collider* b;
+    const btPersistentManifold* manifold;
+    int index;
+    bool swap;  // the manifold's body 0 holds b
+    bool trigger;
+};
+
+/// What the pairing of one step found: the trigger reports owed and the solid pairs that
+/// began touching (ranges of the sorted points).
+struct PhysicsState::StepPairs {
+    std::vector<TriggerPair> exits;
+    std::vector<PairKey> enters;
+    std::vector<TriggerPair> stays;
+    std::vector<std::pair<std::size_t, std::size_t>> begins;
+};
+
+/// A collision that began, as each side receives it.
+struct PhysicsState::Begin {
+    Collision forA;
+    Collision forB;
+};
+
+/// Every manifold point, with the pair of colliders it belongs to, sorted by pair.
+std::vector<PhysicsState::StepPoint> PhysicsState::GatherPoints() const {
     const int manifolds = dispatcher->getNumManifolds();
-    std::vector<PointRef> points;
+    std::vector<StepPoint> points;
     points.reserve(static_cast<std::size_t>(manifolds) * 4);
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -127,17 +143,21 @@ void PhysicsState::GatherAndDeliver() {
         }
     }
     std::stable_sort(points.begin(), points.end(),
-                     [](const PointRef& x, const PointRef& y) { return x.key < y.key; });
+                     [](const StepPoint& x, const StepPoint& y) { return x.key < y.key; });
+    return points;
+}
 
-    // 2. Pairs: overlapping triggers, and solid pairs that touch (a touching pair stays so
-    //    while its manifold keeps points, so resting contacts do not flicker).
+/// Pairs: overlapping triggers, and solid pairs that touch (a touching pair stays so while its
+/// manifold keeps points, so resting contacts do not flicker). Updates the state's trigger
+/// pairs and touching pairs to this step's.
+PhysicsState::StepPairs PhysicsState::PairUp(const std::vector<StepPoint>& points) {
+    StepPairs out;
     std::map<PairKey, TriggerPair> overlapping;
     std::vector<PairKey> touchingNow;
-    std::vector<std::pair<std::size_t, std::size_t>> begins;  // ranges of `points`
     for (std::size_t first = 0; first < points.size();) {
         std::size_t last = first;
         while (last < points.size() && points[last].key == points[first].key) ++last;
-        const PointRef& head = points[first];
+        const StepPoint& head = points[first];
         if (head.trigger) {
             bool inside = false;
             for (std::size_t i = first; i < last; ++i) {
@@ -159,35 +179,33 @@ void PhysicsState::GatherAndDeliver() {
             }
             if (touch) {
                 touchingNow.push_back(head.key);
-                begins.emplace_back(first, last);
+                out.begins.emplace_back(first, last);
             }
         }
         first = last;
     }
     touching = std::move(touchingNow);  // already in key order
 
-    std::vector<TriggerPair> exits;
-    std::vector<PairKey> enters;
-    std::vector<TriggerPair> stays;
     for (auto& [key, pair] : triggerPairs) {
-        if (!overlapping.count(key) && pair.entered) exits.push_back(pair);
+        if (!overlapping.count(key) && pair.entered) out.exits.push_back(pair);
     }
     for (auto& [key, pair] : overlapping) {
         if (pair.entered) {
-            stays.push_back(pair);
+            out.stays.push_back(pair);
         } else {
-            enters.push_back(key);
+            out.enters.push_back(key);
         }
     }
     triggerPairs = std::move(overlapping);
+    return out;
+}
 
-    // Collision data is taken now, while every collider named is still registered.
-    struct Begin {
-        Collision forA;
-        Collision forB;
-    };
+/// The collision reports of the pairs that began touching, taken while every collider named is
+/// still registered.
+std::vector<PhysicsState::Begin> PhysicsState::BuildCollisions(const std::vector<StepPoint>& points,
+                                                               const StepPairs& pairs) const {
     std::vector<Begin> collisions;
-    for (const auto& [first, last] : begins) {
+    for (const auto& [first, last] : pairs.begins) {
         Begin begin;
         Collider* a = points[first].a;
         Collider* b = points[first].b;
@@ -235,14 +253,18 @@ void PhysicsState::GatherAndDeliver() {
         }
         collisions.push_back(std::move(begin));
     }
+    return collisions;
+}
 
-    // Delivery. A report whose colliders left the world during an earlier report is dropped
+/// Delivers the step's reports: trigger exits, enters and stays, then the collisions that began.
+void PhysicsState::Deliver(const StepPairs& pairs, const std::vector<Begin>& collisions) {
+    // A report whose colliders left the world during an earlier report is dropped
     // (its exit was delivered when it left).
     auto live = [](const Collider* c) { return c->m_record != nullptr; };
-    for (const TriggerPair& p : exits) {
+    for (const TriggerPair& p : pairs.exits) {
         if (live(p.a) && live(p.b)) DeliverTriggerExit(*p.a, *p.b);
     }
-    for (const PairKey& key : enters) {
+    for (const PairKey& key : pairs.enters) {
         // Gone if one side left the world during an earlier report (unannounced: no exit).
         auto it = triggerPairs.find(key);
         if (it == triggerPairs.end()) continue;
@@ -251,7 +273,7 @@ void PhysicsState::GatherAndDeliver() {
         CallOnSide(*p.a, [&](Component& c) { c.OnTriggerEnter(*p.b); });
         if (live(p.a) && live(p.b)) CallOnSide(*p.b, [&](Component& c) { c.OnTriggerEnter(*p.a); });
     }
-    for (const TriggerPair& p : stays) {
+    for (const TriggerPair& p : pairs.stays) {
         if (!live(p.a) || !live(p.b)) continue;
         CallOnSide(*p.a, [&](Component& c) { c.OnTriggerStay(*p.b); });
         if (live(p.a) && live(p.b)) CallOnSide(*p.b, [&](Component& c) { c.OnTriggerStay(*p.a); });
@@ -263,6 +285,13 @@ void PhysicsState::GatherAndDeliver() {
         CallOnSide(*a, [&](Component& c) { c.OnCollision(begin.forA); });
         if (live(a) && live(b)) CallOnSide(*b, [&](Component& c) { c.OnCollision(begin.forB); });
     }
+}
+
+void PhysicsState::GatherAndDeliver() {
+    const std::vector<StepPoint> points = GatherPoints();
+    const StepPairs pairs = PairUp(points);
+    const std::vector<Begin> collisions = BuildCollisions(points, pairs);
+    Deliver(pairs, collisions);
 }
 
 }  // namespace lantern::detail
