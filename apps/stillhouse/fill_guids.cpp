@@ -6,8 +6,8 @@
 #include "fill_guids.h"
 
 #include "game/saving/guid.h"
+#include "game/saving/member_kind.h"
 #include "game/saving/saveable_object.h"
-#include "game/saving/saveable_parameters.h"
 
 #include "engine/core/log.h"
 #include "engine/core/type_of.h"
@@ -271,11 +271,14 @@ Pose Compose(const Pose& parent, const Node& object) {
     return world;
 }
 
+using Ferrowin::SavingSystem::MemberKind;
+using Ferrowin::SavingSystem::MemberShape;
+
 bool IsSaveableValue(const TypeInfo& type) {
-    return type.HasPublicField("Guid") && type.HasPublicField("IsSave");
+    return MemberShape::Of(type).Kind() == MemberKind::SaveableValue;
 }
 bool IsParameterGroup(const TypeInfo& type) {
-    return &type == &lantern::TypeOf<Ferrowin::SavingSystem::SaveableParameters>();
+    return MemberShape::Of(type).Kind() == MemberKind::ParameterGroup;
 }
 
 /// Designer-style inline JSON: spaces after ':' and ',', floats in at most 6 significant digits.
@@ -378,7 +381,7 @@ private:
                     auto it = starting.find(field.name);
                     if (it != starting.end()) start = &it->second;
                 }
-                if (IsSaveableValue(ft) || IsParameterGroup(ft)) {
+                if (MemberShape::Of(ft).HoldsSavedValues()) {
                     if (!value) {
                         added.push_back(
                             nlohmann::json(field.name).dump() + ": " +

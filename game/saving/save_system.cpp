@@ -1,10 +1,11 @@
 // The save system. Sections: members of a registered value, the save walk, the load walk,
-// the service.
+// the service. What kind of member a value is comes from member_kind.h.
 
 #include "game/saving/save_system.h"
 
 #include "game/saving/guid.h"
 #include "game/saving/i_saveable.h"
+#include "game/saving/member_kind.h"
 #include "game/saving/save_file_graph.h"
 #include "game/saving/saveable_component.h"
 #include "game/saving/saveable_parameters.h"
@@ -48,44 +49,6 @@ void ForEachMember(const TypeInfo& type, void* self, Visit&& visit) {
     }
 }
 
-/// The storage of the named public field of type F in an instance of `type`, or null.
-template <typename F>
-F* PublicField(const TypeInfo& type, void* self, std::string_view name) {
-    void* owner = self;
-    for (const TypeInfo* t = &type; t; t = t->Base()) {
-        for (const lantern::FieldInfo& field : t->OwnFields()) {
-            if (field.name != name) continue;
-            if (field.access != lantern::Access::Public ||
-                field.shape != lantern::FieldShape::Value || field.type != &lantern::TypeOf<F>())
-                return nullptr;
-            return static_cast<F*>(field.address(owner));
-        }
-        owner = t->ToBase(owner);
-    }
-    return nullptr;
-}
-
-/// `self` (an instance of `from`) as its `target` base or interface; null if it is none.
-void* Upcast(const TypeInfo& from, void* self, const TypeInfo& target) {
-    if (&from == &target) return self;
-    for (const auto& entry : from.Interfaces()) {
-        if (void* found = Upcast(*entry.type, entry.cast(self), target)) return found;
-    }
-    if (const TypeInfo* base = from.Base()) return Upcast(*base, from.ToBase(self), target);
-    return nullptr;
-}
-
-ISaveable<>* AsSaveable(const TypeInfo& type, void* value) {
-    return static_cast<ISaveable<>*>(Upcast(type, value, lantern::TypeOf<ISaveable<>>()));
-}
-
-bool HasGuid(const TypeInfo& type) { return type.HasPublicField("Guid"); }
-bool HasIsSave(const TypeInfo& type) { return type.HasPublicField("IsSave"); }
-bool IsParameterGroup(const TypeInfo& type) {
-    return &type == &lantern::TypeOf<SaveableParameters>();
-}
-bool IsSaveableValue(const TypeInfo& type) { return HasGuid(type) && HasIsSave(type); }
-
 }  // namespace
 
 // ======================================================================== the save walk
@@ -93,11 +56,11 @@ bool IsSaveableValue(const TypeInfo& type) { return HasGuid(type) && HasIsSave(t
 void SaveSystem::SaveObject(SaveableComponent& target) {
     const TypeInfo* type = target.GetTypeInfo();
     if (!type) return;
-    const TypeInfo& saveable = lantern::TypeOf<ISaveable<>>();
     const std::string& path = target.GetGameObject().Name();
     ForEachMember(*type, dynamic_cast<void*>(&target),
                   [&](const lantern::FieldInfo& field, void* value) {
-                      if (field.type->IsA(saveable) || IsParameterGroup(*field.type)) {
+                      const MemberShape& shape = MemberShape::Of(*field.type);
+                      if (shape.IsSaveable() || shape.Kind() == MemberKind::ParameterGroup) {
                           SaveField(field.name, *field.type, value, path, 0);
                       }
                   });
@@ -106,19 +69,19 @@ void SaveSystem::SaveObject(SaveableComponent& target) {
 void SaveSystem::SaveField(const std::string& name, const TypeInfo& type, void* value,
                            const std::string& path, int depth) {
     if (depth > kMaxDepth) return;
-    if (HasGuid(type)) {
+    const MemberShape& shape = MemberShape::Of(type);
+    if (shape.Kind() != MemberKind::Plain) {
         if (!value) return;
-        std::string* guid = PublicField<std::string>(type, value, "Guid");
+        std::string* guid = shape.Guid(value);
         if (!guid) return;
         // A value without a Guid is stored under a fresh one (in memory only: the scene data
         // keeps it empty, so no later run finds the record).
         if (guid->empty()) *guid = NewGuid();
-        if (!HasIsSave(type)) {
-            if (!IsParameterGroup(type)) return;
-        } else {
-            const bool* isSave = PublicField<bool>(type, value, "IsSave");
+        if (shape.Kind() == MemberKind::Unsaved) return;
+        if (shape.Kind() == MemberKind::SaveableValue) {
+            const bool* isSave = shape.IsSave(value);
             if (!isSave || !*isSave) return;
-            ISaveable<>* saveable = AsSaveable(type, value);
+            ISaveable<>* saveable = shape.AsSaveable(value);
             if (!saveable) return;
             // Read the key first: a handler raised by Save may change the Guid.
             const std::string key = *guid;
@@ -149,26 +112,23 @@ void SaveSystem::LoadObject(SaveableComponent& target) {
 void SaveSystem::LoadField(const std::string& name, const TypeInfo& type, void* value,
                            const std::string& path, int depth) {
     if (depth > kMaxDepth) return;
-    if (value) {
-        // Already loaded through another component's reference: no second load, no descent.
-        if (const bool* loaded = PublicField<bool>(type, value, "IsLoaded"); loaded && *loaded)
-            return;
-    }
-    if (HasGuid(type)) {
+    const MemberShape& shape = MemberShape::Of(type);
+    // Already loaded through another component's reference: no second load, no descent.
+    if (const bool* loaded = shape.IsLoaded(value); loaded && *loaded) return;
+    if (shape.Kind() != MemberKind::Plain) {
         if (!value) return;
-        const std::string* guid = PublicField<std::string>(type, value, "Guid");
+        const std::string* guid = shape.Guid(value);
         if (!guid) return;
         if (guid->empty()) {
             lantern::Log::Error("[{0}.LoadObject] [{1}.{2}] has no Guid assigned. WTF?!",
                                 SystemName(), path, name);
             return;
         }
-        if (!HasIsSave(type)) {
-            if (!IsParameterGroup(type)) return;
-        } else {
-            const bool* isSave = PublicField<bool>(type, value, "IsSave");
+        if (shape.Kind() == MemberKind::Unsaved) return;
+        if (shape.Kind() == MemberKind::SaveableValue) {
+            const bool* isSave = shape.IsSave(value);
             if (!isSave || !*isSave) return;
-            ISaveable<>* saveable = AsSaveable(type, value);
+            ISaveable<>* saveable = shape.AsSaveable(value);
             if (!saveable) return;
             if (const SaveData* record = dataDictionary.Find(*guid)) {
                 std::string error;
@@ -191,7 +151,7 @@ void SaveSystem::LoadField(const std::string& name, const TypeInfo& type, void* 
     if (!value) return;
     const std::string inner = path + "." + name;
     ForEachMember(type, value, [&](const lantern::FieldInfo& field, void* member) {
-        if (!member && (IsSaveableValue(*field.type) || IsParameterGroup(*field.type))) {
+        if (!member && MemberShape::Of(*field.type).HoldsSavedValues()) {
             lantern::Log::Error(
                 "[SaveSystem.LoadFieldRecursive] Trying to get a value from null field. Field:'" +
                 inner + "'");
