@@ -8,7 +8,13 @@
 namespace lantern {
 namespace {
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quote(std::string_view text) {
+    // Built piece by piece: "\"" + std::string(...) draws a false -Wrestrict from GCC 12 at -O3.
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.append(1, '"').append(text).append(1, '"');
+    return out;
+}
 
 const char* KindName(const nlohmann::json& v) {
     switch (v.type()) {

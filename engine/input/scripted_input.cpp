@@ -49,7 +49,13 @@ bool ParseInt(std::string_view word, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view text) {
+    // Built piece by piece: "\"" + std::string(...) draws a false -Wrestrict from GCC 12 at -O3.
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.append(1, '"').append(text).append(1, '"');
+    return out;
+}
 
 // Reads one line's action (everything after the time) into events; false with `error`.
 class LineReader {
