@@ -352,7 +352,8 @@ def build(L):
     add({"id": "layouts", "name": "Layouts", "components": [
         {"type": "RandomSpawnItems", "scriptHintManager": "menu",
          "Variations": [{"name": v, "Items": holders[v]} for v in LAYOUTS]},
-        {"type": "SavedLayout", "spawnItems": "layouts", "layout": saved("layouts.layout")}]})
+        {"type": "SavedLayout", "spawnItems": "layouts", "layout": saved("layouts.layout"),
+         "doneSteps": saved("layouts.doneSteps")}]})
 
     # ============================================================================================
     section("corridor ceiling: the attic hatch, tied with rope (the sharp knife cuts it), and its ladder")
