@@ -412,15 +412,16 @@ def build(L):
     # ============================================================================================
     section("upper bathroom: the tap; the binoculars held under it come out clean")
     add({"id": "sinkTap", "name": "Sink Tap", "pos": [5.78, Y + 0.99, -4.0], "children": [
-        box("Spout", [-0.08, 0.06, 0], [0.16, 0.03, 0.03], "materials/house/Metal"),
-        animated("tap", "Tap", [0, 0.1, 0.1], [0.1, 0.06, 0.1], "tap", "TapTurn", sounds=("switch", "switch"),
+        box("Tap Pipe", [0, 0.1, 0], [0.05, 0.2, 0.05], "materials/house/Metal"),
+        box("Spout", [-0.1, 0.19, 0], [0.2, 0.04, 0.04], "materials/house/Metal"),
+        animated("tap", "Tap", [0, 0.22, 0.0], [0.18, 0.08, 0.18], "tap", "TapTurn", sounds=("switch", "switch"),
                  ev=events(onOpenBeginEvent=[activate("tapWater"), call("sinkWash", "WashBinoculars", "Water", True)],
                            onCloseBeginEvent=[activate("tapWater", False), call("sinkWash", "WashBinoculars", "Water", False)]),
                  extra=[animation("TapTurn")],
-                 children=[box("Handle", [0, 0, 0], [0.1, 0.03, 0.02], BRASS, oid="tapHandle")],
+                 children=[box("Handle", [0, 0.02, 0], [0.16, 0.04, 0.04], BRASS, oid="tapHandle")],
                  renderer="tapHandle"),
-        {"id": "tapWater", "name": "Tap Water", "tag": "Tap", "pos": [-0.15, -0.05, 0], "active": False,
-         "scale": [0.02, 0.12, 0.02], "components": [mesh("Box", "materials/Water", castShadows=False)]}]})
+        {"id": "tapWater", "name": "Tap Water", "tag": "Tap", "pos": [-0.18, 0.05, 0], "active": False,
+         "scale": [0.025, 0.24, 0.025], "components": [mesh("Box", "materials/Water", castShadows=False)]}]})
     add({"id": "sinkWash", "name": "Sink Wash", "pos": [5.25, Y + 1.55, -4.0], "components": [
         {"type": "Lantern.BoxCollider", "isTrigger": True, "size": [1.4, 1.3, 1.0]},
         {"type": "WashBinoculars", "mainCamera": CAMERA, "target": "sinkDrain", "binoculars": "binocularView",
