@@ -137,6 +137,10 @@ def build(L):
         return {"type": "Lantern.Animation", "clip": "anim/route/" + names[0],
                 "clips": ["anim/route/" + n for n in names]}
 
+    def mount(name, pos, o):
+        """A still parent for an object whose clip moves it from its own local origin."""
+        return {"name": name, "pos": pos, "children": [o]}
+
     def animated(oid, name, pos, size, anim_target, clip, lock=None, messages=None, ev=None,
                  sounds=("creak", "thud"), renderer=None, collider=True, trigger=False, extra=(), children=(),
                  rot=None, layer=None, tag=None):
@@ -348,7 +352,8 @@ def build(L):
     add({"id": "layouts", "name": "Layouts", "components": [
         {"type": "RandomSpawnItems", "scriptHintManager": "menu",
          "Variations": [{"name": v, "Items": holders[v]} for v in LAYOUTS]},
-        {"type": "SavedLayout", "spawnItems": "layouts", "layout": saved("layouts.layout")}]})
+        {"type": "SavedLayout", "spawnItems": "layouts", "layout": saved("layouts.layout"),
+         "doneSteps": saved("layouts.doneSteps")}]})
 
     # ============================================================================================
     section("corridor ceiling: the attic hatch, tied with rope (the sharp knife cuts it), and its ladder")
@@ -407,15 +412,16 @@ def build(L):
     # ============================================================================================
     section("upper bathroom: the tap; the binoculars held under it come out clean")
     add({"id": "sinkTap", "name": "Sink Tap", "pos": [5.78, Y + 0.99, -4.0], "children": [
-        box("Spout", [-0.08, 0.06, 0], [0.16, 0.03, 0.03], "materials/house/Metal"),
-        animated("tap", "Tap", [0, 0.1, 0.1], [0.1, 0.06, 0.1], "tap", "TapTurn", sounds=("switch", "switch"),
+        box("Tap Pipe", [0, 0.1, 0], [0.05, 0.2, 0.05], "materials/house/Metal"),
+        box("Spout", [-0.1, 0.19, 0], [0.2, 0.04, 0.04], "materials/house/Metal"),
+        animated("tap", "Tap", [0, 0.22, 0.0], [0.18, 0.08, 0.18], "tap", "TapTurn", sounds=("switch", "switch"),
                  ev=events(onOpenBeginEvent=[activate("tapWater"), call("sinkWash", "WashBinoculars", "Water", True)],
                            onCloseBeginEvent=[activate("tapWater", False), call("sinkWash", "WashBinoculars", "Water", False)]),
                  extra=[animation("TapTurn")],
-                 children=[box("Handle", [0, 0, 0], [0.1, 0.03, 0.02], BRASS, oid="tapHandle")],
+                 children=[box("Handle", [0, 0.02, 0], [0.16, 0.04, 0.04], BRASS, oid="tapHandle")],
                  renderer="tapHandle"),
-        {"id": "tapWater", "name": "Tap Water", "tag": "Tap", "pos": [-0.15, -0.05, 0], "active": False,
-         "scale": [0.02, 0.12, 0.02], "components": [mesh("Box", "materials/Water", castShadows=False)]}]})
+        {"id": "tapWater", "name": "Tap Water", "tag": "Tap", "pos": [-0.18, 0.05, 0], "active": False,
+         "scale": [0.025, 0.24, 0.025], "components": [mesh("Box", "materials/Water", castShadows=False)]}]})
     add({"id": "sinkWash", "name": "Sink Wash", "pos": [5.25, Y + 1.55, -4.0], "components": [
         {"type": "Lantern.BoxCollider", "isTrigger": True, "size": [1.4, 1.3, 1.0]},
         {"type": "WashBinoculars", "mainCamera": CAMERA, "target": "sinkDrain", "binoculars": "binocularView",
@@ -544,12 +550,12 @@ def build(L):
     # ============================================================================================
     section("winter garden: the planter; the shovel digs out the front door key")
     add({"id": "planterSoilSpot", "name": "Planter", "pos": [-5.0, 0, 11.5], "children": kids(
-        animated("planterSoil", "Planter Soil", [0, 0.36, 0], [1.04, 0.14, 1.04], "planterSoil", "SoilDig",
+        mount("Planter Soil Mount", [0, 0.36, 0], animated("planterSoil", "Planter Soil", [0, 0, 0], [1.04, 0.14, 1.04], "planterSoil", "SoilDig",
                  lock={"_lockedAtStart": True, "_itemIdRequiredToUnlock": "Shovel", "_openOnce": True},
                  messages=[("", "Level_Planter")], sounds=("thud", "thud"),
                  ev=events(onUnlockEvent=[mark("planterSoil")]),
                  extra=[animation("SoilDig"), hint("dig")], renderer="planterSoilSurface",
-                 children=[box("Soil", [0, 0, 0], [1.04, 0.14, 1.04], "materials/house/Soil", oid="planterSoilSurface")]),
+                 children=[box("Soil", [0, 0, 0], [1.04, 0.14, 1.04], "materials/house/Soil", oid="planterSoilSurface")])),
         item("keyFront", "Key_Front", (0.1, 0.30, -0.1), rot=(0, 40, 0)))})
 
     # ============================================================================================
@@ -575,7 +581,7 @@ def build(L):
 
     # ============================================================================================
     section("front door: the padlock (front key) and the chain (bolt cutters); outside, the escape")
-    padlock = animated("padlock", "Padlock", [0.42, -0.05, 0.07], [0.1, 0.14, 0.06], "padlock", "PadlockOpen",
+    padlock = animated("padlock", "Padlock", [0, 0, 0], [0.1, 0.14, 0.06], "padlock", "PadlockOpen",
                        lock={"_lockedAtStart": True, "_itemIdRequiredToUnlock": "Key_Front", "_openOnce": True},
                        messages=[("", "Level_Padlock")], sounds=("unlock", "clank"),
                        ev=events(onUnlockEvent=[mark("padlock")]),
@@ -583,14 +589,15 @@ def build(L):
                        children=[box("Body", [0, 0, 0], [0.1, 0.09, 0.04], BRASS, oid="padlockBody"),
                                  box("Shackle", [0, 0.07, 0], [0.06, 0.06, 0.015], METAL)])
     links = [box(f"Link {i + 1}", [-0.5 + 0.1 * i, 0.5 - 0.1 * i, 0], [0.09, 0.04, 0.03], METAL) for i in range(11)]
-    chain = animated("doorChain", "Door Chain", [0.0, 0.05, 0.1], [1.1, 1.1, 0.06], "doorChain", "ChainFall",
+    chain = animated("doorChain", "Door Chain", [0, 0, 0], [1.1, 1.1, 0.06], "doorChain", "ChainFall",
                      lock={"_lockedAtStart": True, "_itemIdRequiredToUnlock": "BoltCutters", "_openOnce": True},
                      messages=[("", "Level_Chain")], sounds=("clank", "clank"),
                      ev=events(onUnlockEvent=[mark("doorChain")]),
                      extra=[animation("ChainFall"), hint("chain")], renderer=None, children=links)
     add(L.door("frontDoor", "Front Door", [-0.6, 0, -6.0], 0, width=1.2, height=2.18, material=PAINT, thick=0.06,
                lock={"_lockedAtStart": True, "_requiredInteractionsToUnlock": [{"Target": "padlock"}, {"Target": "doorChain"}]},
-               messages=[("", "Level_FrontDoor")], children=[padlock, chain]))
+               messages=[("", "Level_FrontDoor")], children=[mount("Padlock Mount", [0.42, -0.05, 0.07], padlock),
+                                                                 mount("Door Chain Mount", [0.0, 0.05, 0.1], chain)]))
     add({"id": "escape", "name": "Escape", "pos": [0, 1.2, -7.4], "components": [
         {"type": "Lantern.BoxCollider", "isTrigger": True, "size": [2.4, 2.4, 1.2]},
         {"type": "EventTriggerTool", "targetTag": "Player", "onEnterEvent": [

@@ -313,6 +313,12 @@ void SceneRenderer::Render(World& world, int width, int height, const DebugLines
     std::vector<Camera*> cameras = contents.cameras;
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Every camera covers the whole screen, so one that clears to its colour hides all that
+    // come before it: they are not drawn (a menu camera over the player's, say).
+    const auto covering = std::find_if(cameras.rbegin(), cameras.rend(), [](const Camera* c) {
+        return c->clearFlags == CameraClearFlags::SolidColor;
+    });
+    if (covering != cameras.rend()) cameras.erase(cameras.begin(), std::prev(covering.base()));
     stats.cameras = static_cast<int>(cameras.size());
 
     LightSet lights;

@@ -13,6 +13,8 @@
 #include "engine/nav/nav_mesh_system.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/selectable.h"
 #include "game/autoplay/autoplay_note.h"
+#include "game/interactions/breakable_interaction.h"
 #include "game/interactions/hover_highlight.h"
 #include "game/interactions/interactable.h"
 #include "game/interactions/interaction_raycaster.h"
@@ -48,6 +51,7 @@ constexpr float kCornerReached =
     0.35f;                            // metres (horizontal) at which a path corner counts as passed
 constexpr float kUseReach = 1.1f;     // metres (horizontal) from the object to stop and aim
 constexpr float kThrowReach = 2.2f;   // metres (horizontal) from the target to throw from
+constexpr float kThrowFar = 6.0f;     // metres (horizontal) from a target in sight to throw from
 constexpr double kReplanEvery = 2.0;  // real seconds between path plans
 constexpr double kPressEvery = 1.0;   // real seconds between presses of one step
 constexpr double kClickEvery = 0.3;   // real seconds between clicks on keypad buttons
@@ -151,6 +155,24 @@ lantern::GameObject* ClosedContainer(lantern::GameObject& object) {
         if (container && !container->IsOpened()) return &t->GetGameObject();
     }
     return nullptr;
+}
+
+/// Whether the view meets `target` first on the way from the main camera to `point` (nothing
+/// stands between them).
+bool InSight(lantern::GameObject& target, const Vector3& point) {
+    lantern::World& world = target.GetWorld();
+    auto* physics = world.GetSystem<lantern::PhysicsWorld>();
+    lantern::Camera* camera = lantern::Camera::Main(world);
+    if (!physics || !camera) return false;
+    const Vector3 eye = camera->GetTransform().Position();
+    const auto hit =
+        physics->Raycast(eye, point - eye, (point - eye).Magnitude() + 0.5f,
+                         physics->DefaultRaycastLayers(), lantern::QueryTriggers::Ignore);
+    if (!hit) return false;
+    for (lantern::Transform* t = &hit->GetTransform(); t; t = t->Parent()) {
+        if (&t->GetGameObject() == &target) return true;
+    }
+    return false;
 }
 
 /// Whether a throw target is broken: gone, or its collider switched off.
@@ -770,6 +792,13 @@ void AutoplayInput::Combine(const AutoplayStep& step, Queue& queue) {
 
 void AutoplayInput::Throw(const AutoplayStep& step, Queue& queue) {
     lantern::GameObject* target = Target(step);
+    // Something that does not break (a wall to throw at): done once the item has flown.
+    const bool breaks = target && target->GetComponent<Interactions::BreakableInteraction>();
+    if (target && !breaks && m_phase >= 5 && PhaseTime() > 1.5) {
+        LetCursorGo(queue);
+        StepDone();
+        return;
+    }
     if (Broken(target) && m_later.empty()) {
         LetCursorGo(queue);
         StepDone();
@@ -805,9 +834,14 @@ void AutoplayInput::Throw(const AutoplayStep& step, Queue& queue) {
             if (SelectItem(step.item, queue, missing)) NextPhase();
             return;
         }
-        case 1: {  // near enough, turned to the target (above it by the lift found so far)
+        case 1: {  // near enough (or in sight, not too far), turned to the target (above it by
+                   // the lift found so far)
+            const Vector3 eye = camera->GetTransform().Position();
+            const bool fromHere =
+                !step.standAt && Horizontal(eye, aim) < kThrowFar && InSight(*target, aim);
             const Vector3 standAt = step.standAt.value_or(aim);
-            if (!WalkTo(standAt, step.standAt ? kCornerReached : kThrowReach, queue)) return;
+            if (!fromHere && !WalkTo(standAt, step.standAt ? kCornerReached : kThrowReach, queue))
+                return;
             SetMove(0, queue);
             const Vector3 to = aim - camera->GetTransform().Position();
             if (LookTo(Yaw(to) + m_yawDegrees, Pitch(to) + m_liftDegrees, queue) &&

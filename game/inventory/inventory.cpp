@@ -1,5 +1,7 @@
 #include "game/inventory/inventory.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "engine/audio/audio_source.h"
@@ -56,6 +58,32 @@ void Inventory::OnCreate() {
     }
     for (Item* item : startItems) AddItem(item);
     if (startItems.empty()) OnInventoryUpdated.Raise(_items);
+    CheckCombinationTable();
+}
+
+void Inventory::CheckCombinationTable() {
+    m_unusableRows.clear();
+    if (!combinationConfig) return;
+    const auto& catalogue = ItemDisplayManager::Items(GetWorld());
+    auto known = [&](const std::string& id) {
+        return std::any_of(catalogue.begin(), catalogue.end(),
+                           [&](const lantern::Ref<Item>& item) { return item && item->id == id; });
+    };
+    const std::vector<CombinationConfig>& rows = combinationConfig->configs;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::vector<std::string> ids = {rows[i].itemA, rows[i].itemB};
+        for (const ItemId& result : rows[i].results) ids.push_back(result);
+        std::string unknown;
+        for (const std::string& id : ids) {
+            if (!known(id)) unknown += (unknown.empty() ? "'" : ", '") + id + "'";
+        }
+        if (unknown.empty()) continue;
+        m_unusableRows.push_back(i);
+        lantern::Log::Error(
+            "[Inventory] Combination row {0} (\"{1}\") names {2} with no item template in \"{3}\"; "
+            "it is left out",
+            i, rows[i].idName, unknown, ItemDisplayManager::ITEMS_PATH);
+    }
 }
 
 InventoryUI* Inventory::Bar() const {
@@ -168,11 +196,13 @@ bool Inventory::MoveItem(int slotFrom, int slotTo) {
     }
     if (!combinationConfig) return false;
     const CombinationConfig* match = nullptr;
-    for (const CombinationConfig& row : combinationConfig->configs) {
-        if (Compare(row, from->id, to->id)) {
-            match = &row;
-            break;
-        }
+    const std::vector<CombinationConfig>& rows = combinationConfig->configs;
+    for (std::size_t i = 0; i < rows.size() && !match; ++i) {
+        // A row naming an item that has no template would take the ingredients and give
+        // nothing back.
+        if (std::find(m_unusableRows.begin(), m_unusableRows.end(), i) != m_unusableRows.end())
+            continue;
+        if (Compare(rows[i], from->id, to->id)) match = &rows[i];
     }
     if (!match) return false;
     // The table is a shared asset that the events below cannot change; a copy keeps the row

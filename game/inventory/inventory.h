@@ -66,8 +66,9 @@ public:
     /// Empties every slot.
     void ClearInventory();
     /// Swaps two slots when either is empty; combines two items by the first matching row of
-    /// the table (in either order). False when two items have no row (nothing changes) or an
-    /// index is outside the slots (with an error line).
+    /// the table (in either order; a row naming an item that has no template is left out, with
+    /// an error line when the inventory is created). False when two items have no row (nothing
+    /// changes) or an index is outside the slots (with an error line).
     bool MoveItem(int slotFrom, int slotTo);
 
     void OnCreate() override;
@@ -84,6 +85,9 @@ private:
     void HandleItemsLoaded(const SavingSystem::ItemStateArray& savedItems);
     Item* GetItem(const ItemState& savedItem, const std::vector<Item*>& saveableItems);
     bool ValidSlot(int slot, const char* operation) const;
+    /// One error line per combination row that names an item without a template; such rows
+    /// never combine.
+    void CheckCombinationTable();
     InventoryUI* Bar() const;
 
     lantern::Ref<lantern::Transform> itemsUIRoot;
@@ -101,6 +105,7 @@ private:
     lantern::InspectorEvent combineShovel;
 
     lantern::Ref<InventoryUI> m_subscribedBar;
+    std::vector<std::size_t> m_unusableRows;
 };
 
 }  // namespace Ferrowin::InventorySystem

@@ -223,5 +223,29 @@ TEST_F(PictureTest, MoreLightsThanTheShaderTakesKeepTheShadowedLampAndTheNearest
     EXPECT_GT(frame.At(centre[0], centre[1])[0], 0) << "the floor is lit";
 }
 
+TEST_F(PictureTest, ACameraClearingToItsColourHidesTheCamerasBelowItAndTheyAreNotDrawn) {
+    AddShape("Box", PrimitiveType::Box, {0, 0, 4}, Material::Create());
+    camera->GetTransform().SetPosition({0, 0, 0});
+    const FrameImage alone = Frame();
+    const int drawn = render->Stats().drawCalls;
+    ASSERT_GT(drawn, 0);
+
+    GameObject& over = world->CreateObject("Menu Camera");
+    over.GetTransform().SetPosition({0, 0, 50});  // looks away from the box
+    auto* menu = over.AddComponent<Camera>();
+    menu->depth = 1;
+    menu->backgroundColor = Color(0, 0, 1, 1);
+    FrameImage frame = Frame();
+    EXPECT_EQ(render->Stats().cameras, 1);
+    EXPECT_EQ(render->Stats().drawCalls, 0) << "the box is drawn only by the hidden camera";
+    EXPECT_EQ(frame.At(kWidth / 2, kHeight / 2)[2], 255);
+
+    menu->clearFlags = CameraClearFlags::Depth;  // draws over the one below: both are drawn
+    frame = Frame();
+    EXPECT_EQ(render->Stats().cameras, 2);
+    EXPECT_EQ(render->Stats().drawCalls, drawn);
+    EXPECT_EQ(CountDifferent(frame, alone), 0);
+}
+
 }  // namespace
 }  // namespace lantern::test

@@ -141,7 +141,7 @@ TEST(Autoplay, ChoosesTheDifficultyInTheSettingsMenuBeforePlay) {
         << wrong.output;
 }
 
-TEST(Autoplay, TypesTheDrawnCodeOnTheKeypadAndClimbsTheLadder) {
+TEST(Autoplay, CombinesAndThrowsOnTheBarTypesTheDrawnCodeAndClimbsTheLadder) {
     // Each demo's plan, and what the scene itself says of it, in order.
     struct Case {
         const char* scene;
@@ -153,6 +153,15 @@ TEST(Autoplay, TypesTheDrawnCodeOnTheKeypadAndClimbsTheLadder) {
                    "Keypad Entry: ", "Keypad Entry: ", "[Autoplay] step 1/2 done at ",
                    ": type the code of \"Wall Code\"", "Demo: keypad: correct code",
                    "[Autoplay] step 2/2 done at ", "[Autoplay] plan complete in "}},
+             Case{"InventoryDemo",
+                  {"[Autoplay] step 4/10 done at ", ": take \"Brick\"",
+                   "slots: SharpKnife(1) | - | Stick(-1) | Brick(-1)",
+                   ": combine Knife with Whetstone into SharpKnife", "[InventoryWatch] ",
+                   "aiming begins: the arc hits", "aiming ends", "Brick landed on Back Wall",
+                   ": throw Brick at \"Back Wall\"", "slots: SharpKnife(1) | Shovel(1) | - | -",
+                   ": combine Stick with ShovelHead into Shovel", "Binoculars(2)",
+                   "[Autoplay] step 10/10 done at ", ": use Binoculars on \"Cabinet\"",
+                   "[Autoplay] plan complete in "}},
              Case{"PlayerDemo",
                   {"[Autoplay] step 1/2 done at ", ": climb \"Ladder\"",
                    "[CourseMilestone] climbed the ladder", "[Autoplay] step 2/2 done at ",

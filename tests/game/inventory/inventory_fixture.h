@@ -127,10 +127,12 @@ protected:
     }
 
     /// The scene: services, the canvas with the bar (four slots) and the message line, the
-    /// player with the inventory, its holder (holding `startItems`) and throw origin, and
-    /// `levelObjects` (a JSON list's inside).
+    /// player with the inventory, its holder (holding `startItems`) and throw origin, the arc
+    /// "Arc", and `levelObjects` (a JSON list's inside). `inventoryExtra` and `barExtra` add
+    /// fields to the Inventory and the InventoryUI.
     static std::string Scene(const std::string& levelObjects, const std::string& startItems = "",
-                             const std::string& inventoryExtra = "") {
+                             const std::string& inventoryExtra = "",
+                             const std::string& barExtra = "") {
         std::string slots;
         for (int i = 0; i < 4; ++i) {
             const std::string n = std::to_string(i);
@@ -169,14 +171,17 @@ protected:
        {"target": "player", "component": "Lantern.DebugLog", "call": "Log", "arg": "sharp knife made"}])" +
                inventoryExtra + R"(},
     {"type": "Ferrowin.InventorySystem.InventoryUI", "itemsRoot": "bar", "SelectedItemColor": [1, 0.8, 0.2],
-     "NormalItemColor": [0.3, 0.3, 0.3], "_selectedItem": {"Guid": "inventory-selected"}},
+     "NormalItemColor": [0.3, 0.3, 0.3], "_selectedItem": {"Guid": "inventory-selected"})" +
+               barExtra + R"(},
     {"type": "Ferrowin.InventorySystem.InventoryMessageController", "itemInfoMessage": "message",
      "scriptTranslator": "canvas"},
     {"type": "Lantern.DebugLog"}],
    "children": [
     {"id": "holder", "name": "Holder", "children": [)" +
                startItems + R"(]},
-    {"id": "throwRoot", "name": "ThrowRoot", "pos": [0, 1.5, 0]}]})" +
+    {"id": "throwRoot", "name": "ThrowRoot", "pos": [0, 1.5, 0]}]},
+  {"id": "arc", "name": "Arc", "components": [
+    {"type": "Lantern.LineRenderer", "enabled": false}, {"type": "Ferrowin.Utility.TrajectoryRenderer"}]})" +
                (levelObjects.empty() ? "" : ",\n" + levelObjects) + "\n]";
     }
 

@@ -204,6 +204,38 @@ TEST_F(InventoryTest, ItemsWithoutARowDoNotCombineAndARowMayMakeSeveralItems) {
     EXPECT_EQ(failed, 0);
 }
 
+TEST_F(InventoryTest, ABrokenTemplateAndARowNamingNoTemplateGiveOneErrorEachAndTheRestWorks) {
+    WriteFile("resources/Database/Coin.json",
+              R"({"template": {"name": "Coin", "components": [
+                  {"type": "Ferrowin.InventorySystem.Item", "id": "Coin"},
+                  {"type": "Ferrowin.SavingSystem.SaveableObject"}]}})");
+    WriteFile("data/Combos.json", R"({"type": "Ferrowin.InventorySystem.ItemCombinationConfig",
+        "configs": [{"idName": "Gold", "itemA": "Knife", "itemB": "Brick", "results": ["Gold"]},
+                    {"idName": "Coins", "itemA": "Stick", "itemB": "Brick", "results": ["Coin"]},
+                    {"idName": "SharpKnife", "itemA": "Knife", "itemB": "Whetstone",
+                     "results": ["SharpKnife"]}]})");
+    lantern::test::LogCapture log;
+    LoadFiveItems();
+    EXPECT_THAT(
+        log.Errors(),
+        ElementsAre("[ItemDisplayManager] Item template 'Coin' is left out: no RigidBody, no "
+                    "Collider",
+                    "[Inventory] Combination row 0 (\"Gold\") names 'Gold' with no item template "
+                    "in \"Database/\"; it is left out",
+                    "[Inventory] Combination row 1 (\"Coins\") names 'Coin' with no item template "
+                    "in \"Database/\"; it is left out"));
+    log.Clear();
+    auto& inv = Inv();
+    for (const char* name : {"Knife1", "Brick1", "Whetstone1", "Stick1"})
+        inv.AddItem(&ItemOn(name));
+    EXPECT_FALSE(inv.MoveItem(0, 1));  // Knife + Brick: the row is left out, nothing is lost
+    EXPECT_FALSE(inv.MoveItem(3, 1));  // Stick + Brick: likewise
+    EXPECT_THAT(Slots(), ElementsAre("Knife", "Brick", "Whetstone", "Stick"));
+    EXPECT_TRUE(inv.MoveItem(2, 0));
+    EXPECT_THAT(Slots(), ElementsAre("SharpKnife", "Brick", "", "Stick"));
+    EXPECT_THAT(log.Errors(), ElementsAre());
+}
+
 TEST_F(InventoryTest, AThrowLeavesFromTheOriginAtPowerOverMass) {
     // Brick: mass 2, aimingThrowPower 1.5. `kinematic`: it lay kinematic (in a drawer).
     struct Case {

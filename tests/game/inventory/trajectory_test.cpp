@@ -21,13 +21,11 @@ constexpr float kStep = TrajectoryRenderer::CALCULATION_PRECISION;
 
 class TrajectoryTest : public InventoryFixture {
 protected:
-    /// A wall facing the arc, its near face at z = `face`, and the arc's object.
+    /// A wall facing the arc (the fixture's "Arc"), its near face at z = `face`.
     void LoadWall(float face) {
         const std::string z = std::to_string(face + 0.1f);
         ASSERT_TRUE(Load(Scene(R"({"name": "Wall", "pos": [0, 0, )" + z + R"(], "components": [
-              {"type": "Lantern.BoxCollider", "size": [4, 6, 0.2]}]},
-            {"name": "Arc", "components": [{"type": "Lantern.LineRenderer"},
-              {"type": "Ferrowin.Utility.TrajectoryRenderer"}]})")));
+              {"type": "Lantern.BoxCollider", "size": [4, 6, 0.2]}]})")));
     }
     TrajectoryRenderer& Arc() const { return Get<TrajectoryRenderer>("Arc"); }
     float Gravity() const { return world->GetSystem<lantern::PhysicsWorld>()->Gravity().y; }

@@ -1,8 +1,8 @@
 // Level_A's side of the Host and the player's lives, in the real level: a catch costs a life
 // and sends the player back to the bedroom while the Host starts over; the last one ends in the
-// game-over panel; the corridor's loose board calls the Host; the bed saves and Continue brings the
-// saved house back (and nothing done after the save); tutorials show once; the television swells
-// near it and the basement muffles the house.
+// game-over panel; the corridor's loose board calls the Host; the shut wardrobe hides the
+// player; the bed saves and Continue brings the saved house back (and nothing done after the
+// save); tutorials show once; the television swells near it and the basement muffles the house.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -110,6 +110,60 @@ TEST_F(LevelAHost, TheLooseBoardInTheCorridorSendsTheHostToIt) {
     level.Run(0.5);
     EXPECT_TRUE(Host().isCheckNoise);
     EXPECT_EQ(AILogic::_targetNoise.Get(), &level.Object("Creaking Board Point")->GetTransform());
+}
+
+TEST_F(LevelAHost, TheShutWardrobeHidesThePlayerFromTheHostInTheBedroom) {
+    lantern::Transform& host = Host().GetTransform();
+    const Vector3 wardrobe = level.Object("Wardrobe")->GetTransform().Position();
+    host.SetPosition({wardrobe.x, wardrobe.y, wardrobe.z - 3.0f});
+    host.SetRotation(lantern::Quaternion::Euler(0, 0, 0));  // facing +z, the wardrobe
+    const AIFieldOfView& sight = *Host().GetComponent<AIFieldOfView>();
+    level.Player().SetPosition({wardrobe.x, wardrobe.y + 1.08f, wardrobe.z - 0.02f});
+    level.Run(0.1);
+    lantern::GameObject* player = level.World().FindWithTag("Player");
+    EXPECT_FALSE(sight.CanSeePlayer(*player))
+        << "the wardrobe door is shut; the player at " << level.Player().Position().x << ", "
+        << level.Player().Position().y << ", " << level.Player().Position().z;
+    Use("Wardrobe Door Leaf");
+    level.Run(1.5);
+    EXPECT_TRUE(sight.CanSeePlayer(*player)) << "the wardrobe door is open";
+}
+
+TEST_F(LevelAHost, TwoSecondsByTheFridgeTheHostOpensThePantryOrShutsTheFridge) {
+    Interactable& pantry = *level.Get<Interactable>("Pantry Door Leaf");
+    Interactable& fridge = *level.Get<Interactable>("Fridge Door Leaf");
+    fridge.Interact();  // the player left it open
+    level.Run(1.0);
+    ASSERT_TRUE(fridge.IsOpened());
+    ASSERT_FALSE(pantry.IsOpened());
+    const Vector3 by = level.Object("Kitchen Habit")->GetTransform().Position();
+    Host().GetTransform().SetPosition({by.x, 0, by.z});
+    level.Run(1.5);
+    EXPECT_TRUE(fridge.IsOpened() && !pantry.IsOpened()) << "not yet";
+    level.Run(1.0);
+    EXPECT_TRUE(pantry.IsOpened() || !fridge.IsOpened());
+}
+
+TEST_F(LevelAHost, TheHostOpensAPassageDoorOnlyOnceItIsUnlockedAndThenPatrolsTheRoom) {
+    Interactable& door = *level.Get<Interactable>("Bedroom Door Leaf");
+    const std::size_t patrol = Host().wayPoints.size();
+    const Vector3 hinge = level.Object("Bedroom Door")->GetTransform().Position();
+    Host().GetTransform().SetPosition({hinge.x + 0.4f, hinge.y, hinge.z + 0.45f});
+    level.Run(1.0);
+    EXPECT_FALSE(door.IsOpened()) << "locked: he walks past";
+    Host().GetTransform().SetPosition({3.5f, 0, 3});  // back downstairs
+    level.Run(0.2);
+    door.ClearLockedState();  // the key's work: unlocked by the next use
+    door.Interact();
+    level.Run(1.5);
+    if (door.IsOpened()) door.Interact();  // shut again
+    level.Run(1.5);
+    ASSERT_FALSE(door.IsOpened());
+    ASSERT_FALSE(door.IsLocked());
+    Host().GetTransform().SetPosition({hinge.x + 0.4f, hinge.y, hinge.z + 0.45f});
+    level.Run(1.0);
+    EXPECT_TRUE(door.IsOpened());
+    EXPECT_EQ(Host().wayPoints.size(), patrol + 1) << "the bedroom joins the patrol";
 }
 
 TEST_F(LevelAHost, TheBedSavesAndContinueBringsBackTheSavedHouseNotWhatCameAfter) {

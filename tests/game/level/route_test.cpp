@@ -226,12 +226,14 @@ INSTANTIATE_TEST_SUITE_P(EveryLayout, LevelRoute, ::testing::Values(0, 1, 2), La
 
 using LevelLayout = RouteFixture;
 
-TEST_F(LevelLayout, AContinueKeepsTheLayoutOfTheSavedGameAndAWinClearsTheSave) {
+TEST_F(LevelLayout, AContinueKeepsTheLayoutAndTheHintProgressOfTheSavedGameAndAWinClearsTheSave) {
     using Ferrowin::SavingSystem::ISaveSystem;
     ASSERT_TRUE(Open(1));
     Play();
     world->Destroy(&world->FindObjectOfType<AILogic>()->GetGameObject());
     ASSERT_TRUE(Take("Brick"));
+    Use("Wardrobe Door Leaf");
+    EXPECT_EQ(NextStep(), 1);
     ISaveSystem* save = Halvory::ServiceLocator::ServiceLocator::Get<ISaveSystem>();
     ASSERT_NE(save, nullptr);
     InFrame([&] { save->Save(); });
@@ -244,6 +246,8 @@ TEST_F(LevelLayout, AContinueKeepsTheLayoutOfTheSavedGameAndAWinClearsTheSave) {
     Run(0.5);
     EXPECT_EQ(Named("Layouts")->GetComponent<SavedLayout>()->layout.Value, 1);
     EXPECT_EQ(Hints().variationIndex, 1);
+    EXPECT_EQ(NextStep(), 1) << "the hint line goes on where the saved game was";
+    EXPECT_TRUE(Hints().Variations[1].steps[5].isDone) << "the brick was taken";
     ASSERT_NE(Lying("Knife"), nullptr);
     EXPECT_EQ(Lying("Knife")->GetTransform().Parent()->GetGameObject().Name(), "Knife Place B");
     EXPECT_GE(Slot("Brick"), 0) << "the carried brick comes back into its slot";
