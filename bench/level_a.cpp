@@ -22,10 +22,10 @@
 #include "engine/nav/nav_mesh_system.h"
 #include "game/ads/ads_custom_unit.h"
 #include "game/ai/ai_logic.h"
-#include "game/level/level_world.h"
 #include "game/saving/i_save_system.h"
 #include "game/scripting/health.h"
 #include "game/services/service_locator.h"
+#include "level_world.h"
 
 namespace {
 

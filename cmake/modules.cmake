@@ -48,7 +48,8 @@ function(stillhouse_test name)
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${STILLHOUSE_WARNINGS})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  # The production tree and "support/..." (tests/CMakeLists.txt); tests/ itself is no root.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${STILLHOUSE_TEST_INCLUDE})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   stillhouse_precompile(${name} ${T_PRECOMPILE})
   # Tests find the tree and the built programs through two variables; `env` sets both (a list

@@ -10,7 +10,7 @@
 #include "game/ads/ads_custom_unit.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/ads_types.h"
-#include "game/audio/audio_fixture.h"
+#include "support/audio_fixture.h"
 
 namespace stillhouse::test {
 

@@ -18,7 +18,7 @@
 #include "game/ai/ai_logic.h"
 #include "game/ai/ai_movement_speed.h"
 #include "game/ai/ai_types.h"
-#include "game/language/content_fixture.h"
+#include "support/content_fixture.h"
 
 namespace stillhouse::test {
 

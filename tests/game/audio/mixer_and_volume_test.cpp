@@ -1,6 +1,6 @@
 // Mixer parameter ramps and the two-level volume ramp.
 
-#include "audio_fixture.h"
+#include "support/audio_fixture.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"

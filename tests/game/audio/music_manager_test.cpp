@@ -3,7 +3,7 @@
 
 #include "game/audio/music_manager.h"
 
-#include "audio_fixture.h"
+#include "support/audio_fixture.h"
 #include "engine/audio/audio_source.h"
 
 namespace stillhouse::test {

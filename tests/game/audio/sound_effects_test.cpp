@@ -2,7 +2,7 @@
 // simulated collisions), sounds from lists and templates, random ambience, the moving-object
 // sound and the game-wide source.
 
-#include "audio_fixture.h"
+#include "support/audio_fixture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collision.h"
 #include "game/audio/audio_ball.h"

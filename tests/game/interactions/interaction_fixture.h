@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
-#include "game/audio/audio_fixture.h"
+#include "support/audio_fixture.h"
 #include "game/interactions/interactable.h"
 #include "game/interactions/interactions_types.h"
 

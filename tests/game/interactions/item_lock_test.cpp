@@ -11,7 +11,7 @@
 #include "game/interactions/interactable.h"
 #include "game/interactions/interaction_check.h"
 #include "game/interactions/interactions_types.h"
-#include "game/inventory/inventory_fixture.h"
+#include "support/inventory_fixture.h"
 
 namespace stillhouse::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/styled_text.h"
-#include "inventory_fixture.h"
+#include "support/inventory_fixture.h"
 
 #include <gmock/gmock.h>
 

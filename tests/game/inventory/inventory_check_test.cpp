@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/runtime/content_check.h"
-#include "inventory_fixture.h"
+#include "support/inventory_fixture.h"
 
 namespace stillhouse::test {
 namespace {

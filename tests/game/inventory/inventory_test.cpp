@@ -14,7 +14,7 @@
 #include "game/saving/save_file_codec.h"
 #include "game/saving/save_system.h"
 #include "game/saving/saveable_object.h"
-#include "inventory_fixture.h"
+#include "support/inventory_fixture.h"
 
 namespace stillhouse::test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/render/line_renderer.h"
-#include "inventory_fixture.h"
+#include "support/inventory_fixture.h"
 
 namespace stillhouse::test {
 namespace {

@@ -1,6 +1,6 @@
 // Voiced lines with subtitles and the pursuer's situation lines.
 
-#include "content_fixture.h"
+#include "support/content_fixture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/styled_text.h"
 #include "game/language/ai_phrase.h"

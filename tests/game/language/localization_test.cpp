@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "content_fixture.h"
+#include "support/content_fixture.h"
 #include "game/language/localization_utils.h"
 #include "game/language/phrase_text.h"
 

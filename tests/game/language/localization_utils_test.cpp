@@ -3,7 +3,7 @@
 
 #include "game/language/localization_utils.h"
 
-#include "content_fixture.h"
+#include "support/content_fixture.h"
 
 namespace stillhouse::test {
 namespace {

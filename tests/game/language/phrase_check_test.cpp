@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "content_fixture.h"
+#include "support/content_fixture.h"
 #include "engine/runtime/content_check.h"
 
 namespace stillhouse::test {

@@ -3,7 +3,7 @@
 
 #include "game/language/translator.h"
 
-#include "content_fixture.h"
+#include "support/content_fixture.h"
 #include "engine/ui/styled_text.h"
 #include "engine/ui/text.h"
 #include "game/language/localization_utils.h"

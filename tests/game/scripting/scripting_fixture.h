@@ -10,7 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/language/content_fixture.h"
+#include "support/content_fixture.h"
 #include "game/scripting/scripting_types.h"
 
 namespace stillhouse::test {

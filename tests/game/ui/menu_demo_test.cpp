@@ -21,7 +21,7 @@
 #include "game/ads/ads_types.h"
 #include "game/audio/audio_types.h"
 #include "game/interactions/interactions_types.h"
-#include "game/language/content_fixture.h"
+#include "support/content_fixture.h"
 #include "game/language/language_types.h"
 #include "game/language/localization.h"
 #include "game/language/localization_utils.h"

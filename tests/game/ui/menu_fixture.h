@@ -9,7 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/input/input_system.h"
 #include "game/interactions/interactions_types.h"
-#include "game/language/content_fixture.h"
+#include "support/content_fixture.h"
 #include "game/ui/ui_types.h"
 
 namespace stillhouse::test {

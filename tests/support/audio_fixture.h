@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
-#include "game/language/content_fixture.h"
+#include "support/content_fixture.h"
 
 namespace stillhouse::test {
 

@@ -32,8 +32,7 @@ namespace stillhouse::test {
 
 /// The game's own content folder in the source tree.
 inline std::filesystem::path GameContentDir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-           "content";
+    return std::filesystem::path(STILLHOUSE_TEST_SOURCE_DIR) / "content";
 }
 
 /// Sets the device language (LANGUAGE wins over the locale variables) for one test.
