@@ -1,11 +1,11 @@
 // Mixer parameter ramps and the two-level volume ramp.
 
-#include "support/audio_fixture.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "game/audio/change_volume.h"
 #include "game/audio/mixer_audio.h"
+#include "support/audio_fixture.h"
 
 namespace stillhouse::test {
 namespace {

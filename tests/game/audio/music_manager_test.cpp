@@ -3,8 +3,8 @@
 
 #include "game/audio/music_manager.h"
 
-#include "support/audio_fixture.h"
 #include "engine/audio/audio_source.h"
+#include "support/audio_fixture.h"
 
 namespace stillhouse::test {
 namespace {

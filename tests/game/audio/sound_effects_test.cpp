@@ -2,7 +2,6 @@
 // simulated collisions), sounds from lists and templates, random ambience, the moving-object
 // sound and the game-wide source.
 
-#include "support/audio_fixture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collision.h"
 #include "game/audio/audio_ball.h"
@@ -12,6 +11,7 @@
 #include "game/audio/audio_random.h"
 #include "game/audio/global_audio_source.h"
 #include "game/audio/moving_audio.h"
+#include "support/audio_fixture.h"
 
 namespace stillhouse::test {
 namespace {

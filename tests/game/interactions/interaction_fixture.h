@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/ref.h"
-#include "support/audio_fixture.h"
 #include "game/interactions/interactable.h"
 #include "game/interactions/interactions_types.h"
+#include "support/audio_fixture.h"
 
 namespace stillhouse::test {
 

@@ -1,11 +1,11 @@
 // Voiced lines with subtitles and the pursuer's situation lines.
 
-#include "support/content_fixture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/styled_text.h"
 #include "game/language/ai_phrase.h"
 #include "game/language/dialogue_manager.h"
 #include "game/language/localization_utils.h"
+#include "support/content_fixture.h"
 
 namespace stillhouse::test {
 namespace {

@@ -1,12 +1,12 @@
 // The hint line: the first undone step of the variation in force, marks, and the show and hide
 // clips playing only on a real change.
 
-#include "support/content_fixture.h"
 #include "engine/anim/animation.h"
 #include "engine/ui/styled_text.h"
 #include "game/language/hint_manager.h"
 #include "game/language/hint_mark.h"
 #include "game/language/hint_text_animation.h"
+#include "support/content_fixture.h"
 
 namespace stillhouse::test {
 namespace {

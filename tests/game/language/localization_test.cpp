@@ -3,9 +3,9 @@
 
 #include <random>
 
-#include "support/content_fixture.h"
 #include "game/language/localization_utils.h"
 #include "game/language/phrase_text.h"
+#include "support/content_fixture.h"
 
 #include "engine/core/host_world.h"
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "support/content_fixture.h"
 #include "engine/runtime/content_check.h"
+#include "support/content_fixture.h"
 
 namespace stillhouse::test {
 namespace {

@@ -3,10 +3,10 @@
 
 #include "game/language/translator.h"
 
-#include "support/content_fixture.h"
 #include "engine/ui/styled_text.h"
 #include "engine/ui/text.h"
 #include "game/language/localization_utils.h"
+#include "support/content_fixture.h"
 
 namespace stillhouse::test {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "support/content_fixture.h"
 #include "game/scripting/scripting_types.h"
+#include "support/content_fixture.h"
 
 namespace stillhouse::test {
 

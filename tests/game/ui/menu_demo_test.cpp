@@ -21,7 +21,6 @@
 #include "game/ads/ads_types.h"
 #include "game/audio/audio_types.h"
 #include "game/interactions/interactions_types.h"
-#include "support/content_fixture.h"
 #include "game/language/language_types.h"
 #include "game/language/localization.h"
 #include "game/language/localization_utils.h"
@@ -32,6 +31,7 @@
 #include "game/ui/manager_menu.h"
 #include "game/ui/manual_manager.h"
 #include "game/ui/ui_types.h"
+#include "support/content_fixture.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 

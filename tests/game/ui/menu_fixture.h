@@ -9,8 +9,8 @@
 #include "engine/core/component.h"
 #include "engine/input/input_system.h"
 #include "game/interactions/interactions_types.h"
-#include "support/content_fixture.h"
 #include "game/ui/ui_types.h"
+#include "support/content_fixture.h"
 
 namespace stillhouse::test {
 
