@@ -437,7 +437,8 @@ def build(L):
                       "components": [{"type": "Lantern.SpriteRenderer", "pixelsPerUnit": 260}]} for i in range(4)]
     add({"id": "shedSign", "name": "Shed Code Sign", "pos": [5.25, 2.55, 14.6], "rot": [25, 7, 0], "components": [
         {"type": "GenerateSpriteCode", "spriteArray": [{"texture": digits, "rect": [16 * d, 0, 16, 24]} for d in range(10)],
-         "renderArray": [f"shedDigit{i}" for i in range(4)]}],
+         "renderArray": [f"shedDigit{i}" for i in range(4)]},
+        {"type": "SavedSpriteCode", "spriteCode": "shedSign", "code": saved("shedSign.code")}],
         "children": [box("Sign Board", [0, 0, 0.01], [0.5, 0.16, 0.015], "materials/house/Plaster")] + sprite_digits})
 
     # ============================================================================================
@@ -533,7 +534,9 @@ def build(L):
         pictures.append(box(f"Picture Canvas {i + 1}", [1.855, 1.6, z], [0.01, 0.66, 0.62], "materials/house/Plaster"))
     add({"id": "studyPictures", "name": "Study Pictures", "components": [
         {"type": "GenerateSpriteCode", "spriteArray": [{"texture": digits, "rect": [16 * d, 0, 16, 24]} for d in range(10)],
-         "renderArray": [f"picture{i}" for i in range(4)]}], "children": pictures})
+         "renderArray": [f"picture{i}" for i in range(4)]},
+        {"type": "SavedSpriteCode", "spriteCode": "studyPictures", "code": saved("studyPictures.code")}],
+        "children": pictures})
     keypad("safeLock", "Safe Keypad", [-1.89, 1.3, 4.6], [0, 90, 0], "studyPictures", [], "safe")
     add({"id": "safe", "name": "Safe", "pos": [-1.7, 0.9, 3.8], "children": kids(
         box("Back", [-0.2, 0.4, 0], [0.04, 0.8, 1.0], METAL, collide=True),

@@ -17,6 +17,7 @@
 #include "game/scripting/random_spawn_items.h"
 #include "game/scripting/respawn.h"
 #include "game/scripting/saved_layout.h"
+#include "game/scripting/saved_sprite_code.h"
 #include "game/scripting/spawn_and_lifetime.h"
 
 namespace Ferrowin {
@@ -68,6 +69,7 @@ std::vector<const lantern::TypeInfo*> ScriptingComponentTypes() {
     add(lantern::TypeOf<RandomSpawnItemsData>());
     add(lantern::TypeOf<RandomSpawnItems>());
     add(lantern::TypeOf<SavedLayout>());
+    add(lantern::TypeOf<SavedSpriteCode>());
     add(lantern::TypeOf<SpawnPrefab>());
     add(lantern::TypeOf<TapObjectDisabler>());
     add(lantern::TypeOf<TimelineController>());

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "game/ai/ai_logic.h"
 #include "game/saving/i_save_system.h"
+#include "game/scripting/code_lock.h"
 #include "game/scripting/generate_sprite_code.h"
 #include "game/scripting/random_spawn_items.h"
 #include "game/services/service_locator.h"
@@ -226,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(EveryLayout, LevelRoute, ::testing::Values(0, 1, 2), La
 
 using LevelLayout = RouteFixture;
 
-TEST_F(LevelLayout, AContinueKeepsTheLayoutAndTheHintProgressOfTheSavedGameAndAWinClearsTheSave) {
+TEST_F(LevelLayout,
+       AContinueKeepsTheLayoutTheHintProgressAndTheCodesOfTheSavedGameAndAWinClearsTheSave) {
     using Ferrowin::SavingSystem::ISaveSystem;
     ASSERT_TRUE(Open(1));
     Play();
@@ -234,6 +236,8 @@ TEST_F(LevelLayout, AContinueKeepsTheLayoutAndTheHintProgressOfTheSavedGameAndAW
     ASSERT_TRUE(Take("Brick"));
     Use("Wardrobe Door Leaf");
     EXPECT_EQ(NextStep(), 1);
+    const int shedCode = Named("Shed Code Sign")->GetComponent<GenerateSpriteCode>()->PinCode;
+    const int safeCode = Named("Study Pictures")->GetComponent<GenerateSpriteCode>()->PinCode;
     ISaveSystem* save = Halvory::ServiceLocator::ServiceLocator::Get<ISaveSystem>();
     ASSERT_NE(save, nullptr);
     InFrame([&] { save->Save(); });
@@ -251,6 +255,13 @@ TEST_F(LevelLayout, AContinueKeepsTheLayoutAndTheHintProgressOfTheSavedGameAndAW
     ASSERT_NE(Lying("Knife"), nullptr);
     EXPECT_EQ(Lying("Knife")->GetTransform().Parent()->GetGameObject().Name(), "Knife Place B");
     EXPECT_GE(Slot("Brick"), 0) << "the carried brick comes back into its slot";
+    // The codes of the saved game, on the shed and the pictures and in their locks.
+    EXPECT_EQ(Named("Shed Code Sign")->GetComponent<GenerateSpriteCode>()->PinCode, shedCode);
+    EXPECT_EQ(Named("Study Pictures")->GetComponent<GenerateSpriteCode>()->PinCode, safeCode);
+    EXPECT_EQ(Named("Basement Keypad Lock")->GetComponent<CodeLock>()->Password(),
+              std::to_string(shedCode));
+    EXPECT_EQ(Named("Safe Keypad Lock")->GetComponent<CodeLock>()->Password(),
+              std::to_string(safeCode));
     EXPECT_EQ(Lying("Brick"), nullptr) << "and is not lying in the level again";
 
     keep = Named("Menu")->GetComponent<ContinueGame>();  // the reloaded level's
