@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "codec_graphs.h"
+#include "engine/data/nrbf_reader.h"
 #include "game/saving/save_file_codec.h"
 #include "game/saving/save_table_json.h"
 
@@ -43,6 +44,17 @@ void ReadSaveFileOf1000(benchmark::State& state) {
     }
 }
 BENCHMARK(ReadSaveFileOf1000)->Unit(benchmark::kMicrosecond);
+
+// The neutral reader alone on the same file (the graph, without the table made from it).
+void ReadStreamOf1000(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = WriteSaveFile(BenchTable());
+    for (auto _ : state) {
+        lantern::nrbf::ReadResult read = lantern::nrbf::ReadStream(file);
+        if (!read.ok) state.SkipWithError(read.error.c_str());
+        benchmark::DoNotOptimize(read.graph.objects.size());
+    }
+}
+BENCHMARK(ReadStreamOf1000)->Unit(benchmark::kMicrosecond);
 
 // `save write`'s parse of the JSON form, on a table of 40,000 records (linear in the records:
 // the parse used to look each key up by a linear search).

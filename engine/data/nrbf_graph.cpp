@@ -100,6 +100,60 @@ std::uint32_t Graph::AddPrimitiveArray(std::uint32_t elementType,
     return static_cast<std::uint32_t>(objects.size() - 1);
 }
 
+std::size_t EncodeChar(std::uint16_t unit, std::uint8_t (&out)[3]) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) unit = 0xFFFD;
+    if (unit < 0x80) {
+        out[0] = static_cast<std::uint8_t>(unit);
+        return 1;
+    }
+    if (unit < 0x800) {
+        out[0] = static_cast<std::uint8_t>(0xC0 | (unit >> 6));
+        out[1] = static_cast<std::uint8_t>(0x80 | (unit & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<std::uint8_t>(0xE0 | (unit >> 12));
+    out[1] = static_cast<std::uint8_t>(0x80 | ((unit >> 6) & 0x3F));
+    out[2] = static_cast<std::uint8_t>(0x80 | (unit & 0x3F));
+    return 3;
+}
+
+DecodedChar DecodeChar(std::span<const std::uint8_t> bytes) {
+    DecodedChar decoded;
+    if (bytes.empty()) {
+        decoded.size = 1;
+        return decoded;
+    }
+    const std::uint8_t lead = bytes[0];
+    std::size_t size = 0;
+    std::uint32_t unit = 0;
+    if (lead < 0x80) {
+        decoded.unit = lead;
+        decoded.size = 1;
+        return decoded;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        size = 2;
+        unit = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        size = 3;
+        unit = lead & 0x0F;
+    } else {
+        return decoded;
+    }
+    for (std::size_t i = 1; i < size; ++i) {
+        if (i >= bytes.size()) {
+            decoded.size = size;  // ends inside it
+            return decoded;
+        }
+        if ((bytes[i] & 0xC0) != 0x80) return decoded;
+        unit = (unit << 6) | (bytes[i] & 0x3F);
+    }
+    if (size == 3 && (unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF))) return decoded;
+    decoded.unit = static_cast<std::uint16_t>(unit);
+    decoded.size = size;
+    return decoded;
+}
+
 int ClassShape::Find(std::string_view member) const {
     for (std::size_t i = 0; i < memberNames.size(); ++i) {
         if (memberNames[i] == member) return static_cast<int>(i);

@@ -183,6 +183,19 @@ struct Graph {
                                     std::span<const std::uint64_t> elements);
 };
 
+/// A Char as the stream stores it: the UTF-8 form of one UTF-16 code unit, one to three bytes.
+/// A lone surrogate, which has no such form, is written as U+FFFD. Returns the bytes used.
+std::size_t EncodeChar(std::uint16_t unit, std::uint8_t (&out)[3]);
+
+/// The Char at the start of `bytes`: `size` is the bytes it takes (1 to 3), 0 when they are not
+/// one (a surrogate, an overlong form, a code point past U+FFFF...), or more than the bytes
+/// there are when they end inside it.
+struct DecodedChar {
+    std::uint16_t unit = 0;
+    std::size_t size = 0;
+};
+DecodedChar DecodeChar(std::span<const std::uint8_t> bytes);
+
 /// `name` without its assembly qualifiers, in its generic arguments too:
 /// "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, ...]][]" gives
 /// "System.Collections.Generic.List`1[System.Int32][]". A name that does not parse is returned

@@ -163,28 +163,11 @@ private:
     // One UTF-16 code unit from its UTF-8 form (one to three bytes, no surrogates).
     std::uint64_t ReadChar() {
         const std::size_t at = m_pos;
-        const std::uint8_t lead = U8();
-        if (lead < 0x80) return lead;
-        int extra = 0;
-        std::uint32_t unit = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-            unit = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2;
-            unit = lead & 0x0F;
-        } else {
-            Fail("bad Char at byte {0}", at);
-        }
-        for (int i = 0; i < extra; ++i) {
-            const std::uint8_t next = U8();
-            if ((next & 0xC0) != 0x80) Fail("bad Char at byte {0}", at);
-            unit = (unit << 6) | (next & 0x3F);
-        }
-        if (extra == 2 && (unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF))) {
-            Fail("bad Char at byte {0}", at);
-        }
-        return unit;
+        const DecodedChar decoded = DecodeChar(m_bytes.subspan(m_pos));
+        if (decoded.size == 0) Fail("bad Char at byte {0}", at);
+        Need(decoded.size);
+        m_pos += decoded.size;
+        return decoded.unit;
     }
 
     // One primitive's bits, stored without a record header.

@@ -57,17 +57,8 @@ private:
     }
 
     void Char(std::uint16_t unit) {
-        if (unit >= 0xD800 && unit <= 0xDFFF) unit = 0xFFFD;  // no UTF-8 form on its own
-        if (unit < 0x80) {
-            U8(static_cast<std::uint8_t>(unit));
-        } else if (unit < 0x800) {
-            U8(static_cast<std::uint8_t>(0xC0 | (unit >> 6)));
-            U8(static_cast<std::uint8_t>(0x80 | (unit & 0x3F)));
-        } else {
-            U8(static_cast<std::uint8_t>(0xE0 | (unit >> 12)));
-            U8(static_cast<std::uint8_t>(0x80 | ((unit >> 6) & 0x3F)));
-            U8(static_cast<std::uint8_t>(0x80 | (unit & 0x3F)));
-        }
+        std::uint8_t bytes[3];
+        Put(bytes, EncodeChar(unit, bytes));
     }
 
     void PrimitiveBits(PrimitiveType type, std::uint64_t bits) {

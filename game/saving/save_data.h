@@ -58,6 +58,8 @@ public:
     /// Makes room for `count` records in all (a file being read knows how many it holds).
     void Reserve(std::size_t count);
     const SaveData* Find(std::string_view guid) const;
+    /// The record at `position` in table order (below Size()), to fill in after its insertion.
+    SaveData& RecordAt(std::size_t position) { return m_entries[position].second; }
     bool Contains(std::string_view guid) const { return Find(guid) != nullptr; }
     std::size_t Size() const { return m_entries.size(); }
     bool Empty() const { return m_entries.empty(); }

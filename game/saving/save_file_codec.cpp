@@ -13,7 +13,7 @@
 
 #include "engine/data/nrbf_graph.h"
 #include "engine/data/nrbf_reader.h"
-#include "engine/data/nrbf_writer.h"
+#include "game/saving/save_file_layout.h"
 
 namespace Ferrowin::SavingSystem {
 namespace {
@@ -24,262 +24,7 @@ using nrbf::ObjectKind;
 using nrbf::PrimitiveType;
 using nrbf::Value;
 
-constexpr std::string_view kCoreLibrary =
-    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-constexpr std::string_view kSaveDataClass = "Ferrowin.SavingSystem.SaveData";
-constexpr std::string_view kItemStateClass = "Ferrowin.InventorySystem.ItemState";
-
-// The platform's classes, by their names without assembly qualifiers (as read).
-constexpr std::string_view kMapClass =
-    "System.Collections.Generic.Dictionary`2[System.String,Ferrowin.SavingSystem.SaveData]";
-constexpr std::string_view kPairClass =
-    "System.Collections.Generic.KeyValuePair`2[System.String,Ferrowin.SavingSystem.SaveData]";
-constexpr std::string_view kComparerClass =
-    "System.Collections.Generic.GenericEqualityComparer`1[System.String]";
-
-// The same names as written, fully qualified.
-struct WrittenNames {
-    std::string map, pair, pairArray, comparer;
-};
-
-const WrittenNames& Names() {
-    static const WrittenNames names = [] {
-        const std::string string = fmt::format("[System.String, {0}]", kCoreLibrary);
-        const std::string saveData = fmt::format("[{0}, {1}]", kSaveDataClass, kSaveLibraryName);
-        WrittenNames n;
-        n.map = fmt::format("System.Collections.Generic.Dictionary`2[{0},{1}]", string, saveData);
-        n.pair =
-            fmt::format("System.Collections.Generic.KeyValuePair`2[{0},{1}]", string, saveData);
-        n.pairArray = n.pair + "[]";
-        n.comparer =
-            fmt::format("System.Collections.Generic.GenericEqualityComparer`1[{0}]", string);
-        return n;
-    }();
-    return names;
-}
-
-// ---- The map's bookkeeping ----------------------------------------------------------------------
-
-// The platform's hash map sizes its bucket table from this list of primes, growing a full table
-// to the first listed prime at least twice its size (past the list: the next prime p with
-// (p - 1) not a multiple of 101).
-constexpr std::array<std::int32_t, 72> kPrimes = {
-    3,       7,       11,      17,      23,      29,      37,      47,      59,
-    71,      89,      107,     131,     163,     197,     239,     293,     353,
-    431,     521,     631,     761,     919,     1103,    1327,    1597,    1931,
-    2333,    2801,    3371,    4049,    4861,    5839,    7013,    8419,    10103,
-    12143,   14591,   17519,   21023,   25229,   30293,   36353,   43627,   52361,
-    62851,   75431,   90523,   108631,  130363,  156437,  187751,  225307,  270371,
-    324449,  389357,  467237,  560689,  672827,  807403,  968897,  1162687, 1395263,
-    1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
-constexpr std::int64_t kMaxPrimeArrayLength = 0x7FEFFFFD;
-
-bool IsPrime(std::int64_t candidate) {
-    if ((candidate & 1) == 0) return candidate == 2;
-    for (std::int64_t divisor = 3; divisor * divisor <= candidate; divisor += 2) {
-        if (candidate % divisor == 0) return false;
-    }
-    return true;
-}
-
-std::int64_t GetPrime(std::int64_t min) {
-    for (std::int32_t prime : kPrimes) {
-        if (prime >= min) return prime;
-    }
-    for (std::int64_t i = min | 1; i < INT32_MAX; i += 2) {
-        if (IsPrime(i) && (i - 1) % 101 != 0) return i;
-    }
-    return min;
-}
-
-// The bucket count of a new map after `count` insertions ("HashSize"); 0 while empty.
-std::int32_t HashSize(std::size_t count) {
-    if (count == 0) return 0;
-    std::int64_t size = GetPrime(0);
-    while (size < static_cast<std::int64_t>(count)) {
-        const std::int64_t grown = 2 * size;
-        size = grown > kMaxPrimeArrayLength && kMaxPrimeArrayLength > size ? kMaxPrimeArrayLength
-                                                                           : GetPrime(grown);
-    }
-    return static_cast<std::int32_t>(size);
-}
-
-// ---- Writing ------------------------------------------------------------------------------------
-
-nrbf::TypeRef Primitive(PrimitiveType type) {
-    nrbf::TypeRef ref;
-    ref.binaryType = BinaryType::Primitive;
-    ref.primitive = type;
-    return ref;
-}
-
-nrbf::TypeRef Plain(BinaryType type) {
-    nrbf::TypeRef ref;
-    ref.binaryType = type;
-    return ref;
-}
-
-nrbf::TypeRef SystemClass(std::string name) {
-    nrbf::TypeRef ref;
-    ref.binaryType = BinaryType::SystemClass;
-    ref.className = std::move(name);
-    return ref;
-}
-
-nrbf::TypeRef OurClass(std::string_view name) {
-    nrbf::TypeRef ref;
-    ref.binaryType = BinaryType::Class;
-    ref.className = std::string(name);
-    ref.library = 0;
-    return ref;
-}
-
-// Builds the graph the platform would see for a freshly filled Dictionary<string, SaveData>.
-// Every non-empty string is its own object; the empty string is one object (the platform has a
-// single empty string), and an array shared by two records is one object. Objects are made
-// before the objects that hold them.
-class GraphBuilder {
-public:
-    nrbf::Graph Build(const SaveTable& table) {
-        const WrittenNames& names = Names();
-        const auto& entries = table.Entries();
-        m_graph.AddLibrary(std::string(kSaveLibraryName));
-        m_graph.objects.reserve(3 + entries.size() * 5);
-        m_graph.values.reserve(4 + entries.size() * 5);
-
-        nrbf::ClassShape map;
-        map.name = names.map;
-        map.memberNames = {"Version", "Comparer", "HashSize"};
-        map.memberTypes = {Primitive(PrimitiveType::Int32), SystemClass(names.comparer),
-                           Primitive(PrimitiveType::Int32)};
-        if (!entries.empty()) {
-            map.memberNames.push_back("KeyValuePairs");
-            map.memberTypes.push_back(SystemClass(names.pairArray));
-        }
-        nrbf::ClassShape comparer;
-        comparer.name = names.comparer;
-        nrbf::ClassShape pair;
-        pair.name = names.pair;
-        pair.memberNames = {"key", "value"};
-        pair.memberTypes = {Plain(BinaryType::String), OurClass(kSaveDataClass)};
-        nrbf::ClassShape record;
-        record.name = std::string(kSaveDataClass);
-        record.library = 0;
-        record.memberNames = {"FieldName", "Data"};
-        record.memberTypes = {Plain(BinaryType::String), Plain(BinaryType::Object)};
-        nrbf::ClassShape item;
-        item.name = std::string(kItemStateClass);
-        item.library = 0;
-        item.memberNames = {"Id", "ItemGuid", "UsageCount"};
-        item.memberTypes = {Plain(BinaryType::String), Plain(BinaryType::String),
-                            Primitive(PrimitiveType::Int32)};
-
-        const std::uint32_t mapShape = m_graph.AddShape(std::move(map));
-        const std::uint32_t comparerShape = m_graph.AddShape(std::move(comparer));
-        m_pairShape = m_graph.AddShape(std::move(pair));
-        m_recordShape = m_graph.AddShape(std::move(record));
-        m_itemShape = m_graph.AddShape(std::move(item));
-        m_singles = m_graph.AddType(Primitive(PrimitiveType::Single));
-        m_items = m_graph.AddType(OurClass(kItemStateClass));
-
-        // A fresh map has been changed once per insertion.
-        const auto count = static_cast<std::int32_t>(entries.size());
-        const std::uint32_t comparerObject = m_graph.AddClass(comparerShape, {});
-        std::vector<Value> members = {Value::Of(nrbf::Primitive::Of(count)),
-                                      Value::Ref(comparerObject),
-                                      Value::Of(nrbf::Primitive::Of(HashSize(entries.size())))};
-        if (!entries.empty()) {
-            std::vector<Value> pairs;
-            pairs.reserve(entries.size());
-            for (const auto& [guid, data] : entries)
-                pairs.push_back(Value::Ref(AddPair(guid, data)));
-            const std::uint32_t pairType = m_graph.AddType(SystemClass(names.pair));
-            members.push_back(Value::Ref(m_graph.AddArray(pairType, count, pairs)));
-        }
-        m_graph.root = m_graph.AddClass(mapShape, members);
-        return std::move(m_graph);
-    }
-
-private:
-    Value String(const std::string& text) {
-        if (!text.empty()) return Value::Ref(m_graph.AddString(text));
-        if (!m_empty) m_empty = m_graph.AddString({});
-        return Value::Ref(*m_empty);
-    }
-
-    std::uint32_t AddPair(const std::string& guid, const SaveData& data) {
-        const Value key = String(guid);
-        const Value fieldName = String(data.FieldName);
-        const Value datum = DatumValue(data.Data);
-        const Value record[] = {fieldName, datum};
-        const Value pair[] = {key, Value::Ref(m_graph.AddClass(m_recordShape, record))};
-        return m_graph.AddClass(m_pairShape, pair, true);
-    }
-
-    Value DatumValue(const Datum& datum) {
-        return std::visit(
-            [&](const auto& value) -> Value {
-                using T = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<T, std::monostate>) {
-                    return Value::Null();
-                } else if constexpr (std::is_same_v<T, std::string>) {
-                    return String(value);
-                } else if constexpr (std::is_same_v<T, FloatArray>) {
-                    return value ? FloatArrayValue(value) : Value::Null();
-                } else if constexpr (std::is_same_v<T, ItemStateArray>) {
-                    return value ? ItemStateArrayValue(value) : Value::Null();
-                } else {
-                    return Value::Of(nrbf::Primitive::Of(value));
-                }
-            },
-            datum);
-    }
-
-    // The object already made for an array shared with an earlier record, if any.
-    std::optional<std::uint32_t> Shared(const void* array) const {
-        if (m_arrays.empty()) return std::nullopt;
-        auto found = m_arrays.find(array);
-        return found == m_arrays.end() ? std::nullopt : std::optional<std::uint32_t>(found->second);
-    }
-
-    Value FloatArrayValue(const FloatArray& floats) {
-        if (auto index = Shared(floats.get())) return Value::Ref(*index);
-        m_bits.clear();
-        for (float f : *floats) m_bits.push_back(std::bit_cast<std::uint32_t>(f));
-        const std::uint32_t index = m_graph.AddPrimitiveArray(m_singles, m_bits);
-        Remember(floats.get(), index, floats.use_count());
-        return Value::Ref(index);
-    }
-
-    Value ItemStateArrayValue(const ItemStateArray& items) {
-        if (auto index = Shared(items.get())) return Value::Ref(*index);
-        std::vector<Value> elements;
-        elements.reserve(items->size());
-        for (const InventorySystem::ItemState& state : *items) {
-            const Value id = String(state.Id);
-            const Value itemGuid = String(state.ItemGuid);
-            const Value members[] = {id, itemGuid,
-                                     Value::Of(nrbf::Primitive::Of(state.UsageCount))};
-            elements.push_back(Value::Ref(m_graph.AddClass(m_itemShape, members)));
-        }
-        const std::uint32_t index =
-            m_graph.AddArray(m_items, static_cast<std::int32_t>(items->size()), elements);
-        Remember(items.get(), index, items.use_count());
-        return Value::Ref(index);
-    }
-
-    // Only an array that something else holds too can come again (the table holds one
-    // reference to each); a fresh array per record needs no remembering.
-    void Remember(const void* array, std::uint32_t index, long holders) {
-        if (holders > 1) m_arrays.emplace(array, index);
-    }
-
-    nrbf::Graph m_graph;
-    std::uint32_t m_pairShape = 0, m_recordShape = 0, m_itemShape = 0, m_singles = 0, m_items = 0;
-    std::optional<std::uint32_t> m_empty;
-    std::unordered_map<const void*, std::uint32_t> m_arrays;
-    std::vector<std::uint64_t> m_bits;
-};
+using namespace layout;
 
 // ---- Reading ------------------------------------------------------------------------------------
 
@@ -586,15 +331,18 @@ private:
 
 }  // namespace
 
-std::vector<std::uint8_t> WriteSaveFile(const SaveTable& table) {
-    const nrbf::Graph graph = GraphBuilder().Build(table);
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(256 + table.Size() * 160);
-    nrbf::WriteStream(graph, bytes);
-    return bytes;
+SaveReadResult ReadSaveFile(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() <= nrbf::kMaxStreamBytes) {
+        SaveReadResult result;
+        if (layout::ReadInWritersLayout(bytes, result.table)) {
+            result.status = SaveReadStatus::Ok;
+            return result;
+        }
+    }
+    return ReadSaveFileInGeneral(bytes);
 }
 
-SaveReadResult ReadSaveFile(std::span<const std::uint8_t> bytes) {
+SaveReadResult ReadSaveFileInGeneral(std::span<const std::uint8_t> bytes) {
     SaveReadResult result;
     nrbf::ReadResult stream = nrbf::ReadStream(bytes);
     if (!stream.ok) {

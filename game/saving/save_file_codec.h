@@ -41,8 +41,17 @@ struct SaveReadResult {
 
 /// Encodes the table (records in table order).
 std::vector<std::uint8_t> WriteSaveFile(const SaveTable& table);
+/// The same into `out` (cleared first; its storage is reused, so a caller that keeps one
+/// buffer for its saves makes no allocation once it is large enough).
+void WriteSaveFile(const SaveTable& table, std::vector<std::uint8_t>& out);
 
-/// Decodes a save file; bytes after the stream's end record are ignored.
+/// Decodes a save file; bytes after the stream's end record are ignored. A file in the layout the
+/// writer makes is read on a fast path; any other goes through the general stream reader, with
+/// the same outcome.
 SaveReadResult ReadSaveFile(std::span<const std::uint8_t> bytes);
+
+/// The same through the general stream reader only (for tests and the fuzzer, which check that
+/// both paths agree).
+SaveReadResult ReadSaveFileInGeneral(std::span<const std::uint8_t> bytes);
 
 }  // namespace Ferrowin::SavingSystem

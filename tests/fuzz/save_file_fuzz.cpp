@@ -1,5 +1,6 @@
 // libFuzzer target for the save file reader: any bytes must give a result, never a crash, a
-// leak or an overread; what reads must also write, and read back the same.
+// leak or an overread; what reads must also write, and read back the same; the fast path and the
+// general reader agree.
 //   scripts/fuzz-save [SECONDS]
 
 #include <cstdint>
@@ -41,5 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         Check(read.table.Empty());
     }
+
+    // The fast path for the writer's own layout reads as the general reader does.
+    const SaveReadResult general = ReadSaveFileInGeneral(bytes);
+    Check(general.status == read.status && general.error == read.error);
+    if (read.status == SaveReadStatus::Ok)
+        Check(WriteSaveFile(general.table) == WriteSaveFile(read.table));
     return 0;
 }

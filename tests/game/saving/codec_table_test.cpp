@@ -75,6 +75,31 @@ TEST(SaveFileCodec, EveryTruncationIsACleanError) {
     }
 }
 
+// Files in the writer's own layout are read on a fast path; it must read them as the general
+// reader does and leave every file it cannot read that way to it: ours, and ours with any one
+// byte changed, give the same outcome both ways (status, error text, table).
+TEST(SaveFileCodec, BothReadersAgreeOnEveryOneByteChange) {
+    const auto disagreement = [](std::span<const std::uint8_t> bytes) -> std::string {
+        const SaveReadResult fast = ReadSaveFile(bytes);
+        const SaveReadResult general = ReadSaveFileInGeneral(bytes);
+        if (fast.status != general.status) return "another status: " + general.error;
+        if (fast.error != general.error) return fast.error + ", not " + general.error;
+        return CompareTables(general.table, fast.table);
+    };
+    for (const SaveTable& table : {KindsGraph(), StringsGraph(), ItemsGraph()}) {
+        std::vector<std::uint8_t> bytes = WriteSaveFile(table);
+        ASSERT_EQ(disagreement(bytes), "");
+        for (std::size_t at = 0; at < bytes.size(); ++at) {
+            const std::uint8_t original = bytes[at];
+            for (const std::uint8_t changed : {original ^ 0x01, original ^ 0x80, 0x00, 0xFF}) {
+                bytes[at] = changed;
+                ASSERT_EQ(disagreement(bytes), "") << "byte " << at << " as " << int{changed};
+            }
+            bytes[at] = original;
+        }
+    }
+}
+
 // The neutral graph of a two-record file, to change before writing it back.
 struct TwoRecords {
     nrbf::Graph graph;
