@@ -1,11 +1,17 @@
-// The save file codec on a 1,000-record table of mixed kinds with 4 ItemState arrays.
-//   WriteSaveFile: the table to the file's bytes.
-//   ReadSaveFile: the bytes back to a table.
-// bench/save_codec_vs_mono.sh runs these and Mono's BinaryFormatter on the same table (goal: at
-// least 20 times faster both ways). `bench_save_codec --write-table FILE` writes the table's file.
+// The save file codec on the peer tests' tables of mixed kinds: 1,000 records with 4 ItemState
+// arrays (the table the peer tests share), and the same pattern over 3,000 records.
+//   SaveFileWrite/N: the table to the file's bytes, into a fresh vector each time (as a save
+//     does); SaveFileWriteReusingTheBuffer/N: into one vector kept between writes.
+//   SaveFileRead/N: the bytes back to a table (the table freed again each time);
+//     SaveFileReadInGeneral/N: the same through the general stream reader only;
+//     StreamRead/N: that reader's graph alone.
+// bench/save_codec_vs_mono.sh runs these against Mono's BinaryFormatter on the same files
+// (goal: at least 40 times faster both ways). `bench_save_codec --write-table FILE [RECORDS]`
+// writes a table's file.
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <string_view>
@@ -19,12 +25,12 @@ namespace {
 
 using namespace Ferrowin::SavingSystem;
 
-// The peer tests' table of 1,000 records: Guid keys, dotted field names, the kinds in turn and
-// an inventory every 250.
-SaveTable BenchTable() { return test::ThousandGraph(); }
+SaveTable BenchTable(const benchmark::State& state) {
+    return test::MixedGraph(static_cast<int>(state.range(0)));
+}
 
-void WriteSaveFileOf1000(benchmark::State& state) {
-    const SaveTable table = BenchTable();
+void SaveFileWrite(benchmark::State& state) {
+    const SaveTable table = BenchTable(state);
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::vector<std::uint8_t> file = WriteSaveFile(table);
@@ -33,28 +39,43 @@ void WriteSaveFileOf1000(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(WriteSaveFileOf1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveFileWrite)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
-void ReadSaveFileOf1000(benchmark::State& state) {
-    const std::vector<std::uint8_t> file = WriteSaveFile(BenchTable());
+void SaveFileWriteReusingTheBuffer(benchmark::State& state) {
+    const SaveTable table = BenchTable(state);
+    std::vector<std::uint8_t> file;
     for (auto _ : state) {
-        SaveReadResult read = ReadSaveFile(file);
+        WriteSaveFile(table, file);
+        benchmark::DoNotOptimize(file.data());
+    }
+}
+BENCHMARK(SaveFileWriteReusingTheBuffer)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+template <SaveReadResult (*Read)(std::span<const std::uint8_t>)>
+void ReadWith(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = WriteSaveFile(BenchTable(state));
+    for (auto _ : state) {
+        SaveReadResult read = Read(file);
         if (read.status != SaveReadStatus::Ok) state.SkipWithError(read.error.c_str());
         benchmark::DoNotOptimize(read.table.Size());
     }
 }
-BENCHMARK(ReadSaveFileOf1000)->Unit(benchmark::kMicrosecond);
 
-// The neutral reader alone on the same file (the graph, without the table made from it).
-void ReadStreamOf1000(benchmark::State& state) {
-    const std::vector<std::uint8_t> file = WriteSaveFile(BenchTable());
+void SaveFileRead(benchmark::State& state) { ReadWith<&ReadSaveFile>(state); }
+BENCHMARK(SaveFileRead)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+void SaveFileReadInGeneral(benchmark::State& state) { ReadWith<&ReadSaveFileInGeneral>(state); }
+BENCHMARK(SaveFileReadInGeneral)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+void StreamRead(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = WriteSaveFile(BenchTable(state));
     for (auto _ : state) {
         lantern::nrbf::ReadResult read = lantern::nrbf::ReadStream(file);
         if (!read.ok) state.SkipWithError(read.error.c_str());
         benchmark::DoNotOptimize(read.graph.objects.size());
     }
 }
-BENCHMARK(ReadStreamOf1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StreamRead)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 // `save write`'s parse of the JSON form, on a table of 40,000 records (linear in the records:
 // the parse used to look each key up by a linear search).
@@ -77,8 +98,18 @@ BENCHMARK(SaveTableFromJsonOf40000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string_view(argv[1]) == "--write-table") {
-        const std::vector<std::uint8_t> file = WriteSaveFile(BenchTable());
+    if ((argc == 3 || argc == 4) && std::string_view(argv[1]) == "--write-table") {
+        int records = 1000;
+        if (argc == 4) {
+            const std::string_view text = argv[3];
+            const auto parsed = std::from_chars(text.data(), text.data() + text.size(), records);
+            if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() ||
+                records < 0) {
+                std::fprintf(stderr, "error: RECORDS must be a count, not '%s'\n", argv[3]);
+                return 1;
+            }
+        }
+        const std::vector<std::uint8_t> file = WriteSaveFile(test::MixedGraph(records));
         std::ofstream out(argv[2], std::ios::binary);
         out.write(reinterpret_cast<const char*>(file.data()),
                   static_cast<std::streamsize>(file.size()));

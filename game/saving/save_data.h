@@ -68,13 +68,20 @@ public:
 
 private:
     // The index: open addressing with linear probing over a power-of-two number of slots, each
-    // holding an entry's position + 1 (0: free). Keys live only in the entries, so an insertion
+    // holding an entry's position + 1 (0: free) and the high bits of its key's hash, so that a
+    // probe compares a key only when those match. Keys live only in the entries, so an insertion
     // copies no key, and records are never removed one at a time, so no slot is ever vacated.
-    std::size_t SlotOf(std::string_view guid) const;
+    struct Slot {
+        std::uint32_t at = 0;
+        std::uint32_t tag = 0;
+    };
+    static std::size_t HashOf(std::string_view guid);
+    std::size_t SlotOf(std::string_view guid, std::size_t hash) const;
     void Rehash(std::size_t slotCount);
+    void Insert(std::string&& guid, SaveData record, std::size_t hash);
 
     std::vector<std::pair<std::string, SaveData>> m_entries;
-    std::vector<std::uint32_t> m_slots;
+    std::vector<Slot> m_slots;
 };
 
 }  // namespace Ferrowin::SavingSystem

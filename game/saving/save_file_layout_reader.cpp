@@ -300,7 +300,7 @@ private:
         std::size_t array = 0;
         if (id == m_ids.Next()) {
             array = m_arrays.size();
-            m_arrays.push_back({0, {}});
+            m_arrays.push_back({0, static_cast<std::uint32_t>(entry)});
         } else {
             // Arrays are met in the order of their ids.
             const auto found = std::lower_bound(
@@ -310,7 +310,7 @@ private:
             array = static_cast<std::size_t>(found - m_arrays.begin());
         }
         m_ids.Lookup(ArrayToken(array), m_arrays[array].id);
-        m_arrayUses.push_back({entry, array});
+        if (m_arrays[array].entry != entry) m_sharedUses.push_back({entry, array});
     }
 
     static IdCounter::Token ArrayToken(std::size_t array) {
@@ -326,7 +326,7 @@ private:
                 m_in.Expect(static_cast<std::uint8_t>(PrimitiveType::Single));
                 auto floats = std::make_shared<std::vector<float>>(length);
                 m_in.Bytes(floats->data(), length * sizeof(float));
-                array.datum = std::move(floats);
+                m_table.RecordAt(array.entry).Data = std::move(floats);
             } else if (code == static_cast<std::uint8_t>(RecordType::BinaryArray)) {
                 m_in.ExpectI32(array.id);
                 m_in.Expect(static_cast<std::uint8_t>(nrbf::BinaryArrayType::Single));
@@ -339,13 +339,13 @@ private:
                     m_items.push_back({m_ids.Fresh(), &item});
                     ExpectReference(m_items.back().id);
                 }
-                array.datum = std::move(items);
+                m_table.RecordAt(array.entry).Data = std::move(items);
             } else {
                 throw NotInLayout{};
             }
         }
-        for (const ArrayUse& use : m_arrayUses)
-            m_table.RecordAt(use.entry).Data = m_arrays[use.array].datum;
+        for (const SharedUse& use : m_sharedUses)
+            m_table.RecordAt(use.entry).Data = m_table.RecordAt(m_arrays[use.array].entry).Data;
     }
 
     void ReadItems() {
@@ -359,11 +359,13 @@ private:
         }
     }
 
+    // An array datum to come, and the record that met it first (which gets it).
     struct PendingArray {
         std::int32_t id;
-        Datum datum;
+        std::uint32_t entry;
     };
-    struct ArrayUse {
+    // A later record holding the same array.
+    struct SharedUse {
         std::size_t entry;
         std::size_t array;
     };
@@ -380,7 +382,7 @@ private:
     SaveTable& m_table;
     std::vector<std::int32_t> m_recordIds;  // by entry
     std::vector<PendingArray> m_arrays;     // in the order first met (so by id)
-    std::vector<ArrayUse> m_arrayUses;
+    std::vector<SharedUse> m_sharedUses;
     std::vector<PendingItem> m_items;  // in the order first met
 };
 

@@ -139,9 +139,11 @@ SaveTable ItemsGraph() {
     return t;
 }
 
-SaveTable ThousandGraph() {
+SaveTable ThousandGraph() { return MixedGraph(1000); }
+
+SaveTable MixedGraph(int records) {
     SaveTable t;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < records; ++i) {
         const std::string guid =
             fmt::format("{:08x}-0000-4000-8000-{:012x}", i, static_cast<std::int64_t>(i) * 7919);
         const std::string field = fmt::format("Object{}.Member{}", i, i % 7);

@@ -17,6 +17,9 @@ SaveTable StringsGraph();
 SaveTable ItemsGraph();
 /// 1,000 records of mixed kinds with 4 ItemState arrays.
 SaveTable ThousandGraph();
+/// The same pattern over `records` records (the first 1,000 are ThousandGraph's; an inventory
+/// every 250).
+SaveTable MixedGraph(int records);
 
 struct NamedGraph {
     const char* name;  ///< the peer's file is "<name>.snap"
