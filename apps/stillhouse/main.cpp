@@ -15,6 +15,7 @@
 #include "engine/app/window_app.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/demo/register_demo.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/content_check.h"
 #include "engine/runtime/engine_types.h"
@@ -295,6 +296,7 @@ const Option kOptions[] = {
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     lantern::RegisterEngineTypes();
+    lantern::RegisterEngineDemo();
     Ferrowin::RegisterServicesTypes();
     Ferrowin::RegisterSavingTypes();
     Ferrowin::RegisterLanguageTypes();

@@ -4,11 +4,8 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/launch_on_start.h"
 #include "engine/physics/mesh_collider.h"
-#include "engine/physics/physics_report_logger.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/physics/route_walker.h"
 #include "engine/physics/sphere_collider.h"
 
 namespace lantern {
@@ -23,9 +20,6 @@ void RegisterEnginePhysics() {
     registry.AddToLibrary(lib, TypeOf<MeshCollider>());
     registry.AddToLibrary(lib, TypeOf<CharacterController>());
     registry.AddToLibrary(lib, TypeOf<RigidBody>());
-    registry.AddToLibrary(lib, TypeOf<RouteWalker>());
-    registry.AddToLibrary(lib, TypeOf<LaunchOnStart>());
-    registry.AddToLibrary(lib, TypeOf<PhysicsReportLogger>());
 }
 
 }  // namespace lantern

@@ -3,11 +3,13 @@
 #include "engine/anim/register_anim.h"
 #include "engine/audio/register_audio.h"
 #include "engine/core/register_core.h"
+#include "engine/core/type_of.h"
+#include "engine/core/type_registry.h"
 #include "engine/input/register_input.h"
 #include "engine/nav/register_nav.h"
 #include "engine/physics/register_physics.h"
 #include "engine/render/register_render.h"
-#include "engine/runtime/debug_components.h"
+#include "engine/runtime/delayed_event.h"
 #include "engine/ui/register_ui.h"
 
 namespace lantern {
@@ -21,7 +23,8 @@ void RegisterEngine() {
     RegisterEngineAnim();
     RegisterEngineAudio();
     RegisterEngineRender();
-    RegisterDebugComponentTypes();
+    auto& registry = TypeRegistry::Instance();
+    registry.AddToLibrary(registry.OpenLibrary("Lantern"), TypeOf<DelayedEvent>());
 }
 
 }  // namespace lantern

@@ -11,7 +11,6 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/pointer_event_dispatcher.h"
-#include "engine/ui/pointer_event_log.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -57,7 +56,6 @@ void RegisterEngineUi() {
     registry.AddToLibrary(lib, TypeOf<PointerEventKind>());
     registry.AddToLibrary(lib, TypeOf<PointerTrigger>());
     registry.AddToLibrary(lib, TypeOf<PointerEventDispatcher>());
-    registry.AddToLibrary(lib, TypeOf<PointerEventLog>());
     // Controls.
     registry.AddToLibrary(lib, TypeOf<ColorBlock>());
     registry.AddToLibrary(lib, TypeOf<SelectableTransition>());

@@ -1,7 +1,6 @@
 #include "game/language/register_language.h"
 
 #include "game/language/ai_phrase.h"
-#include "game/language/debug_watch.h"
 #include "game/language/dialogue_manager.h"
 #include "game/language/hint_manager.h"
 #include "game/language/hint_mark.h"
@@ -36,7 +35,6 @@ void RegisterGameLanguage() {
     add(lantern::TypeOf<ShowHintData>());
     add(lantern::TypeOf<HintMark>());
     add(lantern::TypeOf<HintTextAnimation>());
-    add(lantern::TypeOf<Language::DebugWatch>());
 }
 
 }  // namespace Ferrowin

@@ -18,6 +18,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
+#include "engine/demo/register_demo.h"
 #include "engine/runtime/app_services.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_systems.h"
@@ -64,6 +65,7 @@ protected:
 
     ContentFixture() {
         lantern::RegisterEngineTypes();
+        lantern::RegisterEngineDemo();  // the components of test scenes
         Ferrowin::RegisterLanguageTypes();
         Ferrowin::RegisterAudioTypes();
         // Process-wide state from earlier tests.

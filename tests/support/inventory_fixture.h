@@ -14,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
+#include "engine/demo/register_demo.h"
 #include "engine/input/input_system.h"
 #include "engine/runtime/app_services.h"
 #include "engine/runtime/application.h"
@@ -78,6 +79,7 @@ class InventoryFixture : public ::testing::Test {
 protected:
     InventoryFixture() {
         lantern::RegisterEngineTypes();
+        lantern::RegisterEngineDemo();  // the components of test scenes
         Ferrowin::RegisterServicesTypes();
         Ferrowin::RegisterSavingTypes();
         Ferrowin::RegisterLanguageTypes();

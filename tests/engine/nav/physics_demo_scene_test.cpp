@@ -2,6 +2,7 @@
 
 #include "engine/core/core_types.h"
 #include "engine/data/resources.h"
+#include "engine/demo/register_demo.h"
 #include "nav_test_world.h"
 #include "support/log_capture.h"
 
@@ -19,6 +20,7 @@ TEST(PhysicsDemoScene, LogsTheAgentArrivingAndTheCollisionAndTriggerReports) {
     if (!source) GTEST_SKIP() << "STILLHOUSE_SOURCE_DIR names the source tree under CTest";
     LogCapture log;
     RegisterCoreTypes();
+    RegisterEngineDemo();  // the scene's walker and report loggers
     NavTestWorld w;
     auto* resources = w.world.AddSystem(
         std::make_unique<Resources>(w.world, std::filesystem::path(source) / "content"));

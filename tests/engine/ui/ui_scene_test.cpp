@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
+#include "engine/demo/register_demo.h"
 #include "engine/input/input_system.h"
 #include "engine/input/input_types.h"
 #include "engine/input/scripted_input.h"
@@ -57,6 +58,7 @@ protected:
         RegisterCoreTypes();
         RegisterInputTypes();
         RegisterUiTypes();
+        RegisterEngineDemo();  // the pointer event log
         Write("project.json", R"({"scenes": ["Menu"], "layers": {"0": "Default", "5": "UI"}})");
         WriteBmp(dir / "textures" / "key.bmp", 6, 3);
         resources = world.AddSystem(std::make_unique<Resources>(world, dir.Path()));

@@ -102,6 +102,7 @@ TEST_F(PhraseCheckTest, TheGamesContentHasEveryPhraseItShows) {
 
 TEST(LanguageDemo, PlaysTheLineInRussianThenEnglishWhileTheMusicGoesToSuspenseAndBack) {
     lantern::RegisterEngineTypes();
+    lantern::RegisterEngineDemo();  // the scene's watch
     Ferrowin::RegisterLanguageTypes();
     Ferrowin::RegisterAudioTypes();
     Localization::Unload();

@@ -1,4 +1,4 @@
-#include "engine/physics/physics_report_logger.h"
+#include "engine/demo/physics_report_logger.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

@@ -1,4 +1,4 @@
-#include "engine/physics/route_walker.h"
+#include "engine/demo/route_walker.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

@@ -1,4 +1,4 @@
-#include "engine/physics/launch_on_start.h"
+#include "engine/demo/launch_on_start.h"
 
 #include "engine/core/game_object.h"
 #include "engine/physics/rigid_body.h"

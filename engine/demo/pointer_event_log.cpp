@@ -1,4 +1,4 @@
-#include "engine/ui/pointer_event_log.h"
+#include "engine/demo/pointer_event_log.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

@@ -1,4 +1,4 @@
-#include "engine/runtime/debug_components.h"
+#include "engine/demo/debug_components.h"
 
 #include <limits>
 
@@ -38,24 +38,6 @@ Routine DebugLog::Tick() {
     }
 }
 
-void DelayedEvent::Bind(TypeBuilder<DelayedEvent>& type) {
-    type.Name("Lantern.DelayedEvent");
-    type.Field("delay", &DelayedEvent::delay);
-    type.Field("repeatEvery", &DelayedEvent::repeatEvery);
-    type.Field("onTime", &DelayedEvent::onTime);
-    type.Operation("Fire", &DelayedEvent::Fire);
-}
-
-void DelayedEvent::OnStart() {
-    if (repeatEvery > 0) {
-        InvokeRepeating("Fire", delay, repeatEvery);
-    } else {
-        Invoke("Fire", delay);
-    }
-}
-
-void DelayedEvent::Fire() { onTime.Invoke(); }
-
 void RunCounter::Bind(TypeBuilder<RunCounter>& type) {
     type.Name("Lantern.RunCounter");
     type.Field("key", &RunCounter::key);
@@ -70,14 +52,6 @@ void RunCounter::OnCreate() {
     services->Prefs().SetInt(key, runs);
     services->Prefs().Save();
     lantern::Log::Info("{0}: run {1}", GetGameObject().Name(), runs);
-}
-
-void RegisterDebugComponentTypes() {
-    auto& registry = TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary("Lantern");
-    registry.AddToLibrary(lib, TypeOf<DebugLog>());
-    registry.AddToLibrary(lib, TypeOf<DelayedEvent>());
-    registry.AddToLibrary(lib, TypeOf<RunCounter>());
 }
 
 }  // namespace lantern

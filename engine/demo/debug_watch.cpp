@@ -1,4 +1,4 @@
-#include "game/language/debug_watch.h"
+#include "engine/demo/debug_watch.h"
 
 #include <fmt/format.h>
 
@@ -8,9 +8,10 @@
 #include "engine/core/world.h"
 #include "engine/ui/text_graphic.h"
 
-namespace Ferrowin::Language {
+namespace lantern {
 
 void DebugWatch::Bind(lantern::TypeBuilder<DebugWatch>& type) {
+    // The name scene files store (the class began in the game's language module).
     type.Name("Ferrowin.Language.DebugWatch");
     type.Field("labels", &DebugWatch::labels);
     type.Field("sources", &DebugWatch::sources);
@@ -51,4 +52,4 @@ void DebugWatch::OnLateUpdate() {
     lantern::Log::Info("[DebugWatch] {0:.2f} s {1}", now, line);
 }
 
-}  // namespace Ferrowin::Language
+}  // namespace lantern

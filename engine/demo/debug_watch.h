@@ -9,11 +9,9 @@
 #include "engine/core/ref.h"
 
 namespace lantern {
+
 class AudioSource;
 class TextGraphic;
-}  // namespace lantern
-
-namespace Ferrowin::Language {
 
 /// Logs "[DebugWatch] <game time> s <object>: "<text>"" each time a watched label's text
 /// changes or it is shown, "... <object> hidden" when it is hidden; and, every `volumeInterval`
@@ -40,4 +38,4 @@ private:
     double m_nextVolumeTime = 0;
 };
 
-}  // namespace Ferrowin::Language
+}  // namespace lantern

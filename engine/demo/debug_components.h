@@ -1,9 +1,8 @@
 #pragma once
-// Small components for trying the engine out in a scene: a logger with a ticking routine, a
-// timer that fires an inspector event, and a counter of runs kept in the preferences.
+// Small components for trying the engine out in a scene: a logger with a ticking routine and a
+// counter of runs kept in the preferences.
 
 #include "engine/core/component.h"
-#include "engine/core/inspector_event.h"
 
 #include <string>
 
@@ -29,19 +28,6 @@ private:
     Routine Tick();
 };
 
-/// After `delay` seconds of game time from its first frame (a delayed call of its own
-/// "Fire"), raises `onTime`; with `repeatEvery` > 0 again every that many seconds.
-class DelayedEvent final : public Component {
-    LANTERN_CLASS(DelayedEvent, Component)
-public:
-    float delay = 1;
-    float repeatEvery = 0;
-    InspectorEvent onTime;
-
-    void Fire();
-    void OnStart() override;
-};
-
 /// Counts the runs of the game in the preferences key `key` and logs "run N".
 class RunCounter final : public Component {
     LANTERN_CLASS(RunCounter, Component)
@@ -49,8 +35,5 @@ public:
     std::string key = "runs";
     void OnCreate() override;
 };
-
-/// Registers the debug components in the "Lantern" code library.
-void RegisterDebugComponentTypes();
 
 }  // namespace lantern
