@@ -175,6 +175,7 @@ def build(L):
     binocular_view = {"id": "binocularView", "name": "Binocular View", "layer": "UI", "active": False, "components": [
         dict(full), {"type": "CloseBinoculars", "onCloseEvent": [
             activate("binocularView", False), call(CAMERA, "Lantern.Camera", "SetFieldOfView", CAMERA_FOV)]}],
+        # (the close button is added below)
         "children": [
             {"id": "binocularDirt", "name": "Binocular Dirt", "layer": "UI", "components": [
                 dict(full), {"type": "Lantern.Image", "color": [0.75, 0.68, 0.55, 1], "raycastTarget": False},
@@ -189,13 +190,32 @@ def build(L):
             {"name": "Binocular Mask", "layer": "UI", "components": [
                 dict(full), {"type": "Lantern.Image", "sprite": "textures/ui/binocular_mask.png",
                              "raycastTarget": False}]}]}
+    raise_binoculars = [activate("binocularView"), call(CAMERA, "Lantern.Camera", "SetFieldOfView", BINOCULAR_FOV)]
+    lower_binoculars = [activate("binocularView", False), call(CAMERA, "Lantern.Camera", "SetFieldOfView", CAMERA_FOV)]
+
+    def screen_button(oid, name, anchor, pos, text, calls, active=True):
+        return {"id": oid, "name": name, "layer": "UI", "active": active, "components": [
+            {"type": "Lantern.RectTransform", "anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos,
+             "sizeDelta": [220, 80]},
+            {"type": "Lantern.Image", "color": [0.15, 0.15, 0.17, 0.8]},
+            {"type": "Lantern.Button", "onClick": calls}], "children": [
+            {"name": "Label", "layer": "UI", "components": [
+                {"type": "Lantern.RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                {"type": "Lantern.StyledText", "text": text, "fontSize": 30, "alignment": "MiddleCenter"}]}]}
+    # Touch (or a click): a button beside the bar raises the selected binoculars, one on the
+    # view puts them down.
+    binocular_view["children"].append(screen_button("binocularClose", "Binocular Close Button", [1, 1], [-150, -70],
+                                                    "Level_PutDown", lower_binoculars))
     add({"id": "binocularCanvas", "name": "Binocular Canvas", "layer": "UI", "components": [
         {"type": "Lantern.RectTransform"},
-        {"type": "Lantern.Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5, "sortingOrder": 1}],
-        "children": [binocular_view]})
-    # F with the binoculars selected raises them to the eyes.
-    binocular_rows = [{"nameItem": "Binoculars", "OnUse": [
-        activate("binocularView"), call(CAMERA, "Lantern.Camera", "SetFieldOfView", BINOCULAR_FOV)]}]
+        {"type": "Lantern.Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5, "sortingOrder": 1},
+        {"type": "Translator"}],
+        "children": [binocular_view,
+                     screen_button("binocularButton", "Binoculars Button", [1, 0], [-150, 70], "Level_Look",
+                                   raise_binoculars, active=False)]})
+    # F with the binoculars selected raises them to the eyes (the button shows while they are
+    # the selected item).
+    binocular_rows = [{"nameItem": "Binoculars", "buttonMobile": "binocularButton", "OnUse": raise_binoculars}]
     add({"id": "inventory", "template": "templates/inventory/InventoryUI", "components": [
         {"type": "Ferrowin.InventorySystem.Inventory", "itemThrowRoot": CAMERA + "/ThrowRoot",
          "_savedItems": saved("inventory.savedItems"),

@@ -33,6 +33,7 @@
 #include "game/services/services_types.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
+#include "support/world_fixture.h"
 
 namespace stillhouse::test {
 
@@ -75,7 +76,7 @@ inline std::string LevelItem(const std::string& name, const std::string& id, con
            g + R"(.d", "Value": false}}}]})";
 }
 
-class InventoryFixture : public ::testing::Test {
+class InventoryFixture : public lantern::test::WorldFixture {
 protected:
     InventoryFixture() {
         lantern::RegisterEngineTypes();
@@ -112,20 +113,12 @@ protected:
             WriteFile(std::string("resources/Database/") + id + ".json", ItemTemplate(id));
         }
         WriteFile("resources/Database/Brick.json", ItemTemplate("Brick", 2, 1.5f));
-        app.SetPersistentDataPath(data.Path());
     }
 
     ~InventoryFixture() override {
         world.reset();
         Halvory::ServiceLocator::ServiceLocator::Dispose();
         Localization::OnLangaugeSet.RemoveAll();
-    }
-
-    void WriteFile(const std::string& relative, const std::string& text) {
-        const auto path = content / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary);
-        out << text;
     }
 
     /// The scene: services, the canvas with the bar (four slots) and the message line, the
@@ -192,36 +185,12 @@ protected:
         WriteFile("scenes/Test.json", "{\"objects\": " + sceneJson + "}");
         world.reset();
         Halvory::ServiceLocator::ServiceLocator::Dispose();
-        world = std::make_unique<lantern::World>();
-        if (!lantern::InstallEngineSystems(*world, app, {content.Path(), true})) return false;
-        if (!world->LoadSceneNow("Test")) return false;
+        if (!StartWorld("Test")) return false;
         world->Step(kDt);
         return true;
     }
 
-    void Run(double seconds) {
-        const auto frames = static_cast<long>(seconds / kDt + 0.5);
-        for (long i = 0; i < frames; ++i) world->Step(kDt);
-    }
-
-    lantern::GameObject* Object(const std::string& name) const {
-        lantern::GameObject* found = nullptr;
-        world->ForEachObject([&](lantern::GameObject& go) {
-            if (!found && go.Name() == name) found = &go;
-        });
-        return found;
-    }
-
-    template <typename T>
-    T& Get(const std::string& name) const {
-        lantern::GameObject* go = Object(name);
-        T* component = go ? go->GetComponent<T>() : nullptr;
-        if (!component) {
-            ADD_FAILURE() << "no " << lantern::TypeOf<T>().FullName() << " on '" << name << "'";
-            std::abort();
-        }
-        return *component;
-    }
+    void Run(double seconds) { WorldFixture::Run(seconds, kDt); }
 
     Ferrowin::InventorySystem::Inventory& Inv() const {
         return Get<Ferrowin::InventorySystem::Inventory>("Player");
@@ -235,7 +204,6 @@ protected:
     Ferrowin::SavingSystem::ISaveSystem& Saver() const {
         return *Halvory::ServiceLocator::ServiceLocator::Get<Ferrowin::SavingSystem::ISaveSystem>();
     }
-    lantern::InputSystem& Input() const { return *lantern::InputSystem::Of(*world); }
 
     /// Slot contents by item id ("" for an empty slot).
     std::vector<std::string> Slots() const {
@@ -245,11 +213,6 @@ protected:
     }
 
     static constexpr float kDt = 0.02f;
-
-    lantern::test::TempDir content{"stillhouse-content"};
-    lantern::test::TempDir data{"stillhouse-data"};
-    lantern::Application app;
-    std::unique_ptr<lantern::World> world;
 };
 
 }  // namespace stillhouse::test

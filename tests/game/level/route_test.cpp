@@ -169,6 +169,12 @@ TEST_P(LevelRoute, EscapesStepByStepWithTheHintLineFollowing) {
     EXPECT_TRUE(StepDone(14));
     Tap(lantern::Key::Mouse1);
     EXPECT_EQ(world->Find("Binocular View"), nullptr) << "the right button puts them down";
+    // The same with the on-screen buttons (touch): the one beside the bar shows while the
+    // binoculars are selected.
+    Press("Binoculars Button");
+    EXPECT_NE(world->Find("Binocular View"), nullptr);
+    Press("Binocular Close Button");
+    EXPECT_EQ(world->Find("Binocular View"), nullptr);
 
     // 7. The safe: the pictures' code on its keypad.
     EXPECT_TRUE(Use("Safe Door Leaf").IsLocked());

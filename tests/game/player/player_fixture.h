@@ -30,6 +30,7 @@
 #include "game/player/player_types.h"
 #include "game/saving/saving_types.h"
 #include "support/temp_dir.h"
+#include "support/world_fixture.h"
 
 namespace stillhouse::test {
 
@@ -79,7 +80,7 @@ inline std::string BoxJson(const std::string& name, const std::string& center,
 /// A floor with its top at y = 0.
 inline std::string FloorJson() { return BoxJson("Floor", "[0, -0.5, 0]", "[60, 1, 60]"); }
 
-class PlayerFixture : public ::testing::Test {
+class PlayerFixture : public lantern::test::WorldFixture {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
@@ -90,42 +91,11 @@ protected:
         std::filesystem::copy_file(PlayerContentDir() / "project.json", content / "project.json");
         std::filesystem::copy_file(PlayerContentDir() / "input_map.json",
                                    content / "input_map.json");
-        app.SetPersistentDataPath(data.Path());
-    }
-
-    ~PlayerFixture() override { world.reset(); }
-
-    void WriteFile(const std::string& relative, const std::string& text) {
-        const auto path = content / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary);
-        out << text;
     }
 
     /// A silent mono 16-bit WAV of `seconds` at content/<relative>.wav (1,000 frames a second).
     void WriteClip(const std::string& relative, float seconds) {
-        const auto frames = static_cast<std::uint32_t>(std::lround(seconds * 1000));
-        std::string wav = "RIFF";
-        auto u32 = [&](std::uint32_t v) {
-            for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-        };
-        auto u16 = [&](std::uint16_t v) {
-            wav.push_back(static_cast<char>(v & 0xff));
-            wav.push_back(static_cast<char>(v >> 8));
-        };
-        u32(36 + frames * 2);
-        wav += "WAVEfmt ";
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(1000);
-        u32(2000);
-        u16(2);
-        u16(16);
-        wav += "data";
-        u32(frames * 2);
-        wav.append(frames * 2, '\0');
-        WriteFile(relative + ".wav", wav);
+        WorldFixture::WriteClip(relative, seconds, 1000);
     }
 
     /// Writes scenes/Level_A.json (the build list's first scene) with these objects (a JSON
@@ -134,41 +104,21 @@ protected:
         WriteFile("scenes/Level_A.json", "{\"objects\": [" + objects + "]}");
         world.reset();
         app.SetTouchControls(touch);
-        world = std::make_unique<lantern::World>();
-        if (!lantern::InstallEngineSystems(*world, app, {content.Path(), true})) return false;
-        return world->LoadSceneNow("Level_A");
+        return StartWorld("Level_A");
     }
 
     /// Steps whole frames of `dt` until `seconds` have passed.
-    void Run(double seconds, float dt = kDt) {
-        const auto frames = static_cast<long>(std::lround(seconds / dt));
-        for (long i = 0; i < frames; ++i) world->Step(dt);
-    }
+    void Run(double seconds, float dt = kDt) { WorldFixture::Run(seconds, dt); }
 
-    lantern::InputSystem& Input() const { return *lantern::InputSystem::Of(*world); }
     void Push(const lantern::InputEvent& event) const { Input().Push(event); }
     void KeyDown(lantern::Key key) const { Push(lantern::InputEvent::KeyDown(key)); }
     void KeyUp(lantern::Key key) const { Push(lantern::InputEvent::KeyUp(key)); }
 
-    /// The object of that name (active or not), or null.
-    lantern::GameObject* Object(const std::string& name) const {
-        lantern::GameObject* found = nullptr;
-        world->ForEachObject([&](lantern::GameObject& go) {
-            if (!found && go.Name() == name) found = &go;
-        });
-        return found;
-    }
-
-    /// The first T on the named object; fails the test when there is none.
+    /// The first T on the named object (the player's by default); fails the test when there is
+    /// none.
     template <typename T>
     T& Get(const std::string& name = "Player") const {
-        lantern::GameObject* go = Object(name);
-        T* component = go ? go->GetComponent<T>() : nullptr;
-        if (!component) {
-            ADD_FAILURE() << "no " << lantern::TypeOf<T>().FullName() << " on '" << name << "'";
-            std::abort();
-        }
-        return *component;
+        return WorldFixture::Get<T>(name);
     }
 
     player::FP_Controller& Motor() const { return Get<player::FP_Controller>(); }
@@ -179,14 +129,8 @@ protected:
         return capsule->WorldCenter().y - capsule->Height() * 0.5f - capsule->SkinWidth();
     }
 
-    lantern::Preferences& Prefs() const { return lantern::AppServices::Of(*world)->Prefs(); }
-
-    lantern::test::TempDir content{"stillhouse-content"};
-    lantern::test::TempDir data{"stillhouse-data"};
-    lantern::Application app;
     /// Whether the next Load plays with the touch controls (`--touch`).
     bool touch = false;
-    std::unique_ptr<lantern::World> world;
 };
 
 }  // namespace stillhouse::test
