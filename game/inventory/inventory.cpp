@@ -277,19 +277,22 @@ void Inventory::HandleItemsLoaded(const SavingSystem::ItemStateArray& savedItems
 }
 
 Item* Inventory::GetItem(const ItemState& savedItem, const std::vector<Item*>& saveableItems) {
-    if (savedItem.Id.empty()) return nullptr;
+    // A none text reads as empty.
+    const std::string id = savedItem.Id.value_or("");
+    const std::string itemGuid = savedItem.ItemGuid.value_or("");
+    if (id.empty()) return nullptr;
     lantern::Transform* holder = itemContainersRoot.Get();
     // An empty ItemGuid (an item made at run time, such as a combination's result) names no
     // scene object: it must not take a level item that lacks a Guid of its own.
-    for (Item* item : savedItem.ItemGuid.empty() ? std::vector<Item*>() : saveableItems) {
+    for (Item* item : itemGuid.empty() ? std::vector<Item*>() : saveableItems) {
         SavingSystem::SaveableObject* saveable = item->SaveableObject();
-        if (!saveable || saveable->ObjectGuid() != savedItem.ItemGuid) continue;
+        if (!saveable || saveable->ObjectGuid() != itemGuid) continue;
         item->usageCount.Value = savedItem.UsageCount;
         item->GetGameObject().SetActive(false);
         if (holder) item->GetTransform().SetParent(holder, true);
         return item;
     }
-    Item* original = ItemDisplayManager::GetItem(GetWorld(), savedItem.Id);
+    Item* original = ItemDisplayManager::GetItem(GetWorld(), id);
     if (!original) return nullptr;
     lantern::GameObject& copy = GetWorld().Instantiate(original->GetGameObject(), holder);
     copy.SetActive(false);

@@ -9,8 +9,9 @@
 namespace Ferrowin::InventorySystem {
 
 std::string ItemState::ToString() const {
-    if (Id.empty()) return "Empty Item";
-    return fmt::format("itemGuid: '{0}', id: '{1}', usageCount: '{2}'", ItemGuid, Id, UsageCount);
+    if (!Id || Id->empty()) return "Empty Item";
+    return fmt::format("itemGuid: '{0}', id: '{1}', usageCount: '{2}'", ItemGuid.value_or(""), *Id,
+                       UsageCount);
 }
 
 }  // namespace Ferrowin::InventorySystem

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,16 +13,18 @@
 
 namespace Ferrowin::InventorySystem {
 
-/// One inventory slot as stored: an empty slot has both texts empty and UsageCount 0.
+/// One inventory slot as stored: an empty slot has both texts empty and UsageCount 0. A text may
+/// be none (a file may hold that); the game reads none as empty, and a file keeps it.
 struct ItemState {
-    std::string Id;
-    std::string ItemGuid;
+    std::optional<std::string> Id{std::in_place};
+    std::optional<std::string> ItemGuid{std::in_place};
     std::int32_t UsageCount = 0;
     bool operator==(const ItemState&) const = default;
 
     /// A new record of an empty slot.
     static ItemState Empty() { return ItemState{}; }
-    /// "Empty Item" for an empty Id, else "itemGuid: '…', id: '…', usageCount: '…'" (for logs).
+    /// "Empty Item" for a none or empty Id, else "itemGuid: '…', id: '…', usageCount: '…'" (for
+    /// logs).
     std::string ToString() const;
 };
 
@@ -42,9 +45,10 @@ using Datum =
 /// "null" for none.
 const char* DatumKindName(const Datum& datum);
 
-/// One stored record: where the value was found (information only) and its datum.
+/// One stored record: where the value was found (information only; none in a file that says so)
+/// and its datum.
 struct SaveData {
-    std::string FieldName;
+    std::optional<std::string> FieldName;
     Datum Data;
 };
 

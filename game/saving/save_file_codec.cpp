@@ -207,11 +207,12 @@ private:
         }
     }
 
-    // A string member; none reads as empty. `owner` names the object for messages.
+    // A string member that may be none. `owner` names the object for messages.
     template <typename Owner>
-    std::string Text(const nrbf::Object& object, std::size_t which, const Owner& owner) const {
+    std::optional<std::string> Text(const nrbf::Object& object, std::size_t which,
+                                    const Owner& owner) const {
         const Value& value = Member(object, which, owner);
-        if (value.kind == Value::Kind::Null) return {};
+        if (value.kind == Value::Kind::Null) return std::nullopt;
         if (value.kind != Value::Kind::Object || Get(value).kind != ObjectKind::String) {
             Refuse("unexpected {0} in {1}: {2}",
                    kMembers[static_cast<std::size_t>(KnownAs(object))][which], owner(),

@@ -6,8 +6,8 @@
 // Written as the platform writes a freshly filled map (so its own files and ours agree byte for
 // byte): "Version" is the record count, "HashSize" the bucket count after that many insertions,
 // "KeyValuePairs" only when there are records; an array held by two records is one object in the
-// file and one shared array again when read. Reading accepts any library names, and takes a none
-// FieldName or ItemState text as empty; a record of a kind outside Datum, a null record or
+// file and one shared array again when read; a none FieldName or ItemState text stays none both
+// ways. Reading accepts any library names; a record of a kind outside Datum, a null record or
 // ItemState slot, a duplicate key, or a map with another key comparer is refused.
 
 #include <cstdint>

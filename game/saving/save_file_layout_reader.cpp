@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -154,13 +155,13 @@ private:
         m_in.ExpectI32(m_libraryId);
     }
 
-    // A string member, none read as empty: inline where first met, or the empty string again.
-    std::string String() {
+    // A string member that may be none: inline where first met, or the empty string again.
+    std::optional<std::string> String() {
         const std::uint8_t code = m_in.U8();
-        if (code == static_cast<std::uint8_t>(RecordType::ObjectNull)) return {};
+        if (code == static_cast<std::uint8_t>(RecordType::ObjectNull)) return std::nullopt;
         if (code == static_cast<std::uint8_t>(RecordType::MemberReference)) {
             ExpectEmptyStringAgain(m_in.I32());
-            return {};
+            return std::string();
         }
         if (code != static_cast<std::uint8_t>(RecordType::BinaryObjectString)) throw NotInLayout{};
         return InlineString();

@@ -229,7 +229,7 @@ Blocks MakeBlocks() {
 std::size_t ExpectedSize(const SaveTable& table) {
     std::size_t size = 2048;
     for (const auto& [guid, data] : table.Entries()) {
-        size += 64 + guid.size() + data.FieldName.size();
+        size += 64 + guid.size() + (data.FieldName ? data.FieldName->size() : 0);
         if (const auto* text = std::get_if<std::string>(&data.Data)) {
             size += text->size();
         } else if (const auto* floats = std::get_if<FloatArray>(&data.Data); floats && *floats) {
@@ -237,7 +237,7 @@ std::size_t ExpectedSize(const SaveTable& table) {
         } else if (const auto* items = std::get_if<ItemStateArray>(&data.Data); items && *items) {
             size += 64;
             for (const InventorySystem::ItemState& item : **items)
-                size += 48 + item.Id.size() + item.ItemGuid.size();
+                size += 48 + item.Id.value_or("").size() + item.ItemGuid.value_or("").size();
         }
     }
     return size;
@@ -297,6 +297,15 @@ private:
         m_out.I32(id);
         m_out.Bytes(block);
         m_out.I32(m_libraryId);
+    }
+
+    // A string member that may be none.
+    void String(const std::optional<std::string>& text) {
+        if (text) {
+            String(*text);
+        } else {
+            m_out.Code(RecordType::ObjectNull);
+        }
     }
 
     // A string member: inline where first met, else a reference (only the empty string can be

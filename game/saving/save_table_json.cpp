@@ -23,6 +23,15 @@ void AppendString(std::string& out, std::string_view text) {
     out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// A text that may be none: null for none.
+void AppendTextOrNull(std::string& out, const std::optional<std::string>& text) {
+    if (text) {
+        AppendString(out, std::string_view(*text));
+    } else {
+        out += "null";
+    }
+}
+
 // The shortest text that reads back to the same bits ("1.5", "1", "1e-45"); -0 as "-0.0", since
 // a JSON reader takes "-0" for the integer 0.
 template <typename F>
@@ -98,9 +107,9 @@ void AppendDatum(std::string& out, const Datum& datum) {
                     for (std::size_t i = 0; i < value->size(); ++i) {
                         const InventorySystem::ItemState& item = (*value)[i];
                         out += i > 0 ? ", {\"Id\": " : "{\"Id\": ";
-                        AppendString(out, item.Id);
+                        AppendTextOrNull(out, item.Id);
                         out += ", \"ItemGuid\": ";
-                        AppendString(out, item.ItemGuid);
+                        AppendTextOrNull(out, item.ItemGuid);
                         out += fmt::format(", \"UsageCount\": {0}}}", item.UsageCount);
                     }
                 }
@@ -208,6 +217,13 @@ const std::string& Text(const Json& json, const char* what) {
     return json.get_ref<const std::string&>();
 }
 
+// A text or null (none).
+std::optional<std::string> TextOrNone(const Json& json, const char* what) {
+    if (json.is_null()) return std::nullopt;
+    if (!json.is_string()) Refuse("{0}: {1} is neither a string nor null", what, json.dump());
+    return json.get<std::string>();
+}
+
 const Json& Array(const Json& json, const char* kind) {
     if (!json.is_array()) Refuse("{0} is not an array for {1}", json.dump(), kind);
     return json;
@@ -219,10 +235,10 @@ InventorySystem::ItemState Item(const Json& json) {
     bool id = false, itemGuid = false, count = false;
     for (const auto& [key, value] : json.items()) {
         if (key == "Id") {
-            item.Id = Text(value, "Id");
+            item.Id = TextOrNone(value, "Id");
             id = true;
         } else if (key == "ItemGuid") {
-            item.ItemGuid = Text(value, "ItemGuid");
+            item.ItemGuid = TextOrNone(value, "ItemGuid");
             itemGuid = true;
         } else if (key == "UsageCount") {
             item.UsageCount = Integer<std::int32_t>(value, "Int32");
@@ -275,7 +291,7 @@ SaveData Record(const Json& json) {
     bool fieldName = false, data = false;
     for (const auto& [key, value] : json.items()) {
         if (key == "FieldName") {
-            record.FieldName = Text(value, "FieldName");
+            record.FieldName = TextOrNone(value, "FieldName");
             fieldName = true;
         } else if (key == "Data") {
             try {
@@ -303,7 +319,7 @@ std::string SaveTableToJson(const SaveTable& table) {
         out += "  ";
         AppendString(out, entries[i].first);
         out += ": {\"FieldName\": ";
-        AppendString(out, entries[i].second.FieldName);
+        AppendTextOrNull(out, entries[i].second.FieldName);
         out += ", \"Data\": ";
         AppendDatum(out, entries[i].second.Data);
         out += i + 1 < entries.size() ? "},\n" : "}\n";

@@ -6,7 +6,8 @@
 // D is null or one member naming the datum's kind: {"Boolean": true}, {"Int32": 5},
 // {"Int16": ..}, {"Int64": ..}, {"UInt32": ..}, {"UInt64": ..}, {"Single": 1.5}, {"Double": ..},
 // {"Char": "x"}, {"String": ".."}, {"Single[]": [1, 2, 3]},
-// {"ItemState[]": [{"Id": "..", "ItemGuid": "..", "UsageCount": 0}, ...]}.
+// {"ItemState[]": [{"Id": "..", "ItemGuid": "..", "UsageCount": 0}, ...]}. A none FieldName, Id
+// or ItemGuid is null.
 // Singles and Doubles are printed in the shortest form that reads back to the same bits; NaN and
 // the infinities are the strings "NaN", "Infinity" and "-Infinity" (a NaN's payload is not kept).
 

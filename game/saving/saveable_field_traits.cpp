@@ -68,9 +68,10 @@ bool FieldTraits<Ferrowin::InventorySystem::ItemState>::FromJson(
         std::string inner;
         bool ok = true;
         if (it.key() == "Id") {
-            ok = FieldTraits<std::string>::FromJson(read.Id, it.value(), ctx, inner);
+            ok = FieldTraits<std::optional<std::string>>::FromJson(read.Id, it.value(), ctx, inner);
         } else if (it.key() == "ItemGuid") {
-            ok = FieldTraits<std::string>::FromJson(read.ItemGuid, it.value(), ctx, inner);
+            ok = FieldTraits<std::optional<std::string>>::FromJson(read.ItemGuid, it.value(), ctx,
+                                                                   inner);
         } else if (it.key() == "UsageCount") {
             ok = FieldTraits<std::int32_t>::FromJson(read.UsageCount, it.value(), ctx, inner);
         } else {
@@ -88,7 +89,10 @@ bool FieldTraits<Ferrowin::InventorySystem::ItemState>::FromJson(
 
 void FieldTraits<Ferrowin::InventorySystem::ItemState>::ToJson(
     const Ferrowin::InventorySystem::ItemState& f, nlohmann::json& out) {
-    out = {{"Id", f.Id}, {"ItemGuid", f.ItemGuid}, {"UsageCount", f.UsageCount}};
+    const auto text = [](const std::optional<std::string>& t) {
+        return t ? nlohmann::json(*t) : nlohmann::json(nullptr);
+    };
+    out = {{"Id", text(f.Id)}, {"ItemGuid", text(f.ItemGuid)}, {"UsageCount", f.UsageCount}};
 }
 
 }  // namespace lantern

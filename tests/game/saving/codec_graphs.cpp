@@ -20,6 +20,11 @@ ItemState Empty() { return {}; }
 float Single(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 double Double(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
+// A text that may be none, for messages.
+std::string Quote(const std::optional<std::string>& text) {
+    return text ? fmt::format("\"{}\"", *text) : std::string("null");
+}
+
 // Shows a datum with exact bits, for messages.
 std::string Show(const Datum& datum) {
     return std::visit(
@@ -46,7 +51,7 @@ std::string Show(const Datum& datum) {
                 std::string out = "ItemState[]";
                 if (value) {
                     for (const ItemState& item : *value) {
-                        out += fmt::format(" (\"{}\" \"{}\" {})", item.Id, item.ItemGuid,
+                        out += fmt::format(" ({} {} {})", Quote(item.Id), Quote(item.ItemGuid),
                                            item.UsageCount);
                     }
                 }
@@ -121,6 +126,7 @@ SaveTable StringsGraph() {
     for (int i = 0; i < 10000; ++i) be += "б";
     t.Set("s-very-long", {"Test.VeryLong", be});
     t.Set("s-escapes", {"Test.Escapes", std::string("quote \" backslash \\ tab \t line\nend")});
+    t.Set("s-null-field", {std::nullopt, std::string("no field name at all")});
     return t;
 }
 
@@ -134,6 +140,11 @@ SaveTable ItemsGraph() {
     t.Set("i-none", {"Inventory._savedItems", Items({})});
     t.Set("i-shared-a", {"A.items", shared});
     t.Set("i-shared-b", {"B.items", shared});
+    // No FieldName between two references to one array: the second lookup repeats the first.
+    t.Set("i-shared-c", {std::nullopt, shared});
+    t.Set("i-null-texts", {"Inventory._savedItems", Items({{std::nullopt, "d-4", 1},
+                                                           {"axe", std::nullopt, 0},
+                                                           {std::nullopt, std::nullopt, 0}})});
     t.Set("i-position-a", {"A.SaveableParameters.Position", position});
     t.Set("i-position-b", {"B.SaveableParameters.Position", position});
     return t;
@@ -209,8 +220,8 @@ std::string CompareTables(const SaveTable& expected, const SaveTable& actual) {
                                e[i].first);
         const std::string& key = e[i].first;
         if (e[i].second.FieldName != a[i].second.FieldName) {
-            return fmt::format("\"{}\": FieldName \"{}\", expected \"{}\"", key,
-                               a[i].second.FieldName, e[i].second.FieldName);
+            return fmt::format("\"{}\": FieldName {}, expected {}", key,
+                               Quote(a[i].second.FieldName), Quote(e[i].second.FieldName));
         }
         const std::string want = Show(e[i].second.Data);
         const std::string got = Show(a[i].second.Data);

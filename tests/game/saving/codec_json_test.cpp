@@ -34,6 +34,8 @@ TEST(SaveTableJson, EveryKindIsOneKeyObjectInTableOrder) {
     table.Set("l", {"Items", std::make_shared<std::vector<ItemState>>(
                                  std::vector<ItemState>{{"key", "g-1", 2}, {}})});
     table.Set("m", {"", std::monostate{}});
+    table.Set("n", {std::nullopt, std::make_shared<std::vector<ItemState>>(
+                                      std::vector<ItemState>{{std::nullopt, std::nullopt, 1}})});
     EXPECT_EQ(
         SaveTableToJson(table),
         "{\n"
@@ -53,7 +55,9 @@ TEST(SaveTableJson, EveryKindIsOneKeyObjectInTableOrder) {
         "  \"l\": {\"FieldName\": \"Items\", \"Data\": {\"ItemState[]\": [{\"Id\": \"key\", "
         "\"ItemGuid\": "
         "\"g-1\", \"UsageCount\": 2}, {\"Id\": \"\", \"ItemGuid\": \"\", \"UsageCount\": 0}]}},\n"
-        "  \"m\": {\"FieldName\": \"\", \"Data\": null}\n"
+        "  \"m\": {\"FieldName\": \"\", \"Data\": null},\n"
+        "  \"n\": {\"FieldName\": null, \"Data\": {\"ItemState[]\": [{\"Id\": null, "
+        "\"ItemGuid\": null, \"UsageCount\": 1}]}}\n"
         "}\n");
     EXPECT_EQ(SaveTableToJson(SaveTable()), "{}\n");
 }
@@ -82,7 +86,8 @@ TEST(SaveTableJson, RecordsComeBackInTheOrderOfTheText) {
     std::string error;
     ASSERT_TRUE(SaveTableFromJson(text, read, error)) << error;
     std::vector<std::string> keys;
-    for (const auto& [key, record] : read.Entries()) keys.push_back(key + "=" + record.FieldName);
+    for (const auto& [key, record] : read.Entries())
+        keys.push_back(key + "=" + record.FieldName.value_or(""));
     // A repeated key keeps its first place and its last record, as a parser that keeps the
     // last of repeated members gives it.
     EXPECT_EQ(keys, (std::vector<std::string>{"z=A", "a=D", "m=C"}));
@@ -122,7 +127,8 @@ TEST(SaveTableJson, ErrorsNameTheRecordAndTheProblem) {
         {R"({"a": {"FieldName": "x"}})", "record \"a\": a record needs \"FieldName\" and \"Data\""},
         {R"({"a": {"FieldName": "x", "Data": null, "Extra": 1}})",
          "record \"a\": unexpected member \"Extra\""},
-        {R"({"a": {"FieldName": 3, "Data": null}})", "record \"a\": FieldName: 3 is not a string"},
+        {R"({"a": {"FieldName": 3, "Data": null}})",
+         "record \"a\": FieldName: 3 is neither a string nor null"},
         {R"({"a": {"FieldName": "x", "Data": {"Decimal": 1}}})",
          "record \"a\": Data: unknown kind \"Decimal\""},
         {R"({"a": {"FieldName": "x", "Data": {"Int32": 1, "Int16": 1}}})",

@@ -38,7 +38,7 @@ std::string NotSaved(const std::string& where) {
 /// Guid -> FieldName of every record.
 std::map<std::string, std::string> Paths(const SaveTable& table) {
     std::map<std::string, std::string> out;
-    for (const auto& [guid, record] : table.Entries()) out[guid] = record.FieldName;
+    for (const auto& [guid, record] : table.Entries()) out[guid] = record.FieldName.value_or("");
     return out;
 }
 

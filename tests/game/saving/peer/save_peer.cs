@@ -51,7 +51,10 @@ using Table = System.Collections.Generic.Dictionary<string, Ferrowin.SavingSyste
 
 static class Graphs {
     // Strings built at run time are distinct objects, as the game's are; "" is one object.
-    static string S(string text) { return text.Length == 0 ? string.Empty : new string(text.ToCharArray()); }
+    static string S(string text) {
+        if (text == null) return null;
+        return text.Length == 0 ? string.Empty : new string(text.ToCharArray());
+    }
 
     static void Add(Table t, string guid, string field, object data) {
         t.Add(S(guid), new SaveData { FieldName = S(field), Data = data });
@@ -113,6 +116,7 @@ static class Graphs {
         Add(t, "s-long", "Test.Long", S(new string('a', 200)));
         Add(t, "s-very-long", "Test.VeryLong", S(new string('б', 10000)));
         Add(t, "s-escapes", "Test.Escapes", S("quote \" backslash \\ tab \t line\nend"));
+        Add(t, "s-null-field", null, S("no field name at all"));
         return t;
     }
 
@@ -126,6 +130,10 @@ static class Graphs {
         Add(t, "i-none", "Inventory._savedItems", new ItemState[0]);
         Add(t, "i-shared-a", "A.items", shared);
         Add(t, "i-shared-b", "B.items", shared);
+        // No FieldName between two references to one array: the second lookup repeats the first.
+        Add(t, "i-shared-c", null, shared);
+        Add(t, "i-null-texts", "Inventory._savedItems",
+            new ItemState[] { Item(null, "d-4", 1), Item("axe", null, 0), Item(null, null, 0) });
         Add(t, "i-position-a", "A.SaveableParameters.Position", position);
         Add(t, "i-position-b", "B.SaveableParameters.Position", position);
         return t;
