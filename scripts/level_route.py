@@ -509,14 +509,18 @@ def build(L):
         keypad_panel("Basement", "basementLock", "Level_KeypadTitle"),
         keypad_panel("Safe", "safeLock", "Level_SafeTitle")]})
 
-    # While a keypad's panel shows, the cursor is free and the view holds still.
+    # While a keypad's panel shows, the cursor is free, the view holds still and picking rests
+    # (a click on a key is the use button too: it would use the keypad again and close it).
+    picking = lambda on: call("picking", "Ferrowin.Interactions.InteractionRaycaster", "SetEnabled", on)
+
     def panel_open(lock):
-        return [activate(lock + "Panel"), call("player/Cursor", "Ferrowin.PlayerControls.FP_CursorController", "SetEnabled", False),
+        return [activate(lock + "Panel"), picking(False),
+                call("player/Cursor", "Ferrowin.PlayerControls.FP_CursorController", "SetEnabled", False),
                 call("player/Player", "Ferrowin.PlayerControls.FP_CameraLook", "SetEnabled", False),
                 call("menu", "ManagerMenu", "EnableCursor")]
 
     def panel_close(lock):
-        return [activate(lock + "Panel", False),
+        return [activate(lock + "Panel", False), picking(True),
                 call("player/Player", "Ferrowin.PlayerControls.FP_CameraLook", "SetEnabled", True),
                 call("player/Cursor", "Ferrowin.PlayerControls.FP_CursorController", "SetEnabled", True),
                 call("menu", "ManagerMenu", "DisableCursor")]

@@ -1,6 +1,28 @@
 #include "engine/ui/immediate_gui.h"
 
+#include <algorithm>
+
 namespace lantern {
+
+namespace {
+
+std::vector<ImmediateGuiHandler*>& Handlers() {
+    static std::vector<ImmediateGuiHandler*> handlers;
+    return handlers;
+}
+
+}  // namespace
+
+ImmediateGuiHandler::ImmediateGuiHandler() { Handlers().push_back(this); }
+
+ImmediateGuiHandler::ImmediateGuiHandler(const ImmediateGuiHandler&) { Handlers().push_back(this); }
+
+ImmediateGuiHandler::~ImmediateGuiHandler() {
+    auto& all = Handlers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+const std::vector<ImmediateGuiHandler*>& ImmediateGuiHandler::All() { return Handlers(); }
 
 void ImmediateGuiHandler::Bind(TypeBuilder<ImmediateGuiHandler>& type) {
     type.Name("Lantern.ImmediateGuiHandler");

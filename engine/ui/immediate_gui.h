@@ -48,12 +48,20 @@ private:
     std::vector<GuiLabel> m_labels;
 };
 
-/// A component that draws in immediate mode (implement it next to Component).
+/// A component that draws in immediate mode (implement it next to Component). Handlers are
+/// known from their construction on (in that order), so the UI system asks them without
+/// walking the scene.
 class ImmediateGuiHandler {
     LANTERN_STRUCT(ImmediateGuiHandler, void)
-    virtual ~ImmediateGuiHandler() = default;
+    ImmediateGuiHandler();
+    ImmediateGuiHandler(const ImmediateGuiHandler&);
+    ImmediateGuiHandler& operator=(const ImmediateGuiHandler&) = default;
+    virtual ~ImmediateGuiHandler();
     /// Called once per frame while the component is enabled on an active object.
     virtual void OnGui(ImmediateGui& gui) = 0;
+
+    /// Every handler alive, of every world, oldest first.
+    static const std::vector<ImmediateGuiHandler*>& All();
 };
 
 }  // namespace lantern

@@ -185,9 +185,13 @@ void UiSystem::OnInputFrame(World& world, InputSystem& input) {
 
 void UiSystem::EndFrame(World& world) {
     m_gui.Begin(ScreenSize());
-    for (ImmediateGuiHandler* handler : world.FindObjectsOfType<ImmediateGuiHandler>()) {
+    // By index: a handler may make another one.
+    const std::vector<ImmediateGuiHandler*>& handlers = ImmediateGuiHandler::All();
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
+        ImmediateGuiHandler* handler = handlers[i];
         auto* component = dynamic_cast<Component*>(handler);
-        if (component && component->IsActiveAndEnabled()) handler->OnGui(m_gui);
+        if (component && component->IsActiveAndEnabled() && &component->GetWorld() == &world)
+            handler->OnGui(m_gui);
     }
 }
 

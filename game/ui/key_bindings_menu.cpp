@@ -122,9 +122,29 @@ void KeyBindingsMenu::OnLanguage(LanguageType) {
     Refresh();
 }
 
+namespace {
+
+std::vector<KeyBindingsMenu*>& EnabledPages() {
+    static std::vector<KeyBindingsMenu*> enabled;
+    return enabled;
+}
+
+void Forget(KeyBindingsMenu* page) {
+    auto& enabled = EnabledPages();
+    enabled.erase(std::remove(enabled.begin(), enabled.end(), page), enabled.end());
+}
+
+}  // namespace
+
+const std::vector<KeyBindingsMenu*>& KeyBindingsMenu::Enabled() { return EnabledPages(); }
+
 void KeyBindingsMenu::OnEnable() {
+    Forget(this);
+    EnabledPages().push_back(this);
     if (m_built) Refresh();
 }
+
+void KeyBindingsMenu::OnDisable() { Forget(this); }
 
 bool KeyBindingsMenu::CapturedThisFrame() const {
     return IsListening() || m_stoppedFrame == GetWorld().GetTime().FrameCount();
@@ -369,5 +389,6 @@ void KeyBindingsMenu::OnUpdate() {
 }
 
 KeyBindingsMenu::~KeyBindingsMenu() {
+    Forget(this);
     if (m_subscribed) Localization::OnLangaugeSet.Remove(m_languageSubscription);
 }

@@ -75,8 +75,12 @@ public:
     /// A key as the page shows it ("Pad A", "Mouse Left", "E").
     static std::string DisplayName(lantern::Key key);
 
+    /// The pages enabled on active objects, of every world.
+    static const std::vector<KeyBindingsMenu*>& Enabled();
+
     void OnStart() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
     void OnDestroy() override;
     /// The language event outlives worlds: a world torn down without moments must not leave

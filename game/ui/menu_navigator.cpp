@@ -1,5 +1,6 @@
 #include "game/ui/menu_navigator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -42,7 +43,29 @@ void MenuPanel::Bind(lantern::TypeBuilder<MenuPanel>& type) {
     type.Field("onCancel", &MenuPanel::onCancel);
 }
 
+namespace {
+
+std::vector<MenuPanel*>& OpenPanels() {
+    static std::vector<MenuPanel*> open;
+    return open;
+}
+
+void Forget(MenuPanel* panel) {
+    auto& open = OpenPanels();
+    open.erase(std::remove(open.begin(), open.end(), panel), open.end());
+}
+
+}  // namespace
+
+const std::vector<MenuPanel*>& MenuPanel::Open() { return OpenPanels(); }
+
+MenuPanel::~MenuPanel() { Forget(this); }
+
+void MenuPanel::OnDisable() { Forget(this); }
+
 void MenuPanel::OnEnable() {
+    Forget(this);
+    OpenPanels().push_back(this);
     m_openedFrame = GetWorld().GetTime().FrameCount();
     m_openedOrder = ++g_openings;
     if (lantern::Selectable* first = firstSelected.Get()) first->Select();
@@ -58,15 +81,16 @@ void MenuNavigator::Bind(lantern::TypeBuilder<MenuNavigator>& type) {
 
 MenuPanel* MenuNavigator::TopPanel() const {
     MenuPanel* top = nullptr;
-    for (MenuPanel* panel : GetWorld().FindObjectsOfType<MenuPanel>()) {
+    for (MenuPanel* panel : MenuPanel::Open()) {
+        if (&panel->GetWorld() != &GetWorld()) continue;
         if (!top || panel->OpenedOrder() > top->OpenedOrder()) top = panel;
     }
     return top;
 }
 
 bool MenuNavigator::CaptureActive(const lantern::World& world) {
-    for (const KeyBindingsMenu* page : world.FindObjectsOfType<KeyBindingsMenu>()) {
-        if (page->CapturedThisFrame()) return true;
+    for (const KeyBindingsMenu* page : KeyBindingsMenu::Enabled()) {
+        if (&page->GetWorld() == &world && page->CapturedThisFrame()) return true;
     }
     return false;
 }

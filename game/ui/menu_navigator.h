@@ -11,6 +11,7 @@
 // menu does not close it again. Cancel is read after every OnUpdate for the same reason.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/inspector_event.h"
@@ -36,6 +37,13 @@ public:
     std::uint64_t OpenedOrder() const { return m_openedOrder; }
 
     void OnEnable() override;
+    void OnDisable() override;
+    /// A world torn down without its moments must not leave the panel among the open ones.
+    ~MenuPanel() override;
+
+    /// The panels enabled on active objects, of every world (the navigator looks at its
+    /// world's, every frame, without walking the scene).
+    static const std::vector<MenuPanel*>& Open();
 
 private:
     std::uint64_t m_openedFrame = 0;

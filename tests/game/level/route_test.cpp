@@ -178,8 +178,13 @@ TEST_P(LevelRoute, EscapesStepByStepWithTheHintLineFollowing) {
 
     // 7. The safe: the pictures' code on its keypad.
     EXPECT_TRUE(Use("Safe Door Leaf").IsLocked());
-    Use("Safe Keypad");
-    ASSERT_NE(world->Find("Safe Keypad Panel"), nullptr);
+    StandAt({-1.0f, 0, 4.6f}, {-1.89f, 1.3f, 4.6f});
+    Tap(lantern::Key::E);
+    ASSERT_NE(world->Find("Safe Keypad Panel"), nullptr) << "using the keypad shows its panel";
+    Run(0.5);
+    Tap(lantern::Key::Mouse0);
+    Run(0.5);
+    ASSERT_NE(world->Find("Safe Keypad Panel"), nullptr) << "a click on the panel leaves it open";
     TypeCode("Safe", "Study Pictures");
     EXPECT_EQ(world->Find("Safe Keypad Panel"), nullptr) << "a right code closes the panel";
     EXPECT_TRUE(Use("Safe Door Leaf").IsOpened());
