@@ -4,8 +4,8 @@
 //   LoadScene2000: loading a 2,000-object scene from JSON (goal: under 50 ms).
 
 #include "engine/core/component.h"
-#include "engine/core/core_types.h"
 #include "engine/core/game_object.h"
+#include "engine/core/register_core.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
 
@@ -54,7 +54,7 @@ void FrameOf10kObjects(benchmark::State& state) {
 BENCHMARK(FrameOf10kObjects)->Unit(benchmark::kMicrosecond);
 
 void LoadScene2000(benchmark::State& state) {
-    lantern::RegisterCoreTypes();
+    lantern::RegisterEngineCore();
     auto& registry = lantern::TypeRegistry::Instance();
     registry.AddToLibrary(registry.OpenLibrary("Bench"), lantern::TypeOf<Idle>());
     const auto dir =

@@ -13,13 +13,13 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/runtime/engine_types.h"
+#include "engine/runtime/register_engine.h"
 #include "game/interactions/hover_highlight.h"
 #include "game/interactions/interactable.h"
 #include "game/interactions/interaction_raycaster.h"
-#include "game/interactions/interactions_types.h"
+#include "game/interactions/register_interactions.h"
 #include "game/player/fp_input.h"
-#include "game/player/player_types.h"
+#include "game/player/register_player.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,9 +41,9 @@ void SetField(T& component, const char* name, F value) {
 }
 
 void PickAndHighlight200(benchmark::State& state) {
-    RegisterEngineTypes();
-    Ferrowin::RegisterInteractionsTypes();
-    Ferrowin::RegisterPlayerTypes();
+    RegisterEngine();
+    Ferrowin::RegisterGameInteractions();
+    Ferrowin::RegisterGamePlayer();
     World world;
     world.AddSystem(std::make_unique<PhysicsWorld>(world));
     auto* input = world.AddSystem(std::make_unique<InputSystem>());

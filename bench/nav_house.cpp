@@ -5,8 +5,8 @@
 //     ten doors (goal: under 50 µs).
 
 #include "engine/nav/nav_mesh_builder.h"
-#include "engine/nav/nav_types.h"
-#include "engine/physics/physics_types.h"
+#include "engine/nav/register_nav.h"
+#include "engine/physics/register_physics.h"
 #include "physics_bench_scenes.h"
 
 #include <benchmark/benchmark.h>
@@ -22,8 +22,8 @@ struct House {
     World world;
     Scene* scene = nullptr;
     House() {
-        RegisterPhysicsTypes();
-        RegisterNavTypes();
+        RegisterEnginePhysics();
+        RegisterEngineNav();
         world.SetBuildList({"House"});
         world.SetSceneSource([this](World& w, Scene& s) {
             scene = &s;

@@ -3,8 +3,8 @@
 //   ThrowArcRays: the rays join the points of a slow helix through the room's free air, so no
 //     ray hits and all 599 are cast; each is about 4 cm long, against the default layers.
 
-#include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/register_physics.h"
 #include "physics_bench_scenes.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +18,7 @@ namespace {
 using namespace lantern;
 
 void ThrowArcRays(benchmark::State& state) {
-    RegisterPhysicsTypes();
+    RegisterEnginePhysics();
     World world;
     PhysicsWorld& physics = *world.AddSystem(std::make_unique<PhysicsWorld>(world));
     bench::FurnishedRoom(world);

@@ -4,8 +4,8 @@
 //     taken while the bodies are still falling and colliding. The scene is rebuilt (untimed)
 //     every 40 steps so the bodies never come to rest.
 
-#include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/register_physics.h"
 #include "physics_bench_scenes.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +41,7 @@ struct Room {
 };
 
 void Step200Bodies(benchmark::State& state) {
-    RegisterPhysicsTypes();
+    RegisterEnginePhysics();
     auto room = std::make_unique<Room>();
     int steps = 0;
     for (auto _ : state) {

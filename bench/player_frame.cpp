@@ -21,9 +21,9 @@
 #include "engine/input/input_system.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_systems.h"
-#include "engine/runtime/engine_types.h"
-#include "game/player/player_types.h"
-#include "game/saving/saving_types.h"
+#include "engine/runtime/register_engine.h"
+#include "game/player/register_player.h"
+#include "game/saving/register_saving.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ struct Course {
     std::unique_ptr<World> world;
 
     bool Open(bool touch, benchmark::State& state) {
-        RegisterEngineTypes();
-        Ferrowin::RegisterSavingTypes();
-        Ferrowin::RegisterPlayerTypes();
+        RegisterEngine();
+        Ferrowin::RegisterGameSaving();
+        Ferrowin::RegisterGamePlayer();
         app.SetPersistentDataPath(std::filesystem::temp_directory_path() /
                                   ("stillhouse-bench-player-" + std::to_string(getpid())));
         app.SetTouchControls(touch);

@@ -19,14 +19,14 @@
 #include "engine/nav/nav_mesh_system.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_systems.h"
-#include "engine/runtime/engine_types.h"
+#include "engine/runtime/register_engine.h"
 #include "game/ai/ai_field_of_view.h"
 #include "game/ai/ai_logic.h"
-#include "game/ai/ai_types.h"
-#include "game/audio/audio_types.h"
-#include "game/language/language_types.h"
-#include "game/player/player_types.h"
-#include "game/saving/saving_types.h"
+#include "game/ai/register_ai.h"
+#include "game/audio/register_audio.h"
+#include "game/language/register_language.h"
+#include "game/player/register_player.h"
+#include "game/saving/register_saving.h"
 
 namespace {
 
@@ -42,12 +42,12 @@ struct Demo {
 
     Demo(int pursuers, bool chasing) {
         lantern::Log::SetSink([](lantern::LogLevel, std::string_view) {});
-        lantern::RegisterEngineTypes();
-        Ferrowin::RegisterSavingTypes();
-        Ferrowin::RegisterLanguageTypes();
-        Ferrowin::RegisterAudioTypes();
-        Ferrowin::RegisterPlayerTypes();
-        Ferrowin::RegisterAITypes();
+        lantern::RegisterEngine();
+        Ferrowin::RegisterGameSaving();
+        Ferrowin::RegisterGameLanguage();
+        Ferrowin::RegisterGameAudio();
+        Ferrowin::RegisterGamePlayer();
+        Ferrowin::RegisterGameAi();
         app.SetPersistentDataPath(std::filesystem::temp_directory_path() / "stillhouse-bench");
         if (!lantern::InstallEngineSystems(world, app, {STILLHOUSE_CONTENT_DIR, true})) return;
         if (!world.LoadSceneNow("PursuerDemo")) return;

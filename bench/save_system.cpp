@@ -6,16 +6,16 @@
 //     d.snap, and applying it to every saveable component.
 
 #include "game/saving/save_system.h"
-#include "game/saving/saving_types.h"
+#include "game/saving/register_saving.h"
+#include "game/services/register_services.h"
 #include "game/services/service_locator.h"
-#include "game/services/services_types.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
 #include "engine/runtime/app_services.h"
 #include "engine/runtime/application.h"
-#include "engine/runtime/engine_types.h"
+#include "engine/runtime/register_engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,9 +31,9 @@ using Halvory::ServiceLocator::ServiceLocator;
 /// The placeholder level running with its services, data in a fresh temporary folder.
 struct Level {
     Level() {
-        lantern::RegisterEngineTypes();
-        Ferrowin::RegisterServicesTypes();
-        Ferrowin::RegisterSavingTypes();
+        lantern::RegisterEngine();
+        Ferrowin::RegisterGameServices();
+        Ferrowin::RegisterGameSaving();
         lantern::Log::SetSink([](lantern::LogLevel, std::string_view) {});
         char pattern[] = "/tmp/stillhouse-bench-XXXXXX";
         data = mkdtemp(pattern);

@@ -12,8 +12,8 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/line_renderer.h"
-#include "engine/runtime/engine_types.h"
-#include "game/inventory/inventory_types.h"
+#include "engine/runtime/register_engine.h"
+#include "game/inventory/register_inventory.h"
 #include "game/inventory/trajectory_renderer.h"
 #include "physics_bench_scenes.h"
 
@@ -28,8 +28,8 @@ using namespace lantern;
 using Ferrowin::Utility::TrajectoryRenderer;
 
 void Preview(benchmark::State& state, bool furnished) {
-    RegisterEngineTypes();
-    Ferrowin::RegisterInventoryTypes();
+    RegisterEngine();
+    Ferrowin::RegisterGameInventory();
     World world;
     PhysicsWorld& physics = *world.AddSystem(std::make_unique<PhysicsWorld>(world));
     Scene* scene = nullptr;

@@ -18,28 +18,28 @@
 #include "engine/demo/register_demo.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/content_check.h"
-#include "engine/runtime/engine_types.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/runtime/register_engine.h"
 #include "engine/runtime/run.h"
 #include "fill_guids.h"
 #include "game/ads/ads_check.h"
-#include "game/ads/ads_types.h"
-#include "game/ai/ai_types.h"
-#include "game/audio/audio_types.h"
+#include "game/ads/register_ads.h"
+#include "game/ai/register_ai.h"
+#include "game/audio/register_audio.h"
 #include "game/autoplay/autoplay.h"
-#include "game/autoplay/autoplay_note.h"
+#include "game/autoplay/register_autoplay.h"
 #include "game/interactions/interaction_check.h"
-#include "game/interactions/interactions_types.h"
+#include "game/interactions/register_interactions.h"
 #include "game/inventory/inventory_check.h"
-#include "game/inventory/inventory_types.h"
-#include "game/language/language_types.h"
+#include "game/inventory/register_inventory.h"
 #include "game/language/phrase_check.h"
-#include "game/player/player_types.h"
-#include "game/saving/saving_types.h"
+#include "game/language/register_language.h"
+#include "game/player/register_player.h"
+#include "game/saving/register_saving.h"
+#include "game/scripting/register_scripting.h"
 #include "game/scripting/saved_layout.h"
-#include "game/scripting/scripting_types.h"
-#include "game/services/services_types.h"
-#include "game/ui/ui_types.h"
+#include "game/services/register_services.h"
+#include "game/ui/register_ui.h"
 #include "save_commands.h"
 
 #include <algorithm>
@@ -295,25 +295,25 @@ const Option kOptions[] = {
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    lantern::RegisterEngineTypes();
+    lantern::RegisterEngine();
     lantern::RegisterEngineDemo();
-    Ferrowin::RegisterServicesTypes();
-    Ferrowin::RegisterSavingTypes();
-    Ferrowin::RegisterLanguageTypes();
-    Ferrowin::RegisterAudioTypes();
-    Ferrowin::RegisterInteractionsTypes();
-    Ferrowin::RegisterPlayerTypes();
-    Ferrowin::RegisterUiTypes();
-    Ferrowin::RegisterAdsTypes();
+    Ferrowin::RegisterGameServices();
+    Ferrowin::RegisterGameSaving();
+    Ferrowin::RegisterGameLanguage();
+    Ferrowin::RegisterGameAudio();
+    Ferrowin::RegisterGameInteractions();
+    Ferrowin::RegisterGamePlayer();
+    Ferrowin::RegisterGameUi();
+    Ferrowin::RegisterGameAds();
     Ferrowin::Language::RegisterLanguageContentChecks();
     Ferrowin::Interactions::RegisterInteractionContentChecks();
-    Ferrowin::RegisterScriptingTypes();
+    Ferrowin::RegisterGameScripting();
     Ferrowin::RegisterScriptingContentChecks();
     Ferrowin::RegisterAdsContentChecks();
-    Ferrowin::RegisterAITypes();
+    Ferrowin::RegisterGameAi();
     Ferrowin::RegisterAIContentChecks();
-    Ferrowin::RegisterInventoryTypes();
-    Ferrowin::Autoplay::RegisterAutoplayTypes();
+    Ferrowin::RegisterGameInventory();
+    Ferrowin::RegisterGameAutoplay();
     Ferrowin::InventorySystem::RegisterInventoryContentChecks();
 
     CommandLine line;

@@ -1,4 +1,4 @@
-// The pursuer's part of `stillhouse content check` (declared in ai_types.h): what a scene or
+// The pursuer's part of `stillhouse content check` (declared in register_ai.h): what a scene or
 // template shows without running — the same problems StartAILogic refuses at run time, and
 // difficulty names that no speed set holds.
 
@@ -19,8 +19,8 @@
 #include "game/ai/ai_logic.h"
 #include "game/ai/ai_make_noise.h"
 #include "game/ai/ai_movement_speed.h"
-#include "game/ai/ai_types.h"
 #include "game/ai/drop_down_difficult.h"
+#include "game/ai/register_ai.h"
 
 namespace Ferrowin {
 

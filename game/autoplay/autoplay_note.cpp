@@ -59,11 +59,4 @@ bool AutoplayNote::Steps(std::vector<AutoplayStep>& out, std::string& error) con
     return true;
 }
 
-void RegisterAutoplayTypes() {
-    auto& registry = lantern::TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary(kGameLibrary);
-    registry.AddToLibrary(lib, lantern::TypeOf<AutoplayAction>());
-    registry.AddToLibrary(lib, lantern::TypeOf<AutoplayNote>());
-}
-
 }  // namespace Ferrowin::Autoplay

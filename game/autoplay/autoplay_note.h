@@ -55,7 +55,4 @@ public:
     bool Steps(std::vector<AutoplayStep>& out, std::string& error) const;
 };
 
-/// Adds the note classes to the game's code library. Safe to call again.
-void RegisterAutoplayTypes();
-
 }  // namespace Ferrowin::Autoplay

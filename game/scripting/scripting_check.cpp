@@ -31,7 +31,7 @@
 #include "game/scripting/health.h"
 #include "game/scripting/object_looks.h"
 #include "game/scripting/random_spawn_items.h"
-#include "game/scripting/scripting_types.h"
+#include "game/scripting/register_scripting.h"
 #include "game/scripting/spawn_and_lifetime.h"
 
 namespace Ferrowin {

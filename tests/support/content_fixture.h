@@ -22,10 +22,10 @@
 #include "engine/runtime/app_services.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_systems.h"
-#include "engine/runtime/engine_types.h"
-#include "game/audio/audio_types.h"
-#include "game/language/language_types.h"
+#include "engine/runtime/register_engine.h"
+#include "game/audio/register_audio.h"
 #include "game/language/localization.h"
+#include "game/language/register_language.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 #include "support/world_fixture.h"
@@ -65,10 +65,10 @@ protected:
     static constexpr int kClipRate = 1000;
 
     ContentFixture() {
-        lantern::RegisterEngineTypes();
+        lantern::RegisterEngine();
         lantern::RegisterEngineDemo();  // the components of test scenes
-        Ferrowin::RegisterLanguageTypes();
-        Ferrowin::RegisterAudioTypes();
+        Ferrowin::RegisterGameLanguage();
+        Ferrowin::RegisterGameAudio();
         // Process-wide state from earlier tests.
         Localization::Unload();
         Localization::OnLangaugeSet.RemoveAll();

@@ -19,18 +19,18 @@
 #include "engine/runtime/app_services.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_systems.h"
-#include "engine/runtime/engine_types.h"
+#include "engine/runtime/register_engine.h"
 #include "game/inventory/inventory.h"
-#include "game/inventory/inventory_types.h"
 #include "game/inventory/inventory_ui.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_ui.h"
-#include "game/language/language_types.h"
+#include "game/inventory/register_inventory.h"
 #include "game/language/localization.h"
+#include "game/language/register_language.h"
 #include "game/saving/i_save_system.h"
-#include "game/saving/saving_types.h"
+#include "game/saving/register_saving.h"
+#include "game/services/register_services.h"
 #include "game/services/service_locator.h"
-#include "game/services/services_types.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 #include "support/world_fixture.h"
@@ -79,12 +79,12 @@ inline std::string LevelItem(const std::string& name, const std::string& id, con
 class InventoryFixture : public lantern::test::WorldFixture {
 protected:
     InventoryFixture() {
-        lantern::RegisterEngineTypes();
+        lantern::RegisterEngine();
         lantern::RegisterEngineDemo();  // the components of test scenes
-        Ferrowin::RegisterServicesTypes();
-        Ferrowin::RegisterSavingTypes();
-        Ferrowin::RegisterLanguageTypes();
-        Ferrowin::RegisterInventoryTypes();
+        Ferrowin::RegisterGameServices();
+        Ferrowin::RegisterGameSaving();
+        Ferrowin::RegisterGameLanguage();
+        Ferrowin::RegisterGameInventory();
         Localization::Unload();
         Localization::OnLangaugeSet.RemoveAll();
         Halvory::ServiceLocator::ServiceLocator::Dispose();

@@ -1,5 +1,5 @@
 #include "engine/anim/animation_clip.h"
-#include "engine/core/core_types.h"
+#include "engine/core/register_core.h"
 
 #include "anim_test_helpers.h"
 
@@ -20,7 +20,7 @@ float AngleGap(float a, float b) { return std::abs(std::fmod(a - b + 540.0f, 360
 class AnimationClipTest : public ::testing::Test {
 protected:
     AnimationClipTest() {
-        RegisterCoreTypes();
+        RegisterEngineCore();
         door.GetTransform().SetLocalPosition({5, 0, 0});
         hinge.GetTransform().SetParent(&door.GetTransform(), false);
         handle.GetTransform().SetParent(&hinge.GetTransform(), false);

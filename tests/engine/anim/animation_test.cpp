@@ -1,7 +1,7 @@
 #include "engine/anim/animation.h"
-#include "engine/anim/anim_types.h"
 #include "engine/anim/animation_system.h"
-#include "engine/core/core_types.h"
+#include "engine/anim/register_anim.h"
+#include "engine/core/register_core.h"
 #include "engine/data/resources.h"
 
 #include "anim_test_helpers.h"
@@ -32,8 +32,8 @@ private:
 class AnimationTest : public ::testing::Test {
 protected:
     AnimationTest() {
-        RegisterCoreTypes();
-        RegisterAnimTypes();
+        RegisterEngineCore();
+        RegisterEngineAnim();
         world.AddSystem(std::make_unique<AnimationSystem>());
         GameObject& jaw = world.CreateObject("Jaw");
         jaw.GetTransform().SetParent(&trap.GetTransform(), false);

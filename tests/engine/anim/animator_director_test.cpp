@@ -1,8 +1,8 @@
-#include "engine/anim/anim_types.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/playable_director.h"
-#include "engine/core/core_types.h"
+#include "engine/anim/register_anim.h"
+#include "engine/core/register_core.h"
 
 #include "anim_test_helpers.h"
 #include "support/log_capture.h"
@@ -13,7 +13,7 @@ namespace lantern {
 namespace {
 
 TEST(Animator, FloatParametersAreDeclaredSetAndRead) {
-    RegisterCoreTypes();
+    RegisterEngineCore();
     World world;
     auto* animator = world.CreateObject("Pursuer").AddComponent<Animator>();
     animator->parameters = {{"Speed", 0.25f}};
@@ -33,8 +33,8 @@ TEST(Animator, FloatParametersAreDeclaredSetAndRead) {
 class PlayableDirectorTest : public ::testing::Test {
 protected:
     PlayableDirectorTest() {
-        RegisterCoreTypes();
-        RegisterAnimTypes();
+        RegisterEngineCore();
+        RegisterEngineAnim();
         world.AddSystem(std::make_unique<AnimationSystem>());
         GameObject& jaw = world.CreateObject("Jaw");
         jaw.GetTransform().SetParent(&cutScene.GetTransform(), false);

@@ -1,8 +1,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/audio_types.h"
 #include "engine/audio/clip_decoders.h"
-#include "engine/core/core_types.h"
+#include "engine/audio/register_audio.h"
+#include "engine/core/register_core.h"
 #include "engine/core/world.h"
 #include "engine/data/json_file.h"
 #include "engine/data/resources.h"
@@ -112,8 +112,8 @@ TEST(AudioClip, ContentPathsFindTheFileOnceWithOrWithoutExtension) {
 }
 
 TEST(AudioClip, ClipFieldsLoadFromDesignerData) {
-    RegisterCoreTypes();
-    RegisterAudioTypes();
+    RegisterEngineCore();
+    RegisterEngineAudio();
     EXPECT_EQ(TypeOf<AudioSource>().FindField("clip")->type->FullName(), "Lantern.AudioClip");
 
     World world;

@@ -1,8 +1,8 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/audio_types.h"
-#include "engine/core/core_types.h"
+#include "engine/audio/register_audio.h"
+#include "engine/core/register_core.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
 
@@ -31,8 +31,8 @@ AudioMixer MixerOf(std::vector<AudioMixerGroup> groups, std::vector<AudioMixerPa
 class AudioMixerTest : public ::testing::Test {
 protected:
     AudioMixerTest() {
-        RegisterCoreTypes();
-        RegisterAudioTypes();
+        RegisterEngineCore();
+        RegisterEngineAudio();
     }
 };
 

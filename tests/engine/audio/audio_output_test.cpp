@@ -9,9 +9,9 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/audio_types.h"
 #include "engine/audio/clip_decoders.h"
-#include "engine/core/core_types.h"
+#include "engine/audio/register_audio.h"
+#include "engine/core/register_core.h"
 #include "engine/core/world.h"
 #include "engine/data/json_file.h"
 #include "engine/data/resources.h"
@@ -88,8 +88,8 @@ SceneReport RunScene(World& world) {
 }
 
 TEST(AudioOutput, TheSameSceneRunsOnEveryOutput) {
-    RegisterCoreTypes();
-    RegisterAudioTypes();
+    RegisterEngineCore();
+    RegisterEngineAudio();
     struct Case {
         const char* name;
         AudioSettings settings;
@@ -152,7 +152,7 @@ TEST(AudioWaveRecordingChild, PlaysAToneThroughTheWaveDevice) {
     if (mode == nullptr)
         GTEST_SKIP()
             << "runs as the child of AudioWaveRecording.APlayedClipIsAudibleInTheRecordedFile";
-    RegisterCoreTypes();
+    RegisterEngineCore();
     World world;
     auto* audio = world.AddSystem(std::make_unique<AudioSystem>(world));
     ASSERT_EQ(audio->DeviceName(), "Wave File Writer");

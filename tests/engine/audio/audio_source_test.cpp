@@ -1,7 +1,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_system.h"
-#include "engine/core/core_types.h"
+#include "engine/core/register_core.h"
 #include "engine/core/world.h"
 
 #include "audio_test_helpers.h"
@@ -30,7 +30,7 @@ private:
 class AudioSourceTest : public ::testing::Test {
 protected:
     AudioSourceTest() {
-        RegisterCoreTypes();
+        RegisterEngineCore();
         world.AddSystem(std::make_unique<AudioSystem>(world, AudioSettings::Silent()));
     }
 

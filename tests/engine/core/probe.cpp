@@ -37,7 +37,7 @@ void Probe::Record(std::string_view moment) {
 }
 
 WorldTest::WorldTest() {
-    RegisterCoreTypes();
+    RegisterEngineCore();
     Moments().clear();
     world.SetBuildList({"Main", "Second"});
     world.SetSceneSource([](World&, Scene&) { return true; });

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/core_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/register_core.h"
 #include "engine/core/world.h"
 
 namespace lantern::test {

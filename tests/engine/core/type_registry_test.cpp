@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/core/core_types.h"
 #include "engine/core/game_object.h"
+#include "engine/core/register_core.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/type_of.h"
 #include "engine/core/world.h"
@@ -118,7 +118,7 @@ using ::testing::ElementsAre;
 class TypeRegistryTest : public ::testing::Test {
 protected:
     TypeRegistryTest() {
-        RegisterCoreTypes();
+        RegisterEngineCore();
         (void)TypeOf<Gauge>();
         (void)TypeOf<regtest::other::Lamp>();
     }
@@ -294,7 +294,7 @@ TEST_F(TypeRegistryTest, LibrariesKeepTheirLoadOrderAndTheirTypesOnce) {
     EXPECT_LT(at("Test.First"), at("Test.Second"));
     EXPECT_EQ(std::count(names.begin(), names.end(), "Test.First"), 1);
 
-    RegisterCoreTypes();  // again: nothing doubles
+    RegisterEngineCore();  // again: nothing doubles
     const CodeLibrary& lantern = registry.OpenLibrary("Lantern");
     EXPECT_THAT(lantern.types,
                 ElementsAre(&TypeOf<Component>(), &TypeOf<Transform>(), &TypeOf<GameObject>()));

@@ -1,10 +1,10 @@
 // Scene, template and data asset files: fields set by name, references, templates, inspector
 // events, and the errors designers get for bad data.
 
-#include "engine/core/core_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/inspector_event.h"
 #include "engine/core/load_context.h"
+#include "engine/core/register_core.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
 #include "support/log_capture.h"
@@ -105,7 +105,7 @@ using ::testing::HasSubstr;
 class SceneFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterCoreTypes();
+        RegisterEngineCore();
         auto& registry = TypeRegistry::Instance();
         auto& lib = registry.OpenLibrary("Sample");
         registry.AddToLibrary(lib, TypeOf<Gadget>());

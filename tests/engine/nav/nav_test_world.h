@@ -8,11 +8,11 @@
 #include "engine/nav/nav_mesh_modifier.h"
 #include "engine/nav/nav_mesh_settings.h"
 #include "engine/nav/nav_mesh_system.h"
-#include "engine/nav/nav_types.h"
+#include "engine/nav/register_nav.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
-#include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/register_physics.h"
 
 #include <functional>
 #include <memory>
@@ -26,8 +26,8 @@ struct NavTestWorld {
     NavMeshSystem* nav;
 
     NavTestWorld() {
-        RegisterPhysicsTypes();
-        RegisterNavTypes();
+        RegisterEnginePhysics();
+        RegisterEngineNav();
         physics = world.AddSystem(std::make_unique<PhysicsWorld>(world));
         nav = world.AddSystem(std::make_unique<NavMeshSystem>(world));
     }

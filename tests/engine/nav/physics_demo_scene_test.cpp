@@ -1,6 +1,6 @@
 // The demo scene in content/ loads from its file and shows the modules at work.
 
-#include "engine/core/core_types.h"
+#include "engine/core/register_core.h"
 #include "engine/data/resources.h"
 #include "engine/demo/register_demo.h"
 #include "nav_test_world.h"
@@ -19,7 +19,7 @@ TEST(PhysicsDemoScene, LogsTheAgentArrivingAndTheCollisionAndTriggerReports) {
     const char* source = std::getenv("STILLHOUSE_SOURCE_DIR");
     if (!source) GTEST_SKIP() << "STILLHOUSE_SOURCE_DIR names the source tree under CTest";
     LogCapture log;
-    RegisterCoreTypes();
+    RegisterEngineCore();
     RegisterEngineDemo();  // the scene's walker and report loggers
     NavTestWorld w;
     auto* resources = w.world.AddSystem(

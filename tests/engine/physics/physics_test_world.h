@@ -10,8 +10,8 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/controller_hit.h"
 #include "engine/physics/mesh_collider.h"
-#include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/register_physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 
@@ -56,7 +56,7 @@ struct PhysicsTestWorld {
     PhysicsWorld* physics;
 
     PhysicsTestWorld() {
-        RegisterPhysicsTypes();
+        RegisterEnginePhysics();
         std::array<std::string, 32> names;
         names[0] = "Default";
         names[2] = "Ignore Raycast";

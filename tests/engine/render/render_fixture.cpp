@@ -1,12 +1,12 @@
 #include "render_fixture.h"
 
 #include "engine/input/input_system.h"
-#include "engine/input/input_types.h"
-#include "engine/physics/physics_types.h"
-#include "engine/render/render_types.h"
-#include "engine/runtime/engine_types.h"
+#include "engine/input/register_input.h"
+#include "engine/physics/register_physics.h"
+#include "engine/render/register_render.h"
+#include "engine/runtime/register_engine.h"
+#include "engine/ui/register_ui.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/ui_types.h"
 
 #include <cstdlib>
 
@@ -18,11 +18,11 @@ std::filesystem::path ContentDir() {
 }
 
 void RegisterRenderTestTypes() {
-    RegisterEngineTypes();
-    RegisterInputTypes();
-    RegisterPhysicsTypes();
-    RegisterUiTypes();
-    RegisterRenderTypes();
+    RegisterEngine();
+    RegisterEngineInput();
+    RegisterEnginePhysics();
+    RegisterEngineUi();
+    RegisterEngineRender();
 }
 
 void UseOffscreenVideo() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }

@@ -1,9 +1,9 @@
 #include "ui_fixture.h"
 
-#include "engine/core/core_types.h"
 #include "engine/core/game_object.h"
-#include "engine/input/input_types.h"
-#include "engine/ui/ui_types.h"
+#include "engine/core/register_core.h"
+#include "engine/input/register_input.h"
+#include "engine/ui/register_ui.h"
 
 namespace lantern::test {
 
@@ -31,9 +31,9 @@ void PointerRecorder::Record(const char* kind, const PointerEventData& e) {
 }
 
 UiTest::UiTest() {
-    RegisterCoreTypes();
-    RegisterInputTypes();
-    RegisterUiTypes();
+    RegisterEngineCore();
+    RegisterEngineInput();
+    RegisterEngineUi();
     Received().clear();
     world.SetBuildList({"Main"});
     world.SetSceneSource([](World&, Scene&) { return true; });

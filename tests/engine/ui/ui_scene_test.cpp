@@ -7,22 +7,22 @@
 #include <cstdint>
 #include <fstream>
 
-#include "engine/core/core_types.h"
 #include "engine/core/game_object.h"
+#include "engine/core/register_core.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
 #include "engine/demo/register_demo.h"
 #include "engine/input/input_system.h"
-#include "engine/input/input_types.h"
+#include "engine/input/register_input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/register_ui.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/styled_text.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/ui_types.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -55,9 +55,9 @@ void WriteBmp(const std::filesystem::path& file, int width, int height) {
 class UiSceneFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterCoreTypes();
-        RegisterInputTypes();
-        RegisterUiTypes();
+        RegisterEngineCore();
+        RegisterEngineInput();
+        RegisterEngineUi();
         RegisterEngineDemo();  // the pointer event log
         Write("project.json", R"({"scenes": ["Menu"], "layers": {"0": "Default", "5": "UI"}})");
         WriteBmp(dir / "textures" / "key.bmp", 6, 3);

@@ -9,7 +9,7 @@
 
 #include "game/ads/ads_custom_unit.h"
 #include "game/ads/ads_manager.h"
-#include "game/ads/ads_types.h"
+#include "game/ads/register_ads.h"
 #include "support/audio_fixture.h"
 
 namespace stillhouse::test {
@@ -25,7 +25,7 @@ protected:
     static constexpr float kDt = 1.0f / 64.0f;
 
     AdsFixture() {
-        Ferrowin::RegisterAdsTypes();
+        Ferrowin::RegisterGameAds();
         WriteSettings(kSdkKey, kInterstitialUnit, kRewardedUnit);
         for (const char* picture : {"lighthouse_night", "lighthouse_storm", "orchard_dusk"}) {
             const std::string relative = std::string("textures/ads/") + picture + ".png";

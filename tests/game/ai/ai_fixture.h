@@ -17,7 +17,7 @@
 #include "game/ai/ai_field_of_view.h"
 #include "game/ai/ai_logic.h"
 #include "game/ai/ai_movement_speed.h"
-#include "game/ai/ai_types.h"
+#include "game/ai/register_ai.h"
 #include "support/content_fixture.h"
 
 namespace stillhouse::test {
@@ -27,7 +27,7 @@ protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     AIFixture() {
-        Ferrowin::RegisterAITypes();
+        Ferrowin::RegisterGameAi();
         AILogic::_targetNoise.Reset();
         WriteFile("project.json", R"({"scenes": ["Test"],
             "layers": {"0": "Default", "5": "UI", "9": "Player", "10": "Enemy", "12": "Trigger"},

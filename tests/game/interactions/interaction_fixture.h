@@ -7,7 +7,7 @@
 
 #include "engine/core/ref.h"
 #include "game/interactions/interactable.h"
-#include "game/interactions/interactions_types.h"
+#include "game/interactions/register_interactions.h"
 #include "support/audio_fixture.h"
 
 namespace stillhouse::test {
@@ -15,7 +15,7 @@ namespace stillhouse::test {
 class InteractionFixture : public AudioFixture {
 protected:
     InteractionFixture() {
-        Ferrowin::RegisterInteractionsTypes();
+        Ferrowin::RegisterGameInteractions();
         // Turns the object 90 degrees about y in one second.
         WriteFile("anim/Open.json", R"({"length": 1, "tracks": [{"path": "",
             "rotation": [[0, 0, 0, 0], [1, 0, 90, 0]]}]})");

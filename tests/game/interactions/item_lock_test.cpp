@@ -10,7 +10,7 @@
 #include "engine/ui/styled_text.h"
 #include "game/interactions/interactable.h"
 #include "game/interactions/interaction_check.h"
-#include "game/interactions/interactions_types.h"
+#include "game/interactions/register_interactions.h"
 #include "support/inventory_fixture.h"
 
 namespace stillhouse::test {
@@ -24,7 +24,7 @@ using ::testing::HasSubstr;
 class ItemLockTest : public InventoryFixture {
 protected:
     ItemLockTest() {
-        Ferrowin::RegisterInteractionsTypes();
+        Ferrowin::RegisterGameInteractions();
         lantern::AnimationClip::ClearCache();
         WriteFile(
             "anim/Open.json",

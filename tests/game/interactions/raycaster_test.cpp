@@ -15,7 +15,7 @@
 #include "game/interactions/hover_highlight.h"
 #include "game/interactions/interaction_raycaster.h"
 #include "game/player/fp_lookpad.h"
-#include "game/player/player_types.h"
+#include "game/player/register_player.h"
 #include "interaction_fixture.h"
 
 namespace stillhouse::test {
@@ -45,7 +45,7 @@ const std::string kGlow =
 class RaycasterTest : public InteractionFixture {
 protected:
     RaycasterTest() {
-        Ferrowin::RegisterPlayerTypes();
+        Ferrowin::RegisterGamePlayer();
         std::ifstream map(GameContentDir() / "input_map.json");
         WriteFile("input_map.json", std::string(std::istreambuf_iterator<char>(map), {}));
         WriteFile("materials/Glow.json", R"({"type": "Lantern.Material", "shader": "Glow"})");

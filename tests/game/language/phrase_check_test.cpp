@@ -101,10 +101,10 @@ TEST_F(PhraseCheckTest, TheGamesContentHasEveryPhraseItShows) {
 // ---- the language demo scene ----
 
 TEST(LanguageDemo, PlaysTheLineInRussianThenEnglishWhileTheMusicGoesToSuspenseAndBack) {
-    lantern::RegisterEngineTypes();
+    lantern::RegisterEngine();
     lantern::RegisterEngineDemo();  // the scene's watch
-    Ferrowin::RegisterLanguageTypes();
-    Ferrowin::RegisterAudioTypes();
+    Ferrowin::RegisterGameLanguage();
+    Ferrowin::RegisterGameAudio();
     Localization::Unload();
     Localization::OnLangaugeSet.RemoveAll();
     lantern::test::TempDir data;

@@ -13,37 +13,37 @@
 #include "engine/core/world.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_systems.h"
-#include "engine/runtime/engine_types.h"
-#include "game/ads/ads_types.h"
-#include "game/ai/ai_types.h"
-#include "game/audio/audio_types.h"
-#include "game/interactions/interactions_types.h"
-#include "game/inventory/inventory_types.h"
-#include "game/language/language_types.h"
-#include "game/player/player_types.h"
-#include "game/saving/saving_types.h"
-#include "game/scripting/scripting_types.h"
-#include "game/services/services_types.h"
+#include "engine/runtime/register_engine.h"
+#include "game/ads/register_ads.h"
+#include "game/ai/register_ai.h"
+#include "game/audio/register_audio.h"
+#include "game/interactions/register_interactions.h"
+#include "game/inventory/register_inventory.h"
+#include "game/language/register_language.h"
+#include "game/player/register_player.h"
+#include "game/saving/register_saving.h"
+#include "game/scripting/register_scripting.h"
+#include "game/services/register_services.h"
 #include "game/ui/manager_menu.h"
-#include "game/ui/ui_types.h"
+#include "game/ui/register_ui.h"
 
 namespace stillhouse::level {
 
 /// Registers every type the game program registers (once per process).
 inline void RegisterGameTypes() {
     static const bool once = [] {
-        lantern::RegisterEngineTypes();
-        Ferrowin::RegisterServicesTypes();
-        Ferrowin::RegisterSavingTypes();
-        Ferrowin::RegisterLanguageTypes();
-        Ferrowin::RegisterAudioTypes();
-        Ferrowin::RegisterInteractionsTypes();
-        Ferrowin::RegisterPlayerTypes();
-        Ferrowin::RegisterUiTypes();
-        Ferrowin::RegisterAdsTypes();
-        Ferrowin::RegisterScriptingTypes();
-        Ferrowin::RegisterAITypes();
-        Ferrowin::RegisterInventoryTypes();
+        lantern::RegisterEngine();
+        Ferrowin::RegisterGameServices();
+        Ferrowin::RegisterGameSaving();
+        Ferrowin::RegisterGameLanguage();
+        Ferrowin::RegisterGameAudio();
+        Ferrowin::RegisterGameInteractions();
+        Ferrowin::RegisterGamePlayer();
+        Ferrowin::RegisterGameUi();
+        Ferrowin::RegisterGameAds();
+        Ferrowin::RegisterGameScripting();
+        Ferrowin::RegisterGameAi();
+        Ferrowin::RegisterGameInventory();
         return true;
     }();
     (void)once;

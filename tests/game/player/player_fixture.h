@@ -23,12 +23,12 @@
 #include "engine/runtime/app_services.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_systems.h"
-#include "engine/runtime/engine_types.h"
+#include "engine/runtime/register_engine.h"
 #include "game/player/fp_camera_look.h"
 #include "game/player/fp_controller.h"
 #include "game/player/fp_input.h"
-#include "game/player/player_types.h"
-#include "game/saving/saving_types.h"
+#include "game/player/register_player.h"
+#include "game/saving/register_saving.h"
 #include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
@@ -85,9 +85,9 @@ protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     PlayerFixture() {
-        lantern::RegisterEngineTypes();
-        Ferrowin::RegisterSavingTypes();
-        Ferrowin::RegisterPlayerTypes();
+        lantern::RegisterEngine();
+        Ferrowin::RegisterGameSaving();
+        Ferrowin::RegisterGamePlayer();
         std::filesystem::copy_file(PlayerContentDir() / "project.json", content / "project.json");
         std::filesystem::copy_file(PlayerContentDir() / "input_map.json",
                                    content / "input_map.json");

@@ -1,13 +1,13 @@
 #include "save_probes.h"
 
-#include "game/saving/saving_types.h"
+#include "game/saving/register_saving.h"
+#include "game/services/register_services.h"
 #include "game/services/service_locator.h"
-#include "game/services/services_types.h"
 #include "game/services/standalone_file_manager.h"
 
 #include "engine/core/host_world.h"
 #include "engine/runtime/app_services.h"
-#include "engine/runtime/engine_types.h"
+#include "engine/runtime/register_engine.h"
 
 namespace probe {
 
@@ -64,9 +64,9 @@ void Probe::SubscribeForSaving(ISaveSystem& saveSystem) {
 }
 
 void RegisterProbeTypes() {
-    lantern::RegisterEngineTypes();
-    Ferrowin::RegisterServicesTypes();
-    Ferrowin::RegisterSavingTypes();
+    lantern::RegisterEngine();
+    Ferrowin::RegisterGameServices();
+    Ferrowin::RegisterGameSaving();
     auto& registry = lantern::TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Probe");
     registry.AddToLibrary(lib, lantern::TypeOf<Probe>());

@@ -2,12 +2,12 @@
 // enabled flags, detachment and destruction, from a real scene file through the bootstrapper.
 
 #include "game/saving/saveable_object.h"
+#include "game/saving/register_saving.h"
 #include "game/saving/save_event.h"
 #include "game/saving/save_system.h"
-#include "game/saving/saving_types.h"
+#include "game/services/register_services.h"
 #include "game/services/service_locator.h"
 #include "game/services/services_bootstrapper.h"
-#include "game/services/services_types.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -16,7 +16,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/app_services.h"
 #include "engine/runtime/application.h"
-#include "engine/runtime/engine_types.h"
+#include "engine/runtime/register_engine.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -58,9 +58,9 @@ void Write(const fs::path& file, const std::string& text) {
 class SaveableLevel : public testing::Test {
 protected:
     void SetUp() override {
-        lantern::RegisterEngineTypes();
-        Ferrowin::RegisterServicesTypes();
-        Ferrowin::RegisterSavingTypes();
+        lantern::RegisterEngine();
+        Ferrowin::RegisterGameServices();
+        Ferrowin::RegisterGameSaving();
         ServiceLocator::Dispose();
         Write(content / "project.json", R"({"scenes": ["Level"]})");
         Write(content / "data/BootstrapperConfig.json",

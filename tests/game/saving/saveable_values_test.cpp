@@ -1,7 +1,7 @@
 // Saveable values: the datum each member stores, loads of the wrong kind, the events.
 
 #include "game/saving/saveable_values.h"
-#include "game/saving/saving_types.h"
+#include "game/saving/register_saving.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/scripting/scripting_types.h"
+#include "game/scripting/register_scripting.h"
 #include "support/content_fixture.h"
 
 namespace stillhouse::test {
@@ -28,7 +28,7 @@ public:
 class ScriptingFixture : public ContentFixture {
 protected:
     ScriptingFixture() {
-        Ferrowin::RegisterScriptingTypes();
+        Ferrowin::RegisterGameScripting();
         WriteFile("input_map.json",
                   R"({"buttons": {"Ring": ["R"], "UseTake": ["E"]}, "axes": {}})");
         WriteFile("project.json", R"({"scenes": ["Test"],

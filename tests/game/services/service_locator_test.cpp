@@ -1,9 +1,9 @@
 // The registry rule, the two start passes, clean-up and disposal, creation by type.
 
 #include "game/services/service_locator.h"
-#include "game/services/services_types.h"
+#include "game/services/register_services.h"
 
-#include "engine/runtime/engine_types.h"
+#include "engine/runtime/register_engine.h"
 #include "probe_services.h"
 #include "support/log_capture.h"
 
@@ -19,8 +19,8 @@ using testing::ElementsAre;
 class ServiceLocatorTest : public testing::Test {
 protected:
     void SetUp() override {
-        lantern::RegisterEngineTypes();
-        Ferrowin::RegisterServicesTypes();
+        lantern::RegisterEngine();
+        Ferrowin::RegisterGameServices();
         probe::RegisterProbeTypes();
         ServiceLocator::Dispose();
         probe::Journal().clear();

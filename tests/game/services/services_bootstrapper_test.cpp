@@ -3,13 +3,13 @@
 
 #include "game/services/services_bootstrapper.h"
 #include "game/services/bootstrapper_config.h"
+#include "game/services/register_services.h"
 #include "game/services/service_locator.h"
-#include "game/services/services_types.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/host_world.h"
 #include "engine/core/world.h"
-#include "engine/runtime/engine_types.h"
+#include "engine/runtime/register_engine.h"
 #include "probe_services.h"
 #include "support/log_capture.h"
 
@@ -30,8 +30,8 @@ using testing::ElementsAre;
 class BootstrapperTest : public testing::Test {
 protected:
     void SetUp() override {
-        lantern::RegisterEngineTypes();
-        Ferrowin::RegisterServicesTypes();
+        lantern::RegisterEngine();
+        Ferrowin::RegisterGameServices();
         probe::RegisterProbeTypes();
         ServiceLocator::Dispose();
         probe::Journal().clear();

@@ -19,9 +19,9 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/styled_text.h"
 #include "game/saving/i_save_system.h"
-#include "game/saving/saving_types.h"
+#include "game/saving/register_saving.h"
+#include "game/services/register_services.h"
 #include "game/services/service_locator.h"
-#include "game/services/services_types.h"
 #include "game/ui/continue_game.h"
 #include "game/ui/end_game_panels.h"
 #include "game/ui/game_timer.h"
@@ -321,8 +321,8 @@ constexpr const char* kFlowScene = R"([
 class GameFlowTest : public MenuFixture {
 protected:
     GameFlowTest() {
-        Ferrowin::RegisterServicesTypes();
-        Ferrowin::RegisterSavingTypes();
+        Ferrowin::RegisterGameServices();
+        Ferrowin::RegisterGameSaving();
         ContinueGame::ResetPending();
         std::ifstream config(GameContentDir() / "data/BootstrapperConfig.json");
         std::stringstream text;

@@ -12,25 +12,25 @@
 #include "engine/runtime/app_services.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_systems.h"
-#include "engine/runtime/engine_types.h"
+#include "engine/runtime/register_engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/styled_text.h"
 #include "engine/ui/ui_system.h"
-#include "game/ads/ads_types.h"
-#include "game/audio/audio_types.h"
-#include "game/interactions/interactions_types.h"
-#include "game/language/language_types.h"
+#include "game/ads/register_ads.h"
+#include "game/audio/register_audio.h"
+#include "game/interactions/register_interactions.h"
 #include "game/language/localization.h"
 #include "game/language/localization_utils.h"
+#include "game/language/register_language.h"
 #include "game/player/fp_camera_look.h"
-#include "game/player/player_types.h"
+#include "game/player/register_player.h"
 #include "game/ui/fps_display.h"
 #include "game/ui/key_bindings_menu.h"
 #include "game/ui/manager_menu.h"
 #include "game/ui/manual_manager.h"
-#include "game/ui/ui_types.h"
+#include "game/ui/register_ui.h"
 #include "support/content_fixture.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -45,13 +45,13 @@ protected:
     static constexpr float kDt = 1.0f / 30.0f;
 
     MenuDemoTest() {
-        lantern::RegisterEngineTypes();
-        Ferrowin::RegisterLanguageTypes();
-        Ferrowin::RegisterAudioTypes();
-        Ferrowin::RegisterInteractionsTypes();
-        Ferrowin::RegisterPlayerTypes();
-        Ferrowin::RegisterAdsTypes();
-        Ferrowin::RegisterUiTypes();
+        lantern::RegisterEngine();
+        Ferrowin::RegisterGameLanguage();
+        Ferrowin::RegisterGameAudio();
+        Ferrowin::RegisterGameInteractions();
+        Ferrowin::RegisterGamePlayer();
+        Ferrowin::RegisterGameAds();
+        Ferrowin::RegisterGameUi();
         Localization::Unload();
         Localization::OnLangaugeSet.RemoveAll();
         app.SetPersistentDataPath(data.Path());

@@ -8,8 +8,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/component.h"
 #include "engine/input/input_system.h"
-#include "game/interactions/interactions_types.h"
-#include "game/ui/ui_types.h"
+#include "game/interactions/register_interactions.h"
+#include "game/ui/register_ui.h"
 #include "support/content_fixture.h"
 
 namespace stillhouse::test {
@@ -28,8 +28,8 @@ protected:
     static constexpr float kDt = 0.1f;
 
     MenuFixture() {
-        Ferrowin::RegisterInteractionsTypes();
-        Ferrowin::RegisterUiTypes();
+        Ferrowin::RegisterGameInteractions();
+        Ferrowin::RegisterGameUi();
         WriteFile("input_map.json", R"({
           "buttons": {"Esc": ["Escape", "JoystickButton7"], "Submit": ["Return", "JoystickButton0"],
                       "Cancel": ["Escape", "JoystickButton1"], "UseTake": ["E", "Mouse0"],

@@ -1,4 +1,4 @@
-#include "game/ads/ads_types.h"
+#include "game/ads/register_ads.h"
 
 #include "engine/core/type_registry.h"
 #include "game/ads/ads_custom_unit.h"
@@ -14,7 +14,7 @@
 
 namespace Ferrowin {
 
-void RegisterAdsTypes() {
+void RegisterGameAds() {
     auto& registry = lantern::TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Ferrowin.Game");
     auto add = [&](const lantern::TypeInfo& type) { registry.AddToLibrary(lib, type); };

@@ -5,6 +5,6 @@ namespace Ferrowin {
 
 /// Adds the player classes (motor, camera look, cursor, input facade, touch controls, ladder)
 /// and their rows to the "Ferrowin.Game" code library. Safe to call again.
-void RegisterPlayerTypes();
+void RegisterGamePlayer();
 
 }  // namespace Ferrowin

@@ -1,4 +1,4 @@
-#include "game/ai/ai_types.h"
+#include "game/ai/register_ai.h"
 
 #include "engine/core/type_registry.h"
 #include "game/ai/ai_animator.h"
@@ -16,7 +16,7 @@
 
 namespace Ferrowin {
 
-void RegisterAITypes() {
+void RegisterGameAi() {
     auto& registry = lantern::TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Ferrowin.Game");
     auto add = [&](const lantern::TypeInfo& type) { registry.AddToLibrary(lib, type); };

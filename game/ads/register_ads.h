@@ -5,6 +5,6 @@ namespace Ferrowin {
 
 /// Adds the ad manager, the cross-promotion panel, the ad networks and the ad triggers to the
 /// "Ferrowin.Game" code library. Safe to call again.
-void RegisterAdsTypes();
+void RegisterGameAds();
 
 }  // namespace Ferrowin

@@ -1,4 +1,4 @@
-#include "game/ui/ui_types.h"
+#include "game/ui/register_ui.h"
 
 #include "engine/core/type_registry.h"
 #include "game/ui/adjust_width_to_image.h"
@@ -22,7 +22,7 @@
 
 namespace Ferrowin {
 
-void RegisterUiTypes() {
+void RegisterGameUi() {
     auto& registry = lantern::TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Ferrowin.Game");
     auto add = [&](const lantern::TypeInfo& type) { registry.AddToLibrary(lib, type); };

@@ -1,4 +1,4 @@
-#include "game/scripting/scripting_types.h"
+#include "game/scripting/register_scripting.h"
 
 #include <vector>
 
@@ -76,7 +76,7 @@ std::vector<const lantern::TypeInfo*> ScriptingComponentTypes() {
     return all;
 }
 
-void RegisterScriptingTypes() {
+void RegisterGameScripting() {
     auto& registry = lantern::TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Ferrowin.Game");
     for (const lantern::TypeInfo* type : ScriptingComponentTypes())

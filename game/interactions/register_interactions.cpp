@@ -1,4 +1,4 @@
-#include "game/interactions/interactions_types.h"
+#include "game/interactions/register_interactions.h"
 
 #include "game/interactions/animation_interaction.h"
 #include "game/interactions/audio_interaction.h"
@@ -12,7 +12,7 @@
 
 namespace Ferrowin {
 
-void RegisterInteractionsTypes() {
+void RegisterGameInteractions() {
     auto& registry = lantern::TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Ferrowin.Game");
     auto add = [&](const lantern::TypeInfo& type) { registry.AddToLibrary(lib, type); };

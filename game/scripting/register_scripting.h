@@ -14,7 +14,7 @@ std::vector<const lantern::TypeInfo*> ScriptingComponentTypes();
 
 /// Adds the scripting components and their rows to the "Ferrowin.Game" code library. Safe to
 /// call again.
-void RegisterScriptingTypes();
+void RegisterGameScripting();
 
 /// Registers the scripting checks with `stillhouse content check` (safe to call again).
 void RegisterScriptingContentChecks();

@@ -5,6 +5,6 @@ namespace Ferrowin {
 
 /// Adds the interactables, picking, highlight and reaction classes and their rows to the
 /// "Ferrowin.Game" code library. Safe to call again.
-void RegisterInteractionsTypes();
+void RegisterGameInteractions();
 
 }  // namespace Ferrowin

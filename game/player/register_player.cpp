@@ -1,4 +1,4 @@
-#include "game/player/player_types.h"
+#include "game/player/register_player.h"
 
 #include "engine/core/type_registry.h"
 #include "game/player/course_milestone.h"
@@ -16,7 +16,7 @@
 
 namespace Ferrowin {
 
-void RegisterPlayerTypes() {
+void RegisterGamePlayer() {
     using namespace PlayerControls;
     auto& registry = lantern::TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary("Ferrowin.Game");

@@ -4,6 +4,6 @@
 namespace Ferrowin {
 
 /// Adds the menu classes and their rows to the "Ferrowin.Game" code library. Safe to call again.
-void RegisterUiTypes();
+void RegisterGameUi();
 
 }  // namespace Ferrowin

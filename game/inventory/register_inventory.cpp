@@ -1,4 +1,4 @@
-#include "game/inventory/inventory_types.h"
+#include "game/inventory/register_inventory.h"
 
 #include "game/inventory/combination_config.h"
 #include "game/inventory/dynamic_button.h"
@@ -12,11 +12,11 @@
 #include "game/inventory/item_ui.h"
 #include "game/inventory/selected_item_input.h"
 #include "game/inventory/trajectory_renderer.h"
-#include "game/services/services_types.h"
+#include "game/services/register_services.h"
 
 namespace Ferrowin {
 
-void RegisterInventoryTypes() {
+void RegisterGameInventory() {
     using namespace InventorySystem;
     auto& registry = lantern::TypeRegistry::Instance();
     auto& lib = registry.OpenLibrary(kGameLibrary);

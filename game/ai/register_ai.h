@@ -5,7 +5,7 @@ namespace Ferrowin {
 
 /// Adds the pursuer classes and their rows to the "Ferrowin.Game" code library. Safe to call
 /// again.
-void RegisterAITypes();
+void RegisterGameAi();
 
 /// Adds the pursuer checks to `stillhouse content check`: a state machine without waypoints or
 /// spawn points, with an unset or off-mesh one, without a player, an agent or its partner

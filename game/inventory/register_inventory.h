@@ -5,6 +5,6 @@ namespace Ferrowin {
 
 /// Adds the item, inventory, bar, message line, use buttons, trigger and trajectory classes and
 /// their rows to the "Ferrowin.Game" code library. Safe to call again.
-void RegisterInventoryTypes();
+void RegisterGameInventory();
 
 }  // namespace Ferrowin

@@ -1,3 +1,0 @@
-#pragma once
-// Moved to engine/runtime (no window, no GL); this path keeps older includes building.
-#include "engine/runtime/application.h"
