@@ -994,22 +994,12 @@ void AutoplayInput::Code(const AutoplayStep& step, Queue& queue) {
     if (!object) return;
     if (m_phase == 0) {
         // Read the digits the sprite code draws: each renderer's picture is one of its digit
-        // pictures, the one at index d showing the digit d. A code in this part of the house is
-        // looked at first; one far away was seen before (the plan's order sees to that).
+        // pictures, the one at index d showing the digit d. The plan has looked at them before
+        // (a view step: through the binoculars for a far one).
         auto* code = object->GetComponent<GenerateSpriteCode>();
         if (!code) {
             GiveUp("it draws no sprite code");
             return;
-        }
-        lantern::Camera* camera = lantern::Camera::Main(m_world);
-        lantern::GameObject* body = m_world.FindWithTag("Player");
-        const Vector3 shown = object->GetTransform().Position();
-        if (camera && body && !code->renderArray.empty() && code->renderArray.front() &&
-            Horizontal(body->GetTransform().Position(), shown) < 8 &&
-            std::abs(body->GetTransform().Position().y - shown.y) < 2.5f) {
-            if (!WalkTo(shown, 2.0f, queue)) return;
-            SetMove(0, queue);
-            if (!LookAt(shown, queue) || PhaseTime() < 0.3) return;
         }
         std::string digits;
         for (const auto& renderer : code->renderArray) {
