@@ -639,6 +639,8 @@ def build(L):
         {"name": v, "steps": [{"hintMessage": key.format(v)} for _, key in STEPS]} for v in LAYOUTS]})
     start = next(c for c in menu["components"] if c["type"] == "ManagerMenu")["StartEvent"]
     start.insert(0, call("layouts", "SavedLayout", "ChooseLayout"))
+    # The water's state is not saved with the tap's: play starts with the tap shut.
+    start.append(call("tap", "Ferrowin.Interactions.Interactable", "ForceClose"))
 
     if missing:
         print("make-level: item templates not there yet (left out): " + ", ".join(sorted(set(missing))))
