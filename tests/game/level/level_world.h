@@ -17,6 +17,7 @@
 #include "game/ads/register_ads.h"
 #include "game/ai/register_ai.h"
 #include "game/audio/register_audio.h"
+#include "game/autoplay/register_autoplay.h"
 #include "game/interactions/register_interactions.h"
 #include "game/inventory/register_inventory.h"
 #include "game/language/register_language.h"
@@ -44,6 +45,7 @@ inline void RegisterGameTypes() {
         Ferrowin::RegisterGameScripting();
         Ferrowin::RegisterGameAi();
         Ferrowin::RegisterGameInventory();
+        Ferrowin::RegisterGameAutoplay();
         return true;
     }();
     (void)once;
