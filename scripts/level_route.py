@@ -76,6 +76,9 @@ def build(L):
     database = os.path.join(L.ROOT, "content", "resources", "Database")
     missing = []
 
+    # Small items get a larger box to be looked at (and taken) by: a 4 cm key is hard to aim at.
+    PICK_BOX = {"Key_Bedroom": [0.12, 0.06, 0.16], "Key_Front": [0.14, 0.06, 0.22], "Fuse": [0.09, 0.08, 0.14]}
+
     def item(oid, item_id, pos=(0, 0, 0), rot=None, kinematic=True, step=None, on_pick=()):
         """A copy of the item template `item_id` (resources/Database/<id>), named like the item.
         kinematic: held still where it lies (in drawers and on shelves); the brick falls and is
@@ -89,6 +92,8 @@ def build(L):
             {"type": "Ferrowin.InventorySystem.Item", "usageCount": {"Guid": guid(oid + ".usageCount")}}]
         if kinematic:
             comps.append({"type": "Lantern.RigidBody", "isKinematic": True})
+        if item_id in PICK_BOX:
+            comps.append({"type": "Lantern.BoxCollider", "size": PICK_BOX[item_id]})
         picked = list(on_pick)
         if step:
             comps.append(hint(step))
@@ -639,6 +644,8 @@ def build(L):
         {"name": v, "steps": [{"hintMessage": key.format(v)} for _, key in STEPS]} for v in LAYOUTS]})
     start = next(c for c in menu["components"] if c["type"] == "ManagerMenu")["StartEvent"]
     start.insert(0, call("layouts", "SavedLayout", "ChooseLayout"))
+    # The water's state is not saved with the tap's: play starts with the tap shut.
+    start.append(call("tap", "Ferrowin.Interactions.Interactable", "ForceClose"))
 
     if missing:
         print("make-level: item templates not there yet (left out): " + ", ".join(sorted(set(missing))))

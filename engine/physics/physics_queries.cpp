@@ -17,6 +17,12 @@
 namespace lantern {
 namespace detail {
 
+/// Metres a ray starts behind its origin (see Raycast), and the fraction of a ray of `total`
+/// metres (lead-in included) before which hits lie behind the origin (a surface up to 1 mm
+/// behind counts as met at the origin).
+constexpr float kRayLeadIn = 0.05f;
+inline btScalar BehindOrigin(float total) { return (kRayLeadIn - 0.001f) / total; }
+
 namespace {
 
 /// Object-level filter: can anything of this Bullet object pass the mask?
@@ -45,10 +51,12 @@ int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
 }
 
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
-    ClosestRay(const PhysicsState& s, std::uint32_t m, bool t) : state(s), mask(m), triggers(t) {}
+    ClosestRay(const PhysicsState& s, std::uint32_t m, bool t, btScalar from)
+        : state(s), mask(m), triggers(t), minFraction(from) {}
     const PhysicsState& state;
     std::uint32_t mask;
     bool triggers;
+    btScalar minFraction;  ///< hits before this fraction lie behind the query's origin
     Collider* collider = nullptr;
     btVector3 normal;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -56,6 +64,7 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
+        if (r.m_hitFraction < minFraction) return m_closestHitFraction;
         Collider* c = state.ColliderOf(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
         if (!c || !state.Accepts(*c, mask, triggers)) return m_closestHitFraction;
         if (r.m_hitFraction >= m_closestHitFraction && collider) return m_closestHitFraction;
@@ -70,10 +79,12 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
 };
 
 struct AllRay final : btCollisionWorld::RayResultCallback {
-    AllRay(const PhysicsState& s, std::uint32_t m, bool t) : state(s), mask(m), triggers(t) {}
+    AllRay(const PhysicsState& s, std::uint32_t m, bool t, btScalar from)
+        : state(s), mask(m), triggers(t), minFraction(from) {}
     const PhysicsState& state;
     std::uint32_t mask;
     bool triggers;
+    btScalar minFraction;  ///< hits before this fraction lie behind the query's origin
     struct Hit {
         Collider* collider;
         btScalar fraction;
@@ -85,6 +96,7 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
+        if (r.m_hitFraction < minFraction) return m_closestHitFraction;
         Collider* c = state.ColliderOf(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
         if (!c || !state.Accepts(*c, mask, triggers)) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
@@ -297,14 +309,18 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vec
     detail::PhysicsState& s = *m_state;
     s.Sync();
     const float length = std::isfinite(maxDistance) ? maxDistance : s.UnlimitedLength(origin);
-    const btVector3 from = ToBt(origin);
+    // Bullet's convex ray test misses a face that lies within a few centimetres of the ray's
+    // start: the ray starts a little behind the origin, and what it meets there is left out.
+    const float total = length + detail::kRayLeadIn;
+    const btVector3 from = ToBt(origin - dir * detail::kRayLeadIn);
     const btVector3 to = ToBt(origin + dir * length);
-    detail::ClosestRay cb(s, mask.Bits(*m_world), triggers == QueryTriggers::Include);
-    detail::RayCaster(from, to, ToBt(dir), length, cb).Cast(*s.broadphase);
+    detail::ClosestRay cb(s, mask.Bits(*m_world), triggers == QueryTriggers::Include,
+                          detail::BehindOrigin(total));
+    detail::RayCaster(from, to, ToBt(dir), total, cb).Cast(*s.broadphase);
     if (!cb.collider) return std::nullopt;
     RaycastHit hit;
     hit.collider = cb.collider;
-    hit.distance = cb.m_closestHitFraction * length;
+    hit.distance = std::max(0.0f, cb.m_closestHitFraction * total - detail::kRayLeadIn);
     hit.point = origin + dir * hit.distance;
     hit.normal = FromBt(cb.normal.normalized());
     return hit;
@@ -319,8 +335,11 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     detail::PhysicsState& s = *m_state;
     s.Sync();
     const float length = std::isfinite(maxDistance) ? maxDistance : s.UnlimitedLength(origin);
-    detail::AllRay cb(s, mask.Bits(*m_world), triggers == QueryTriggers::Include);
-    detail::RayCaster(ToBt(origin), ToBt(origin + dir * length), ToBt(dir), length, cb)
+    const float total = length + detail::kRayLeadIn;  // as in Raycast
+    detail::AllRay cb(s, mask.Bits(*m_world), triggers == QueryTriggers::Include,
+                      detail::BehindOrigin(total));
+    detail::RayCaster(ToBt(origin - dir * detail::kRayLeadIn), ToBt(origin + dir * length),
+                      ToBt(dir), total, cb)
         .Cast(*s.broadphase);
     // One hit per collider: its nearest (a mesh may report several triangles).
     std::unordered_map<Collider*, std::size_t> index;
@@ -328,7 +347,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
         auto it = index.find(h.collider);
         RaycastHit hit;
         hit.collider = h.collider;
-        hit.distance = h.fraction * length;
+        hit.distance = std::max(0.0f, h.fraction * total - detail::kRayLeadIn);
         hit.point = origin + dir * hit.distance;
         hit.normal = FromBt(h.normal.normalized());
         if (it == index.end()) {

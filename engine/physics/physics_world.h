@@ -84,7 +84,8 @@ public:
     // `direction` need not be unit length (a zero direction hits nothing); `maxDistance` is in
     // metres along it, Mathf::kInfinity for no limit. Hits report the collider, the point, the
     // surface normal facing the query and the distance. A box, sphere or capsule that a ray
-    // starts inside is not hit; mesh triangles are hit from either side.
+    // starts inside is not hit; mesh triangles are hit from either side. A face right in front
+    // of a ray's origin is hit however close it is (one the origin lies on: at distance 0).
 
     /// The nearest hit of a ray against the default layers, triggers included.
     std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,

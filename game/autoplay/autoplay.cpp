@@ -19,10 +19,12 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/app_services.h"
+#include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/selectable.h"
+#include "game/ads/ads_custom_unit.h"
 #include "game/autoplay/autoplay_note.h"
 #include "game/interactions/breakable_interaction.h"
 #include "game/interactions/hover_highlight.h"
@@ -407,6 +409,11 @@ void AutoplayInput::Poll(double realTime, Queue& queue) {
             return;
         }
     }
+    if (CloseAd(queue)) {
+        // The step's clock stands still while an ad covers the game.
+        if (m_stepStart >= 0) m_stepStart += m_world.GetTime().UnscaledDeltaTime();
+        return;
+    }
     if (m_step >= m_plan.steps.size()) {
         SetMove(0, queue);
         if (m_plan.followHints) PlanHint();
@@ -423,6 +430,7 @@ void AutoplayInput::Poll(double realTime, Queue& queue) {
         m_presses = 0;
         m_corners.clear();
         m_pathTime = -1;
+        m_straight = false;
         m_liftDegrees = 0;
         m_yawDegrees = 0;
         m_code.clear();
@@ -468,7 +476,34 @@ void AutoplayInput::Poll(double realTime, Queue& queue) {
         case Kind::Walk:
             Walk(step, queue);
             break;
+        case Kind::View:
+            View(step, queue);
+            break;
     }
+}
+
+bool AutoplayInput::CloseAd(Queue& queue) {
+    AdsCustomUnit* shown = nullptr;
+    for (auto* ad : m_world.FindObjectsOfType<AdsCustomUnit>()) shown = ad;
+    if (!shown) {
+        if (m_adClosed && m_later.empty()) {
+            LetCursorGo(queue);
+            m_adClosed = false;
+        }
+        return false;
+    }
+    SetMove(0, queue);
+    const double now = m_world.GetTime().RealTime();
+    lantern::Button* close = shown->buttonClose.Get();
+    if (close && close->IsInteractable() && close->GetGameObject().ActiveInHierarchy() &&
+        now >= m_nextAction && FreeCursor(queue)) {
+        lantern::Log::Info("[Autoplay] closing the ad \"{0}\" at {1:.2f} s",
+                           shown->GetGameObject().Name(), m_world.GetTime().GameTime());
+        ClickObject(close->GetGameObject(), queue);
+        m_nextAction = now + kPressEvery;
+        m_adClosed = true;
+    }
+    return true;
 }
 
 lantern::GameObject* AutoplayInput::Target(const AutoplayStep& step) const {
@@ -504,12 +539,18 @@ bool AutoplayInput::ClickObject(lantern::GameObject& object, Queue& queue) {
 bool AutoplayInput::FreeCursor(Queue& queue) {
     auto* input = lantern::InputSystem::Of(m_world);
     if (!input) return false;
-    if (input->CursorLock() != lantern::CursorLockMode::Locked) return true;
-    // Only in play, where the cursor controller frees it (on a menu Space may press a button).
+    // In play Space is held for every press on the UI: the cursor controller frees the cursor
+    // while it is held, and the interaction ray leaves the world alone (the left button is
+    // "UseTake" too, and a click on an ad's close button would open the door behind it).
     if (!m_spaceHeld && m_world.FindObjectOfType<PlayerControls::FP_CursorController>()) {
         queue.push_back(InputEvent::KeyDown(lantern::Key::Space));
         m_spaceHeld = true;
+        m_lockedFrames = 0;
+        return false;
     }
+    if (input->CursorLock() != lantern::CursorLockMode::Locked) return true;
+    // Held since before the controller was there to see it go down: pressed again.
+    if (m_spaceHeld && ++m_lockedFrames > 3) LetCursorGo(queue);
     return false;
 }
 
@@ -622,12 +663,24 @@ void AutoplayInput::Operate(lantern::GameObject& object, const AutoplayStep& ste
         return;
     }
     const Vector3 aim = AimPoint(object);
-    if (!WalkTo(step.standAt.value_or(aim), step.standAt ? kCornerReached : kUseReach, queue)) {
+    lantern::Camera* camera = lantern::Camera::Main(m_world);
+    // Far enough that the view need not tilt past 50 degrees (a key low in a drawer, a hatch
+    // overhead): a step back when nearer.
+    const Vector3 eye = camera ? camera->GetTransform().Position() : aim;
+    const float steep = std::abs(eye.y - aim.y) * 0.84f;
+    if (!step.standAt && Horizontal(eye, aim) < steep - 0.1f &&
+        Horizontal(eye, aim) < kUseReach + 0.6f) {
+        LookAt(aim, queue, true);
+        SetMove(-0.6f, queue);
+        m_aimSince = now;
+        return;
+    }
+    const float reach = std::max(kUseReach, steep + 0.1f);
+    if (!WalkTo(step.standAt.value_or(aim), step.standAt ? kCornerReached : reach, queue)) {
         m_aimSince = now;
         return;
     }
     SetMove(0, queue);
-    lantern::Camera* camera = lantern::Camera::Main(m_world);
     LookAt(camera ? FacingPoint(object, camera->GetTransform().Position(), m_aimTry) : aim, queue);
 
     auto* raycaster = m_world.FindObjectOfType<Interactions::InteractionRaycaster>();
@@ -635,12 +688,13 @@ void AutoplayInput::Operate(lantern::GameObject& object, const AutoplayStep& ste
         raycaster ? raycaster->HoveredInteractable() : nullptr;
     if (hovered != static_cast<const Interactions::IInteractable*>(interactable)) {
         // Another point of it every half second while the ray meets something else; when every
-        // point meets an open door or drawer in the way, that is closed.
+        // point meets a door or drawer in the way, that is closed (open) or opened (closed).
         if (now - m_aimSince > 0.5) {
             ++m_aimTry;
             m_aimSince = now;
             auto* inTheWay = dynamic_cast<const Interactions::Interactable*>(hovered);
-            if (inTheWay && inTheWay->IsOpened() && m_aimTry >= 8 && now >= m_nextAction) {
+            // An open drawer over it is closed, a closed cupboard door before it opened.
+            if (inTheWay && !inTheWay->IsLocked() && m_aimTry >= 8 && now >= m_nextAction) {
                 PressButton("UseTake", queue);
                 m_nextAction = now + kPressEvery;
                 m_aimTry = 0;
@@ -940,7 +994,8 @@ void AutoplayInput::Code(const AutoplayStep& step, Queue& queue) {
     if (!object) return;
     if (m_phase == 0) {
         // Read the digits the sprite code draws: each renderer's picture is one of its digit
-        // pictures, the one at index d showing the digit d.
+        // pictures, the one at index d showing the digit d. The plan has looked at them before
+        // (a view step: through the binoculars for a far one).
         auto* code = object->GetComponent<GenerateSpriteCode>();
         if (!code) {
             GiveUp("it draws no sprite code");
@@ -1000,28 +1055,66 @@ void AutoplayInput::Climb(const AutoplayStep& step, Queue& queue) {
     auto* capsule = body->GetComponent<lantern::CharacterController>();
     const float feet =
         capsule ? capsule->GetBounds().Min().y : body->GetTransform().Position().y - 1.0f;
-    const Vector3 foot{b.center.x, b.Min().y, b.center.z};
+    // Up from below its middle, down from above it (into the opening at its top).
+    if (m_phase == 0 && m_tries == 0) m_tries = feet < b.center.y ? 1 : -1;
+    const bool up = m_tries > 0;
+    const Vector3 foot{b.center.x, up ? b.Min().y : b.Max().y, b.center.z};
     const Vector3 to = b.center - camera->GetTransform().Position();
     switch (m_phase) {
-        case 0:  // to the foot of the ladder
-            if (WalkTo(foot, 0.5f + std::max(b.extents.x, b.extents.z), queue)) NextPhase();
+        case 0:  // to the foot of the ladder (or to the opening it leads down through)
+            if (WalkTo(foot, (up ? 0.5f : 0.2f) + std::min(b.extents.x, b.extents.z), queue))
+                NextPhase();
             return;
-        case 1:  // facing it, the view up the ladder
+        case 1:  // facing it, the view up the ladder (or down it)
             SetMove(0, queue);
-            if (LookTo(Yaw(to), 45, queue)) NextPhase();
+            if (LookTo(Yaw(to), up ? 45.0f : -45.0f, queue)) NextPhase();
             return;
-        case 2:  // forward until the feet are at its top
-            LookTo(Yaw(to), 45, queue);
+        case 2:  // forward until the feet are at its top (its foot)
+            LookTo(Yaw(to), up ? 45.0f : -45.0f, queue);
             SetMove(1, queue);
-            if (feet >= b.Max().y - 0.15f) NextPhase();
+            if (up ? feet >= b.Max().y - 0.15f : feet <= b.Min().y + 0.3f) NextPhase();
             return;
-        default:  // over the top and off it
+        default:  // over the top and off it (or off its foot)
             LookTo(Yaw(to), 0, queue);
-            SetMove(1, queue);
+            SetMove(up ? 1.0f : -1.0f, queue);
             if (PhaseTime() > 0.6) {
                 SetMove(0, queue);
                 StepDone();
             }
+    }
+}
+
+void AutoplayInput::View(const AutoplayStep& step, Queue& queue) {
+    lantern::GameObject* object = Target(step);
+    lantern::Camera* camera = lantern::Camera::Main(m_world);
+    if (!object || !camera) return;
+    const Vector3 aim = object->GetTransform().Position();
+    switch (m_phase) {
+        case 0: {  // the item selected, where to look from
+            bool missing = false;
+            if (!step.item.empty() && !SelectItem(step.item, queue, missing)) {
+                if (missing) GiveUp("the bar does not show " + step.item);
+                return;
+            }
+            if (!WalkTo(step.standAt.value_or(aim), step.standAt ? kCornerReached : kUseReach,
+                        queue))
+                return;
+            SetMove(0, queue);
+            if (!step.item.empty()) PressButton("OpenItem", queue);
+            NextPhase();
+            return;
+        }
+        case 1:  // looking at it until it has stayed in the middle a second
+            if (!LookAt(aim, queue)) m_phaseStart = m_world.GetTime().RealTime();
+            if (PhaseTime() < 1.0) return;
+            NextPhase();
+            return;
+        default:  // the item put down again (the right mouse button, off the bar)
+            if (!step.item.empty()) {
+                queue.push_back(InputEvent::KeyDown(lantern::MouseButtonKey(1)));
+                Later(1, InputEvent::KeyUp(lantern::MouseButtonKey(1)));
+            }
+            StepDone();
     }
 }
 
@@ -1041,10 +1134,13 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue) {
     lantern::GameObject* body = m_world.FindWithTag("Player");
     if (!body) return false;
     const Vector3 at = body->GetTransform().Position();
-    if (Horizontal(at, goal) <= reach) return true;
+    if (Horizontal(at, goal) <= reach) {
+        m_straight = false;
+        return true;
+    }
 
     const double now = m_world.GetTime().RealTime();
-    if (m_pathTime < 0 || now - m_pathTime > kReplanEvery) {
+    if (m_pathTime < 0 || (now - m_pathTime > kReplanEvery && !m_straight)) {
         m_pathTime = now;
         m_corners.clear();
         auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
@@ -1057,7 +1153,29 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue) {
     }
     while (!m_corners.empty() && Horizontal(at, m_corners.front()) < kCornerReached)
         m_corners.erase(m_corners.begin());
-    if (m_corners.empty()) return true;  // as near as the mesh goes
+    if (m_corners.empty()) {
+        // As near as the mesh goes; once, straight on from there (over a board laid across a
+        // gap after the mesh was made).
+        if (m_straight || Horizontal(at, goal) <= reach + 0.3f) return true;
+        m_straight = true;
+        m_corners = {goal};
+    }
+    // Held up (a closed door across the way): the door in front is opened, or a new path tried.
+    if (m_forward > 0.5f && now - m_movedTime > 1.0) {
+        if ((at - m_movedFrom).Magnitude() < 0.15f) {
+            auto* raycaster = m_world.FindObjectOfType<Interactions::InteractionRaycaster>();
+            auto* hovered = raycaster ? dynamic_cast<const Interactions::Interactable*>(
+                                            raycaster->HoveredInteractable())
+                                      : nullptr;
+            if (hovered && !hovered->IsOpened()) PressButton("UseTake", queue);
+            m_pathTime = -1;
+        }
+        m_movedTime = now;
+        m_movedFrom = at;
+    } else if (m_forward <= 0.5f) {
+        m_movedTime = now;
+        m_movedFrom = at;
+    }
 
     lantern::Camera* camera = lantern::Camera::Main(m_world);
     if (!camera) return false;

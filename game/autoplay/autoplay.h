@@ -79,6 +79,9 @@ private:
     void NextPhase();
     double PhaseTime() const;
 
+    /// Clicks the close button of a cross-promotion panel that shows (once it takes clicks);
+    /// true while one shows.
+    bool CloseAd(Queue& queue);
     void Click(const AutoplayStep& step, Queue& queue);
     void Choose(const AutoplayStep& step, Queue& queue);
     void Use(const AutoplayStep& step, Queue& queue);
@@ -90,6 +93,7 @@ private:
     void Code(const AutoplayStep& step, Queue& queue);
     void Climb(const AutoplayStep& step, Queue& queue);
     void Walk(const AutoplayStep& step, Queue& queue);
+    void View(const AutoplayStep& step, Queue& queue);
 
     /// The step's object: the one a hint plan gave, else the first active one of its name.
     lantern::GameObject* Target(const AutoplayStep& step) const;
@@ -107,8 +111,8 @@ private:
     bool LookTo(float yaw, float pitch, Queue& queue);
     void SetMove(float forward, Queue& queue);
     void PressButton(const std::string& name, Queue& queue);
-    /// Holds Space while the cursor is locked in play, so that the pointer reaches the UI (the
-    /// desktop game frees the cursor while it is held); true once the cursor is free.
+    /// Holds Space in play, so that the pointer reaches the UI (the desktop game frees the
+    /// cursor while it is held); true once the cursor is free.
     bool FreeCursor(Queue& queue);
     void LetCursorGo(Queue& queue);
     /// Moves the mouse to `at` and clicks the left button (down now, up next frame).
@@ -141,8 +145,13 @@ private:
     std::vector<Scheduled> m_later;  // events due in later frames
     float m_forward = 0;             // the move value in force
     bool m_spaceHeld = false;        // Space held to free the cursor
+    int m_lockedFrames = 0;          // frames the cursor stayed locked with Space held
+    bool m_adClosed = false;         // an ad's close button was clicked (Space to let go)
     std::vector<lantern::Vector3> m_corners;
     double m_pathTime = -1;          // real time the path was planned
+    bool m_straight = false;         // walking straight on past the mesh's end
+    double m_movedTime = 0;          // real time of the last check that the body moves
+    lantern::Vector3 m_movedFrom;    // where it stood then
     float m_degreesPerPixel = 0.2f;  // the default look sensitivity's turn per mouse pixel
     int m_count = 0;                 // take: slots with the item when the step began
     std::string m_itemId;            // take: the item's id

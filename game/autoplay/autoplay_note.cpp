@@ -41,10 +41,11 @@ bool AutoplayNote::Steps(std::vector<AutoplayStep>& out, std::string& error) con
         if (a.action == "useItem") json["on"] = object->Name();
         if (a.action == "throw") json["at"] = object->Name();
         const std::pair<const char*, const std::string*> texts[] = {
-            {"with", &a.with}, {"into", &a.into}, {"option", &a.option},
+            {"with", &a.with}, {"into", &a.into}, {"option", &a.option}, {"item", &a.item},
             {"keys", &a.keys}, {"ok", &a.ok},     {"del", &a.del}};
         for (const auto& [key, value] : texts) {
-            if (!value->empty()) json[key] = *value;
+            // An item-first step names its item in its first key.
+            if (!value->empty() && !(onItem && value == &a.item)) json[key] = *value;
         }
         if (a.useStandAt) json["standAt"] = {a.standAt.x, a.standAt.y, a.standAt.z};
         if (a.timeout > 0) json["timeout"] = a.timeout;

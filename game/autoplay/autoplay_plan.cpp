@@ -43,6 +43,7 @@ const std::vector<KindRow>& Kinds() {
          {"keys", "ok"}},
         {"climb", Kind::Climb, false, {}, {}},
         {"walk", Kind::Walk, false, {}, {}},
+        {"view", Kind::View, false, {{"item", &AutoplayStep::item}}, {}},
     };
     return rows;
 }
@@ -80,6 +81,8 @@ std::string AutoplayStep::Describe() const {
             return "climb " + quoted;
         case Kind::Walk:
             return "walk to " + (target.empty() ? std::string("a point") : quoted);
+        case Kind::View:
+            return "look at " + quoted + (item.empty() ? "" : " through " + item);
     }
     return quoted;
 }

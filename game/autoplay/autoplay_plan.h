@@ -13,7 +13,8 @@
 //       {"throw": "Brick", "at": "Glass Pane"},        // drag it out of the bar at the object
 //       {"code": "Wall Code", "keys": "Key {}", "ok": "Key OK", "del": "Key Del"},
 //       {"climb": "Ladder"},                           // up the ladder of that name
-//       {"walk": "Spawn Pad"}                          // walk to an object (or "standAt")
+//       {"walk": "Spawn Pad"},                         // walk to an object (or "standAt")
+//       {"view": "Sink Drain", "item": "Binoculars"}   // raise the item ("OpenItem"), look at it
 //     ]}
 //
 // Objects are named as in the scene (the first active object of that name); items by their
@@ -22,9 +23,11 @@
 // shows "into" (or, without it, neither of the two), "throw" when the object's collider is off
 // (it broke), "code" when the digits drawn by the sprite code's renderers are typed on the
 // keypad buttons ("keys" with {} for the digit) and "ok" is pressed, "climb" when the player's
-// feet are up at the top of the ladder's trigger. "standAt" (optional, [x, y, z]) is where to
-// stand; "timeout" is in seconds of game time (default 120). A "click" step with "optional":
-// true is skipped when its button has not shown within a second (a first-start panel).
+// feet are up at the top of the ladder's trigger (or down at its foot when it starts above its
+// middle), "view" when the object has stayed in the middle of the view for a second (through the
+// item raised with "OpenItem"; the right mouse button puts it down again). "standAt" (optional, [x,
+// y, z]) is where to stand; "timeout" is in seconds of game time (default 120). A "click" step with
+// "optional": true is skipped when its button has not shown within a second (a first-start panel).
 //
 // Two further keys: "then": "hints" goes on after the steps with the level's own hint steps
 // (autoplay_note.h), and "escape": "Win" ends the run as escaped when that object shows.
@@ -57,13 +60,14 @@ struct AutoplayStep {
         Throw,
         Code,
         Climb,
-        Walk
+        Walk,
+        View
     };
     Kind kind = Kind::Use;
     /// The object: the button, drop-down, interactable, item, lock ("on"), throw target
     /// ("at"), sprite code, ladder or walk goal, by name.
     std::string target;
-    /// The item id of select, useItem, throw and combine (its first item).
+    /// The item id of select, useItem, throw, combine (its first item) and view.
     std::string item;
     /// combine: the second item id ("with"); choose: the option ("option"); code: the keypad
     /// button name pattern ("keys").

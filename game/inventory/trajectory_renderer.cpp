@@ -46,14 +46,11 @@ bool TrajectoryRenderer::Draw(const lantern::Vector3& origin, const lantern::Vec
         const float t = static_cast<float>(i) * CALCULATION_PRECISION;
         const lantern::Vector3 p(origin.x + v.x * t, origin.y + v.y * t + 0.5f * g * t * t,
                                  origin.z + v.z * t);
-        // The ray spans the last two steps: a ray misses a surface that lies within a few
-        // centimetres of its start, so a surface just past the previous point is met by this
-        // ray's middle instead.
-        const lantern::Vector3 from = points[points.size() >= 2 ? points.size() - 2 : 0];
-        const lantern::Vector3 span = p - from;
+        const lantern::Vector3 step = p - points.back();
+        const lantern::Vector3 from = points.back();
         points.push_back(p);
         if (!physics) continue;
-        if (auto found = physics->Raycast(from, span.Normalized(), span.Magnitude())) {
+        if (auto found = physics->Raycast(from, step.Normalized(), step.Magnitude())) {
             hitPoint = found->point;
             hit = true;
             break;

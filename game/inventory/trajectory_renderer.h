@@ -13,9 +13,8 @@ namespace Ferrowin::Utility {
 
 /// Computes the ballistic arc of a body leaving a point with a given speed (no air drag, the
 /// physics gravity's vertical part) in steps of CALCULATION_PRECISION seconds, casting one ray
-/// per step (at most MAX_CALCULATION_COUNT − 1 rays, each from the point two steps back to the
-/// new one), and draws it on the line renderer of its own object up to the first point at or
-/// past a hit. Drawing
+/// per step between consecutive points (at most MAX_CALCULATION_COUNT − 1 rays), and draws it
+/// on the line renderer of its own object up to the first point at or past a hit. Drawing
 /// never changes the line's visibility (Show, Hide).
 class TrajectoryRenderer : public lantern::Component {
     LANTERN_CLASS(TrajectoryRenderer, lantern::Component)

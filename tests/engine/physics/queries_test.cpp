@@ -67,6 +67,31 @@ TEST(PhysicsQueries, RayHitsTheNearestColliderInItsMaskWithinItsLength) {
     }
 }
 
+TEST(PhysicsQueries, ARayThatStartsJustInFrontOfAFaceHitsItAndOneThatStartsInsideDoesNot) {
+    RayRow w;  // "Near" spans z 2.5 to 3.5
+    const LayerMask all = LayerMask::Everything();
+    for (float gap : {0.0f, 0.0005f, 0.002f, 0.01f, 0.03f, 0.06f, 0.5f}) {
+        SCOPED_TRACE(gap);
+        const Vector3 start(0.1f, 0.2f, 2.5f - gap);
+        const Vector3 direction = Vector3(0, -0.3f, 1).Normalized();
+        auto hit = w.physics->Raycast(start, direction, 1, all);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->GetGameObject().Name(), "Near");
+        EXPECT_NEAR(hit->point.z, 2.5f, 1e-3f);
+        EXPECT_NEAR(hit->distance, (hit->point - start).Magnitude(), 1e-4f);
+        auto all_hits = w.physics->RaycastAll(start, direction, 1, all);
+        ASSERT_EQ(all_hits.size(), 1u);
+        EXPECT_NEAR(all_hits[0].distance, hit->distance, 1e-4f);
+    }
+    // Inside the box, 1 cm and 40 cm past its near face: nothing, in either direction.
+    for (float depth : {0.01f, 0.4f}) {
+        SCOPED_TRACE(depth);
+        for (const Vector3& direction : {Vector3::Forward(), Vector3::Back()}) {
+            EXPECT_FALSE(w.physics->Raycast(Vector3(0, 0, 2.5f + depth), direction, 0.9f, all));
+        }
+    }
+}
+
 TEST(PhysicsQueries, RaycastAllListsEveryColliderOnceNearestFirst) {
     RayRow w;
     auto hits =

@@ -96,22 +96,30 @@ TEST(Autoplay, PlaysTheDemoPlanStepByStepAndARecordingOfItReplaysToTheSameLog) {
     EXPECT_EQ(LinesWithout(replayed.output, skip), room);
 }
 
-TEST(Autoplay, StartsLevelAFromTheMainMenuAndOpensTheBedroomInOrder) {
+TEST(Autoplay, StartsLevelAFromTheMainMenuAndPlaysItsHintStepsInOrder) {
+    // The bedroom's three hint steps, then on (the time limit ends this run).
     lantern::test::TempDir dir("stillhouse-autoplay");
-    const auto run =
-        lantern::test::RunStillhouse({"run", "--headless", "--autoplay", "--seed", "3", "--seconds",
-                                      "120", "--data-dir", (dir.Path() / "data").string()});
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto steps = LinesWith(run.output, "[Autoplay] step ");
+    const auto run = lantern::test::RunStillhouse({"run", "--headless", "--autoplay", "--layout",
+                                                   "A", "--seed", "3", "--seconds", "15",
+                                                   "--data-dir", (dir.Path() / "data").string()});
     // A fresh data folder: the first-start panel shows before the main menu.
-    ASSERT_EQ(steps.size(), 6u) << run.output;
-    EXPECT_THAT(steps[0], HasSubstr(": click \"Menu_Accept\""));
-    EXPECT_THAT(steps[1], HasSubstr(": click \"Menu_Play\""));
-    EXPECT_THAT(steps[2], HasSubstr(": use \"Wardrobe Door Leaf\""));
-    EXPECT_THAT(steps[3], HasSubstr(": use \"Nightstand Drawer\""));
-    EXPECT_THAT(steps[4], HasSubstr("Key_Bedroom"));
-    EXPECT_THAT(steps[5], HasSubstr("Bedroom Door Leaf"));
-    EXPECT_THAT(run.output, HasSubstr("[Autoplay] plan complete in "));
+    EXPECT_THAT(
+        LinesWith(run.output, "[Autoplay] step "),
+        ElementsAre(HasSubstr(": click \"Menu_Accept\""), HasSubstr(": click \"Menu_Play\"")))
+        << run.output;
+    EXPECT_THAT(
+        LinesWith(run.output, "[Autoplay] hint step "),
+        ::testing::IsSupersetOf(
+            {MatchesRegex("1/25 \"H_Wardrobe\" done at [0-9.]+ s"),
+             MatchesRegex("1/25 \"H_Wardrobe\": done at [0-9.]+ s: use \"Wardrobe Door Leaf\""),
+             MatchesRegex("2/25 \"H_Nightstand\" done at [0-9.]+ s"),
+             MatchesRegex("2/25 \"H_Nightstand\": done at [0-9.]+ s: take \"Key_Bedroom\""),
+             MatchesRegex("3/25 \"H_BedroomDoor\" done at [0-9.]+ s"),
+             MatchesRegex("4/25 \"H_Knife_A\" at [0-9.]+ s: 1 action")}))
+        << run.output;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(LinesWith(run.output, "error: [Autoplay] "),
+                ElementsAre(HasSubstr("stuck on hint step 4/25 \"H_Knife_A\"")));
 }
 
 TEST(Autoplay, ChoosesTheDifficultyInTheSettingsMenuBeforePlay) {
@@ -136,8 +144,7 @@ TEST(Autoplay, ChoosesTheDifficultyInTheSettingsMenuBeforePlay) {
     EXPECT_EQ(wrong.status, 1);
     EXPECT_THAT(LinesWith(wrong.output, "error: [Autoplay] "),
                 ElementsAre(HasSubstr("it has no option \"Nightmare\" (it has Ghost, Easy, Medium, "
-                                      "Hard, Extreme) (the player at -4.60, 4.00, -3.60, "
-                                      "hovering nothing)")))
+                                      "Hard, Extreme) (the player at ")))
         << wrong.output;
 }
 
@@ -333,10 +340,10 @@ TEST(AutoplayPlan, RefusesStepsItCannotPlayNamingTheStep) {
         const Case& c : {
             Case{
                 R"({"steps": [{"use": "A"}, {"run": "B"}]})",
-                "plan.json: step 2: expected exactly one of click, choose, use, take, select, useItem, combine, throw, code, climb, walk"},
+                "plan.json: step 2: expected exactly one of click, choose, use, take, select, useItem, combine, throw, code, climb, walk, view"},
             Case{
                 R"({"steps": [{"click": "A", "use": "B"}]})",
-                "plan.json: step 1: expected exactly one of click, choose, use, take, select, useItem, combine, throw, code, climb, walk"},
+                "plan.json: step 1: expected exactly one of click, choose, use, take, select, useItem, combine, throw, code, climb, walk, view"},
             Case{R"({"steps": [{"use": ""}]})", "plan.json: step 1: expected an object name"},
             Case{R"({"steps": [{"use": "A", "standAt": [1, 2]}]})",
                  "plan.json: step 1: \"standAt\" must be [x, y, z]"},

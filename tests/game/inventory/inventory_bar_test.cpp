@@ -6,6 +6,7 @@
 #include "game/inventory/dynamic_button.h"
 #include "game/inventory/inventory_message_controller.h"
 #include "game/inventory/trajectory_renderer.h"
+#include "game/player/player_types.h"
 
 #include "engine/input/input_event.h"
 #include "engine/physics/rigid_body.h"
@@ -242,6 +243,36 @@ TEST_F(InventoryBarTest, TheSavedSelectionIsSelectedAgainAfterAReload) {
     EXPECT_EQ(Bar().SelectedItemId(), "Stick");
     EXPECT_EQ(FrameColor(2), kSelected);
     EXPECT_EQ(FrameColor(0), kNormal);
+}
+
+TEST_F(InventoryBarTest, OnTouchTheKeysAndWheelDoNothingAndAFingerHeldAboveTheBarAimsAndThrows) {
+    Ferrowin::RegisterPlayerTypes();
+    app.SetTouchControls(true);  // the bar's input reads it as UseMobileInput
+    LoadBar(true, R"({"id": "input", "name": "Input", "components": [
+        {"type": "Ferrowin.PlayerControls.FP_Input"}]})",
+            R"(, "input": "input", "_throwTrajectory": "arc")");
+    Tap(Key::Alpha3);
+    Scroll(-1);
+    EXPECT_EQ(Bar().SelectedSlot(), 0);
+
+    int begins = 0;
+    Bar().OnBeginAiming.Add([&](lantern::PointerEventData&) { ++begins; });
+    Push(InputEvent::FingerDown(0, SlotAt(2)));  // the Stick
+    Frame();
+    EXPECT_EQ(Bar().SelectedSlot(), 2);
+    for (int i = 1; i <= 4; ++i) {
+        Push(InputEvent::FingerMove(
+            0, SlotAt(2) + (kAbove - SlotAt(2)) * (static_cast<float>(i) / 4.0f)));
+        Frame();
+    }
+    Run(1.2);
+    EXPECT_EQ(begins, 1);
+    EXPECT_TRUE(Get<lantern::LineRenderer>("Arc").IsEnabled());
+    Push(InputEvent::FingerUp(0, kAbove));
+    Frame();
+    EXPECT_THAT(Slots(), ElementsAre("Knife", "Whetstone", "", "Brick"));
+    EXPECT_NEAR(ItemOn("Stick1").ItemRigidBody()->Velocity().z, 6.0f, 0.2f);  // aimed powers
+    EXPECT_FALSE(Get<lantern::LineRenderer>("Arc").IsEnabled());
 }
 
 TEST_F(InventoryBarTest, OpenItemFiresTheUseEventOfTheSelectedItemsRowAndShowsItsButton) {

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(TrajectoryTest, TheArcStopsAtTheFirstSurfaceWhereverItsStepsFall) {
     // From (0, 2, 0) along +z at 10 m/s a step ends every 0.3 m: the face lies `gap` past the
-    // end of the tenth step (a ray that starts that close to a face does not see it).
+    // end of the tenth step (the next ray starts that close to the face and must still meet it).
     for (float gap : {0.001f, 0.01f, 0.1f, 0.2f}) {
         SCOPED_TRACE(gap);
         const float face = 10 * kStep * 10 + gap;

@@ -17,6 +17,7 @@
 #include "game/ads/ads_types.h"
 #include "game/ai/ai_types.h"
 #include "game/audio/audio_types.h"
+#include "game/autoplay/autoplay_note.h"
 #include "game/interactions/interactions_types.h"
 #include "game/inventory/inventory_types.h"
 #include "game/language/language_types.h"
@@ -44,6 +45,7 @@ inline void RegisterGameTypes() {
         Ferrowin::RegisterScriptingTypes();
         Ferrowin::RegisterAITypes();
         Ferrowin::RegisterInventoryTypes();
+        Ferrowin::Autoplay::RegisterAutoplayTypes();
         return true;
     }();
     (void)once;

@@ -247,6 +247,7 @@ TEST_F(LevelLayout,
     ASSERT_TRUE(Take("Brick"));
     Use("Wardrobe Door Leaf");
     EXPECT_EQ(NextStep(), 1);
+    EXPECT_TRUE(Use("Tap").IsOpened());
     const int shedCode = Named("Shed Code Sign")->GetComponent<GenerateSpriteCode>()->PinCode;
     const int safeCode = Named("Study Pictures")->GetComponent<GenerateSpriteCode>()->PinCode;
     ISaveSystem* save = Halvory::ServiceLocator::ServiceLocator::Get<ISaveSystem>();
@@ -266,6 +267,7 @@ TEST_F(LevelLayout,
     ASSERT_NE(Lying("Knife"), nullptr);
     EXPECT_EQ(Lying("Knife")->GetTransform().Parent()->GetGameObject().Name(), "Knife Place B");
     EXPECT_GE(Slot("Brick"), 0) << "the carried brick comes back into its slot";
+    EXPECT_FALSE(IsOpen("Tap")) << "play starts with the tap shut (the water's state is not saved)";
     // The codes of the saved game, on the shed and the pictures and in their locks.
     EXPECT_EQ(Named("Shed Code Sign")->GetComponent<GenerateSpriteCode>()->PinCode, shedCode);
     EXPECT_EQ(Named("Study Pictures")->GetComponent<GenerateSpriteCode>()->PinCode, safeCode);
