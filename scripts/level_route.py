@@ -127,6 +127,8 @@ def build(L):
         "ChainFall": ("The chain cut: it slides down the door to the floor.",
                       {"length": 0.7, "tracks": [{"path": "", "position": [[0, 0, 0, 0], [0.7, 0, -1.0, 0.1]]},
                                                  {"path": "", "rotation": [[0, 0, 0, 0], [0.7, 0, 0, 60]]}]}),
+        "HingeOpenBack": ("A hinged door swinging open by 100 degrees the other way about its hinge.",
+                          {"length": 1.0, "tracks": [{"path": "", "rotation": [[0, 0, 0, 0], [0.3, 0, -40, 0], [1.0, 0, -100, 0]]}]}),
         "TapTurn": ("The tap handle turned a quarter round.",
                     {"length": 0.3, "tracks": [{"path": "", "rotation": [[0, 0, 0, 0], [0.3, 0, 90, 0]]}]}),
         "KeypadPress": ("A keypad pressed in a little (its panel opens on the screen).",
@@ -255,15 +257,17 @@ def build(L):
         box("Side North", [0, 0.78, 0.39], [0.56, 0.22, 0.02], WOOD, collide=True),
         box("Side South", [0, 0.78, -0.39], [0.56, 0.22, 0.02], WOOD, collide=True),
         L.drawer("kitchenDrawer", "Kitchen Drawer", [-0.02, 0.78, 0], 90, size=(0.74, 0.2, 0.5))]})
-    # The broom closet against the west wall, its door facing the room (+x).
-    add({"id": "broomCloset", "name": "Broom Closet", "pos": [2.4, 0, -4.15], "children": [
-        box("Back", [-0.3, 1.0, 0], [0.04, 2.0, 0.9], WOOD, collide=True),
+    # The broom closet against the east wall between the counters and the fridge, out of the way
+    # from the hall to the back hall; its door faces the room (-x), hinged at its north end, and
+    # swings open to the north-west, out of the way of one reaching in.
+    add({"id": "broomCloset", "name": "Broom Closet", "pos": [7.55, 0, -1.9], "children": [
+        box("Back", [0.3, 1.0, 0], [0.04, 2.0, 0.9], WOOD, collide=True),
         box("Side North", [0, 1.0, 0.43], [0.64, 2.0, 0.04], WOOD, collide=True),
         box("Side South", [0, 1.0, -0.43], [0.64, 2.0, 0.04], WOOD, collide=True),
         box("Top", [0, 2.02, 0], [0.64, 0.04, 0.9], WOOD, collide=True),
-        box("Broom", [-0.18, 0.75, 0.25], [0.04, 1.5, 0.04], WOOD, rot=[0, 0, 6]),
-        box("Bucket", [-0.12, 0.15, -0.2], [0.28, 0.3, 0.28], METAL),
-        L.door("broomDoor", "Broom Closet Door", [0.32, 0.02, -0.43], -90, width=0.86, height=1.96,
+        box("Broom", [0.18, 0.75, -0.25], [0.04, 1.5, 0.04], WOOD, rot=[0, 0, -6]),
+        box("Bucket", [0.12, 0.15, 0.2], [0.28, 0.3, 0.28], METAL),
+        L.door("broomDoor", "Broom Closet Door", [-0.32, 0.02, 0.43], 90, width=0.86, height=1.96,
                material=WOOD, thick=0.04)]})
     # The pantry: a tall cupboard against the north wall with shelves, its door facing -z.
     shelves = [box(f"Shelf {i + 1}", [0, y, 0], [1.36, 0.03, 0.5], WOOD, collide=True)
@@ -342,7 +346,9 @@ def build(L):
         "Knife": (("kitchenDrawer", [0.1, -0.065, 0.02], [0, 70, 0]),
                   ("sideboardDrawer", [-0.3, -0.065, 0.0], [0, 100, 0]),
                   ("bathCabinet", [0.02, 0.387, -0.15], None)),
-        "Stick": (("broomCloset", [-0.1, 0.47, -0.15], UP),
+        # (near the closet's door: the nearest floor to it is then the kitchen's, not the yard's
+        # behind the wall)
+        "Stick": (("broomCloset", [-0.15, 0.47, 0.1], UP),
                   (None, [-7.65, 0.47, -1.4], UP),
                   (None, [-7.7, 0.47, 5.7], UP)),
         "Brick": ((None, [3.2, 0.08, 7.0], [0, 25, 0]),
@@ -577,7 +583,7 @@ def build(L):
         L.door("safeDoor", "Safe Door", [0.22, 0.04, -0.46], -90, width=0.92, height=0.72, material=METAL,
                thick=0.05, lock={"_lockedAtStart": True, "_requiredInteractionsToUnlock": [{"Target": "safeLockLatch"}]},
                messages=[("", "Level_SafeLocked")]),
-        item("shovelHead", "ShovelHead", (-0.02, 0.065, 0), rot=(0, 0, 0), step="safe"))})
+        item("shovelHead", "ShovelHead", (0.08, 0.065, 0), rot=(0, 0, 0), step="safe"))})
 
     # ============================================================================================
     section("winter garden: the planter; the shovel digs out the front door key")

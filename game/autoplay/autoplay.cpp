@@ -1134,7 +1134,30 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue) {
     lantern::GameObject* body = m_world.FindWithTag("Player");
     if (!body) return false;
     const Vector3 at = body->GetTransform().Position();
-    if (Horizontal(at, goal) <= reach) {
+    auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
+    const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
+    // The floor the goal stands on: the mesh below it, not a floor above (the corridor over a
+    // closet, the attic over the hatch it opens).
+    if (!m_floorKnown || (m_floorFor - goal).Magnitude() > 0.01f) {
+        m_floorFor = goal;
+        m_floor = goal;
+        m_floorKnown = true;
+        bool found = false;
+        for (float drop = 0; mesh && drop <= 3 && !found; drop += 1) {
+            for (float radius : {0.6f, 1.5f}) {
+                const auto p = mesh->SamplePosition(goal - Vector3{0, drop, 0}, radius);
+                if (p && p->y <= goal.y + 0.05f) {
+                    m_floor = *p;
+                    found = true;
+                    break;
+                }
+            }
+        }
+    }
+    auto* capsule = body->GetComponent<lantern::CharacterController>();
+    const float feet = capsule ? capsule->GetBounds().Min().y : at.y - 1.0f;
+    const bool sameFloor = std::abs(feet - m_floor.y) < 1.2f || m_floor.y > goal.y - 0.01f;
+    if (Horizontal(at, goal) <= reach && sameFloor) {
         m_straight = false;
         return true;
     }
@@ -1143,10 +1166,8 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue) {
     if (m_pathTime < 0 || (now - m_pathTime > kReplanEvery && !m_straight)) {
         m_pathTime = now;
         m_corners.clear();
-        auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
-        const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
         if (mesh) {
-            const lantern::NavMeshPath path = mesh->CalculatePath(at, goal);
+            const lantern::NavMeshPath path = mesh->CalculatePath(at, m_floor, 0.6f);
             if (path.status != lantern::NavPathStatus::Invalid) m_corners = path.corners;
         }
         if (m_corners.empty()) m_corners = {goal};  // no mesh: straight at it
@@ -1167,7 +1188,14 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue) {
             auto* hovered = raycaster ? dynamic_cast<const Interactions::Interactable*>(
                                             raycaster->HoveredInteractable())
                                       : nullptr;
-            if (hovered && !hovered->IsOpened()) PressButton("UseTake", queue);
+            if (hovered && !hovered->IsOpened()) {
+                PressButton("UseTake", queue);
+            } else {
+                // Caught on a corner (the body is wider than the mesh's walker): a side step,
+                // the other way each time.
+                m_strafeSide = m_strafeSide > 0 ? -1.0f : 1.0f;
+                m_strafeUntil = now + 0.5;
+            }
             m_pathTime = -1;
         }
         m_movedTime = now;
@@ -1185,6 +1213,7 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue) {
     const float error = std::abs(
         lantern::Mathf::DeltaAngle(Yaw(camera->GetTransform().Forward()), Yaw(next - eye)));
     SetMove(error < 20 ? 1.0f : error < 50 ? 0.3f : 0.0f, queue);
+    SetAxis("Horizontal", now < m_strafeUntil ? m_strafeSide : 0.0f, m_strafe, queue);
     return false;
 }
 
@@ -1212,25 +1241,28 @@ bool AutoplayInput::LookTo(float yaw, float pitch, Queue& queue) {
 }
 
 void AutoplayInput::SetMove(float forward, Queue& queue) {
-    if (forward == m_forward) return;
+    SetAxis("Vertical", forward, m_forward, queue);
+    if (forward == 0) SetAxis("Horizontal", 0, m_strafe, queue);
+}
+
+void AutoplayInput::SetAxis(const std::string& name, float value, float& held, Queue& queue) {
+    if (value == held) return;
     auto* input = lantern::InputSystem::Of(m_world);
-    const lantern::AxisBinding* axis = input ? input->Map().FindAxis("Vertical") : nullptr;
+    const lantern::AxisBinding* axis = input ? input->Map().FindAxis(name) : nullptr;
     if (!axis) return;
     // The game pad's stick where the axis has one (it holds any value), else the keys.
     for (const lantern::AxisSource& source : axis->sources) {
         if (source.kind == lantern::AxisSourceKind::Gamepad) {
-            queue.push_back(InputEvent::Gamepad(source.gamepadAxis, forward));
-            m_forward = forward;
+            queue.push_back(InputEvent::Gamepad(source.gamepadAxis, value));
+            held = value;
             return;
         }
     }
     for (const lantern::AxisSource& source : axis->sources) {
         if (source.kind == lantern::AxisSourceKind::Keys && source.positive != lantern::Key::None) {
-            if (forward > 0.5f && m_forward <= 0.5f)
-                queue.push_back(InputEvent::KeyDown(source.positive));
-            if (forward <= 0.5f && m_forward > 0.5f)
-                queue.push_back(InputEvent::KeyUp(source.positive));
-            m_forward = forward;
+            if (value > 0.5f && held <= 0.5f) queue.push_back(InputEvent::KeyDown(source.positive));
+            if (value <= 0.5f && held > 0.5f) queue.push_back(InputEvent::KeyUp(source.positive));
+            held = value;
             return;
         }
     }

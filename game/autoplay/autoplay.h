@@ -109,7 +109,11 @@ private:
     bool LookAt(const lantern::Vector3& point, Queue& queue, bool levelPitch = false);
     /// Turns the view to a yaw and pitch (degrees); true when there.
     bool LookTo(float yaw, float pitch, Queue& queue);
+    /// The "Vertical" axis (forward is positive); at 0 the side step stops too.
     void SetMove(float forward, Queue& queue);
+    /// Holds axis `name` at `value` through its game-pad stick (or its keys); `held` is the
+    /// value in force.
+    void SetAxis(const std::string& name, float value, float& held, Queue& queue);
     void PressButton(const std::string& name, Queue& queue);
     /// Holds Space in play, so that the pointer reaches the UI (the desktop game frees the
     /// cursor while it is held); true once the cursor is free.
@@ -144,12 +148,18 @@ private:
     int m_presses = 0;               // presses in this step
     std::vector<Scheduled> m_later;  // events due in later frames
     float m_forward = 0;             // the move value in force
+    float m_strafe = 0;              // the side step value in force
+    float m_strafeSide = 1;          // the way the last side step went
+    double m_strafeUntil = 0;        // real time the side step ends
     bool m_spaceHeld = false;        // Space held to free the cursor
     int m_lockedFrames = 0;          // frames the cursor stayed locked with Space held
     bool m_adClosed = false;         // an ad's close button was clicked (Space to let go)
     std::vector<lantern::Vector3> m_corners;
     double m_pathTime = -1;          // real time the path was planned
     bool m_straight = false;         // walking straight on past the mesh's end
+    bool m_floorKnown = false;       // m_floor is the floor below m_floorFor
+    lantern::Vector3 m_floorFor;     // the last walk goal
+    lantern::Vector3 m_floor;        // the mesh point below it
     double m_movedTime = 0;          // real time of the last check that the body moves
     lantern::Vector3 m_movedFrom;    // where it stood then
     float m_degreesPerPixel = 0.2f;  // the default look sensitivity's turn per mouse pixel

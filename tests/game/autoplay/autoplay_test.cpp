@@ -96,30 +96,43 @@ TEST(Autoplay, PlaysTheDemoPlanStepByStepAndARecordingOfItReplaysToTheSameLog) {
     EXPECT_EQ(LinesWithout(replayed.output, skip), room);
 }
 
-TEST(Autoplay, StartsLevelAFromTheMainMenuAndPlaysItsHintStepsInOrder) {
-    // The bedroom's three hint steps, then on (the time limit ends this run).
-    lantern::test::TempDir dir("stillhouse-autoplay");
-    const auto run = lantern::test::RunStillhouse({"run", "--headless", "--autoplay", "--layout",
-                                                   "A", "--seed", "3", "--seconds", "15",
-                                                   "--data-dir", (dir.Path() / "data").string()});
-    // A fresh data folder: the first-start panel shows before the main menu.
-    EXPECT_THAT(
-        LinesWith(run.output, "[Autoplay] step "),
-        ElementsAre(HasSubstr(": click \"Menu_Accept\""), HasSubstr(": click \"Menu_Play\"")))
-        << run.output;
-    EXPECT_THAT(
-        LinesWith(run.output, "[Autoplay] hint step "),
-        ::testing::IsSupersetOf(
-            {MatchesRegex("1/25 \"H_Wardrobe\" done at [0-9.]+ s"),
-             MatchesRegex("1/25 \"H_Wardrobe\": done at [0-9.]+ s: use \"Wardrobe Door Leaf\""),
-             MatchesRegex("2/25 \"H_Nightstand\" done at [0-9.]+ s"),
-             MatchesRegex("2/25 \"H_Nightstand\": done at [0-9.]+ s: take \"Key_Bedroom\""),
-             MatchesRegex("3/25 \"H_BedroomDoor\" done at [0-9.]+ s"),
-             MatchesRegex("4/25 \"H_Knife_A\" at [0-9.]+ s: 1 action")}))
-        << run.output;
-    EXPECT_EQ(run.status, 1);
-    EXPECT_THAT(LinesWith(run.output, "error: [Autoplay] "),
-                ElementsAre(HasSubstr("stuck on hint step 4/25 \"H_Knife_A\"")));
+TEST(Autoplay, StartsLevelAFromTheMainMenuAndPlaysItsHintStepsInOrderInEveryLayout) {
+    // Each layout at "Medium": the bedroom's three hint steps, then the layout's own knife (the
+    // time limit ends the run there: as far as the run gets through the level yet).
+    for (const char* layout : {"A", "B", "C"}) {
+        SCOPED_TRACE(layout);
+        lantern::test::TempDir dir("stillhouse-autoplay");
+        const auto run = lantern::test::RunStillhouse(
+            {"run", "--headless", "--autoplay", "--layout", layout, "--difficulty", "Medium",
+             "--seed", "3", "--seconds", "16", "--data-dir", (dir.Path() / "data").string()});
+        // A fresh data folder: the first-start panel shows before the main menu; Medium is
+        // the drop-down's choice already, so choosing it takes no click on it.
+        EXPECT_THAT(
+            LinesWith(run.output, "[Autoplay] step "),
+            ElementsAre(HasSubstr(": click \"Menu_Accept\""),
+                        HasSubstr(": click \"Menu_Settings\""),
+                        HasSubstr(": choose \"Medium\" in \"Difficulty\""),
+                        HasSubstr(": click \"Menu_Back\""), HasSubstr(": click \"Menu_Play\"")))
+            << run.output;
+        const std::string knife =
+            std::string("4/25 \"H_Knife_") + layout + "\" at [0-9.]+ s: 1 action";
+        EXPECT_THAT(
+            LinesWith(run.output, "[Autoplay] hint step "),
+            ::testing::IsSupersetOf(
+                {MatchesRegex("1/25 \"H_Wardrobe\" done at [0-9.]+ s"),
+                 MatchesRegex("1/25 \"H_Wardrobe\": done at [0-9.]+ s: use \"Wardrobe Door Leaf\""),
+                 MatchesRegex("2/25 \"H_Nightstand\" done at [0-9.]+ s"),
+                 MatchesRegex("2/25 \"H_Nightstand\": done at [0-9.]+ s: take \"Key_Bedroom\""),
+                 MatchesRegex("3/25 \"H_BedroomDoor\" done at [0-9.]+ s"),
+                 MatchesRegex("3/25 \"H_BedroomDoor\": done at [0-9.]+ s: use Key_Bedroom on "
+                              "\"Bedroom Door Leaf\""),
+                 MatchesRegex(knife)}))
+            << run.output;
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(
+            LinesWith(run.output, "error: [Autoplay] "),
+            ElementsAre(HasSubstr(std::string("stuck on hint step 4/25 \"H_Knife_") + layout)));
+    }
 }
 
 TEST(Autoplay, ChoosesTheDifficultyInTheSettingsMenuBeforePlay) {
