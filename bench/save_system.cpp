@@ -1,14 +1,26 @@
-// Cost of the save system on the placeholder level (content/scenes/Level_A.json), with the
-// services started by its bootstrapper and the save file in a temporary folder:
+// Cost of the save system on the level (content/scenes/Level_A.json, every game type registered
+// as the game does), with the services started by its bootstrapper and the save file in a
+// temporary folder:
 //   Save: SaveSystem::Save — the walks over every saveable component, encoding, and the
 //     atomic replacement of d.snap (write, flush to disk, rename, flush the folder).
 //   Load: SaveSystem::Load through the frame that performs it — the scene reload, reading
 //     d.snap, and applying it to every saveable component.
 
 #include "game/saving/save_system.h"
+#include "engine/demo/register_demo.h"
+#include "game/ads/ads_types.h"
+#include "game/ai/ai_types.h"
+#include "game/audio/audio_types.h"
+#include "game/autoplay/autoplay_note.h"
+#include "game/interactions/interactions_types.h"
+#include "game/inventory/inventory_types.h"
+#include "game/language/language_types.h"
+#include "game/player/player_types.h"
 #include "game/saving/saving_types.h"
+#include "game/scripting/scripting_types.h"
 #include "game/services/service_locator.h"
 #include "game/services/services_types.h"
+#include "game/ui/ui_types.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -19,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -32,8 +45,19 @@ using Halvory::ServiceLocator::ServiceLocator;
 struct Level {
     Level() {
         lantern::RegisterEngineTypes();
+        lantern::RegisterEngineDemo();
         Ferrowin::RegisterServicesTypes();
         Ferrowin::RegisterSavingTypes();
+        Ferrowin::RegisterLanguageTypes();
+        Ferrowin::RegisterAudioTypes();
+        Ferrowin::RegisterInteractionsTypes();
+        Ferrowin::RegisterPlayerTypes();
+        Ferrowin::RegisterUiTypes();
+        Ferrowin::RegisterAdsTypes();
+        Ferrowin::RegisterScriptingTypes();
+        Ferrowin::RegisterAITypes();
+        Ferrowin::RegisterInventoryTypes();
+        Ferrowin::Autoplay::RegisterAutoplayTypes();
         lantern::Log::SetSink([](lantern::LogLevel, std::string_view) {});
         char pattern[] = "/tmp/stillhouse-bench-XXXXXX";
         data = mkdtemp(pattern);
@@ -50,7 +74,14 @@ struct Level {
         std::filesystem::remove_all(data, ignored);
         lantern::Log::SetSink({});
     }
-    ISaveSystem& Saver() { return *ServiceLocator::Get<ISaveSystem>(); }
+    ISaveSystem& Saver() {
+        ISaveSystem* saver = ServiceLocator::Get<ISaveSystem>();
+        if (!saver) {
+            std::fprintf(stderr, "error: the level started no save system\n");
+            std::exit(1);
+        }
+        return *saver;
+    }
 
     std::filesystem::path data;
     lantern::Application app;
@@ -60,6 +91,9 @@ struct Level {
 void Save(benchmark::State& state) {
     Level level;
     for (auto _ : state) level.Saver().Save();
+    std::error_code ignored;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(
+        Ferrowin::SavingSystem::SaveSystem::SaveFilePath(), ignored));
 }
 BENCHMARK(Save)->Unit(benchmark::kMicrosecond);
 
