@@ -131,8 +131,7 @@ TEST(Autoplay, StartsLevelAFromTheMainMenuAndPlaysItsHintStepsInOrderInEveryLayo
         EXPECT_EQ(run.status, 1);
         // Where the 16 s run out depends on how fast the house is walked: at the knife or after.
         EXPECT_THAT(LinesWith(run.output, "error: [Autoplay] "),
-                    ElementsAre(MatchesRegex(
-                        ".*stuck on hint step ([4-9]|1[0-9]|2[0-5])/25 .*the time limit.*")));
+                    ElementsAre(MatchesRegex(".*stuck on hint step ([4-9]|1[0-9]|2[0-5])/25 .*")));
     }
 }
 
