@@ -1,14 +1,26 @@
-// Cost of the save system on the placeholder level (content/scenes/Level_A.json), with the
-// services started by its bootstrapper and the save file in a temporary folder:
+// Cost of the save system on the level (content/scenes/Level_A.json, every game type registered
+// as the game does), with the services started by its bootstrapper and the save file in a
+// temporary folder:
 //   Save: SaveSystem::Save — the walks over every saveable component, encoding, and the
 //     atomic replacement of d.snap (write, flush to disk, rename, flush the folder).
 //   Load: SaveSystem::Load through the frame that performs it — the scene reload, reading
 //     d.snap, and applying it to every saveable component.
 
 #include "game/saving/save_system.h"
+#include "engine/demo/register_demo.h"
+#include "game/ads/register_ads.h"
+#include "game/ai/register_ai.h"
+#include "game/audio/register_audio.h"
+#include "game/autoplay/register_autoplay.h"
+#include "game/interactions/register_interactions.h"
+#include "game/inventory/register_inventory.h"
+#include "game/language/register_language.h"
+#include "game/player/register_player.h"
 #include "game/saving/register_saving.h"
+#include "game/scripting/register_scripting.h"
 #include "game/services/register_services.h"
 #include "game/services/service_locator.h"
+#include "game/ui/register_ui.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -19,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -32,8 +45,19 @@ using Halvory::ServiceLocator::ServiceLocator;
 struct Level {
     Level() {
         lantern::RegisterEngine();
+        lantern::RegisterEngineDemo();
         Ferrowin::RegisterGameServices();
         Ferrowin::RegisterGameSaving();
+        Ferrowin::RegisterGameLanguage();
+        Ferrowin::RegisterGameAudio();
+        Ferrowin::RegisterGameInteractions();
+        Ferrowin::RegisterGamePlayer();
+        Ferrowin::RegisterGameUi();
+        Ferrowin::RegisterGameAds();
+        Ferrowin::RegisterGameScripting();
+        Ferrowin::RegisterGameAi();
+        Ferrowin::RegisterGameInventory();
+        Ferrowin::RegisterGameAutoplay();
         lantern::Log::SetSink([](lantern::LogLevel, std::string_view) {});
         char pattern[] = "/tmp/stillhouse-bench-XXXXXX";
         data = mkdtemp(pattern);
@@ -50,7 +74,14 @@ struct Level {
         std::filesystem::remove_all(data, ignored);
         lantern::Log::SetSink({});
     }
-    ISaveSystem& Saver() { return *ServiceLocator::Get<ISaveSystem>(); }
+    ISaveSystem& Saver() {
+        ISaveSystem* saver = ServiceLocator::Get<ISaveSystem>();
+        if (!saver) {
+            std::fprintf(stderr, "error: the level started no save system\n");
+            std::exit(1);
+        }
+        return *saver;
+    }
 
     std::filesystem::path data;
     lantern::Application app;
@@ -60,6 +91,9 @@ struct Level {
 void Save(benchmark::State& state) {
     Level level;
     for (auto _ : state) level.Saver().Save();
+    std::error_code ignored;
+    state.counters["bytes"] = static_cast<double>(
+        std::filesystem::file_size(Ferrowin::SavingSystem::SaveSystem::SaveFilePath(), ignored));
 }
 BENCHMARK(Save)->Unit(benchmark::kMicrosecond);
 

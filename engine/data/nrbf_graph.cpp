@@ -154,6 +154,52 @@ DecodedChar DecodeChar(std::span<const std::uint8_t> bytes) {
     return decoded;
 }
 
+std::size_t EncodeCharsAt(std::span<const std::uint16_t> units, std::uint8_t (&out)[4],
+                          std::size_t& taken) {
+    taken = 1;
+    const std::uint16_t unit = units[0];
+    if (unit >= 0xD800 && unit <= 0xDBFF && units.size() > 1 && units[1] >= 0xDC00 &&
+        units[1] <= 0xDFFF) {
+        taken = 2;
+        const std::uint32_t point = 0x10000 + ((unit - 0xD800u) << 10) + (units[1] - 0xDC00u);
+        out[0] = static_cast<std::uint8_t>(0xF0 | (point >> 18));
+        out[1] = static_cast<std::uint8_t>(0x80 | ((point >> 12) & 0x3F));
+        out[2] = static_cast<std::uint8_t>(0x80 | ((point >> 6) & 0x3F));
+        out[3] = static_cast<std::uint8_t>(0x80 | (point & 0x3F));
+        return 4;
+    }
+    std::uint8_t three[3];
+    const std::size_t size = EncodeChar(unit, three);
+    std::memcpy(out, three, size);
+    return size;
+}
+
+DecodedChars DecodeCharsAt(std::span<const std::uint8_t> bytes) {
+    DecodedChars decoded;
+    if (bytes.empty() || bytes[0] < 0xF0 || bytes[0] > 0xF4) {
+        const DecodedChar one = DecodeChar(bytes);
+        decoded.units[0] = one.unit;
+        decoded.count = 1;
+        decoded.size = one.size;
+        return decoded;
+    }
+    std::uint32_t point = bytes[0] & 0x07u;
+    for (std::size_t i = 1; i < 4; ++i) {
+        if (i >= bytes.size()) {
+            decoded.size = 4;  // ends inside it
+            return decoded;
+        }
+        if ((bytes[i] & 0xC0) != 0x80) return decoded;
+        point = (point << 6) | (bytes[i] & 0x3Fu);
+    }
+    if (point < 0x10000 || point > 0x10FFFF) return decoded;
+    decoded.units[0] = static_cast<std::uint16_t>(0xD800 + ((point - 0x10000) >> 10));
+    decoded.units[1] = static_cast<std::uint16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+    decoded.count = 2;
+    decoded.size = 4;
+    return decoded;
+}
+
 int ClassShape::Find(std::string_view member) const {
     for (std::size_t i = 0; i < memberNames.size(); ++i) {
         if (memberNames[i] == member) return static_cast<int>(i);

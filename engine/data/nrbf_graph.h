@@ -196,6 +196,21 @@ struct DecodedChar {
 };
 DecodedChar DecodeChar(std::span<const std::uint8_t> bytes);
 
+/// The elements of a Char array are stored as the UTF-8 form of the whole run of UTF-16 code
+/// units, so a surrogate pair is one four-byte sequence (two elements); a lone surrogate is
+/// U+FFFD. EncodeCharsAt writes the element at `units[0]` (with the one after it when they are
+/// a pair) and returns the bytes used; `taken` is the elements it covered (1 or 2).
+std::size_t EncodeCharsAt(std::span<const std::uint16_t> units, std::uint8_t (&out)[4],
+                          std::size_t& taken);
+/// The element (or the surrogate pair) at the start of `bytes`, as DecodeChar; a four-byte
+/// sequence gives two units.
+struct DecodedChars {
+    std::uint16_t units[2] = {0, 0};
+    std::size_t count = 0;  ///< units given: 1, or 2 for a pair
+    std::size_t size = 0;   ///< as DecodedChar::size
+};
+DecodedChars DecodeCharsAt(std::span<const std::uint8_t> bytes);
+
 /// `name` without its assembly qualifiers, in its generic arguments too:
 /// "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, ...]][]" gives
 /// "System.Collections.Generic.List`1[System.Int32][]". A name that does not parse is returned

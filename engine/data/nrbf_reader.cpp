@@ -170,6 +170,21 @@ private:
         return decoded.unit;
     }
 
+    // The elements of a Char array: a four-byte sequence is a surrogate pair, two elements.
+    void ReadChars(std::int32_t length) {
+        for (std::int32_t filled = 0; filled < length;) {
+            const std::size_t at = m_pos;
+            const DecodedChars decoded = DecodeCharsAt(m_bytes.subspan(m_pos));
+            if (decoded.size == 0 || decoded.count > static_cast<std::size_t>(length - filled))
+                Fail("bad Char at byte {0}", at);
+            Need(decoded.size);
+            m_pos += decoded.size;
+            for (std::size_t i = 0; i < decoded.count; ++i)
+                m_graph.bits.push_back(decoded.units[i]);
+            filled += static_cast<std::int32_t>(decoded.count);
+        }
+    }
+
     // One primitive's bits, stored without a record header.
     std::uint64_t PrimitiveBits(PrimitiveType type) {
         switch (type) {
@@ -539,9 +554,13 @@ private:
             m_graph.types[typeIndex] = std::move(elementType);
             Need(static_cast<std::size_t>(length) * MinimumSize(primitive));
             const auto first = static_cast<std::uint32_t>(m_graph.bits.size());
-            for (std::int32_t i = 0; i < length; ++i) {
-                const std::uint64_t bits = PrimitiveBits(primitive);
-                m_graph.bits.push_back(bits);
+            if (primitive == PrimitiveType::Char) {
+                ReadChars(length);
+            } else {
+                for (std::int32_t i = 0; i < length; ++i) {
+                    const std::uint64_t bits = PrimitiveBits(primitive);
+                    m_graph.bits.push_back(bits);
+                }
             }
             Object& array = m_graph.objects[index];
             array.kind = ObjectKind::PrimitiveArray;

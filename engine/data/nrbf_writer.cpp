@@ -61,6 +61,17 @@ private:
         Put(bytes, EncodeChar(unit, bytes));
     }
 
+    // The elements of a Char array: surrogate pairs as one sequence.
+    void Chars(std::span<const std::uint64_t> bits) {
+        std::vector<std::uint16_t> units(bits.begin(), bits.end());
+        for (std::size_t at = 0; at < units.size();) {
+            std::uint8_t bytes[4];
+            std::size_t taken = 0;
+            Put(bytes, EncodeCharsAt(std::span(units).subspan(at), bytes, taken));
+            at += taken;
+        }
+    }
+
     void PrimitiveBits(PrimitiveType type, std::uint64_t bits) {
         switch (type) {
             case PrimitiveType::Boolean:
@@ -144,7 +155,11 @@ private:
                 I32(id);
                 I32(object.length);
                 U8(static_cast<std::uint8_t>(type));
-                for (std::uint64_t bits : m_graph.Bits(object)) PrimitiveBits(type, bits);
+                if (type == PrimitiveType::Char) {
+                    Chars(m_graph.Bits(object));
+                } else {
+                    for (std::uint64_t bits : m_graph.Bits(object)) PrimitiveBits(type, bits);
+                }
                 return;
             }
             case ObjectKind::Array:

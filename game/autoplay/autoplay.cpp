@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/selectable.h"
 #include "game/ads/ads_custom_unit.h"
+#include "game/ai/ai_logic.h"
 #include "game/autoplay/autoplay_note.h"
 #include "game/interactions/breakable_interaction.h"
 #include "game/interactions/hover_highlight.h"
@@ -187,8 +189,12 @@ bool Broken(lantern::GameObject* target) {
 }  // namespace
 
 AutoplayInput::AutoplayInput(lantern::World& world, AutoplayPlan plan, double limit,
-                             AutoplayResult& result)
-    : m_world(world), m_result(result), m_plan(std::move(plan)), m_limit(limit) {
+                             AutoplayResult& result, bool careless)
+    : m_world(world),
+      m_result(result),
+      m_plan(std::move(plan)),
+      m_limit(limit),
+      m_careless(careless) {
     Report();
 }
 
@@ -414,6 +420,10 @@ void AutoplayInput::Poll(double realTime, Queue& queue) {
         if (m_stepStart >= 0) m_stepStart += m_world.GetTime().UnscaledDeltaTime();
         return;
     }
+    if (!m_careless && Flee(queue)) {
+        if (m_stepStart >= 0) m_stepStart += m_world.GetTime().UnscaledDeltaTime();
+        return;
+    }
     if (m_step >= m_plan.steps.size()) {
         SetMove(0, queue);
         if (m_plan.followHints) PlanHint();
@@ -503,6 +513,62 @@ bool AutoplayInput::CloseAd(Queue& queue) {
         m_nextAction = now + kPressEvery;
         m_adClosed = true;
     }
+    return true;
+}
+
+bool AutoplayInput::Flee(Queue& queue) {
+    auto* host = m_world.FindObjectOfType<AILogic>();
+    lantern::GameObject* body = m_world.FindWithTag("Player");
+    if (!host || !body) return false;
+    // What a player perceives: the chase music (a source playing the "suspense" clip), or the
+    // Host close by in plain sight.
+    bool heard = false;
+    for (const auto* source : m_world.FindObjectsOfType<lantern::AudioSource>()) {
+        heard = heard || (source->clip && source->clip->Name() == "suspense" &&
+                          source->IsPlaying() && source->volume > 0.05f);
+    }
+    const Vector3 at = body->GetTransform().Position();
+    const Vector3 him = host->GetTransform().Position();
+    const bool seen =
+        (him - at).Magnitude() < 5 && InSight(host->GetGameObject(), him + Vector3{0, 1.2f, 0});
+    if (!heard && !seen) {
+        if (m_fleeing) {
+            m_fleeing = false;
+            SetMove(0, queue);
+            PressButtonHeld("Run", false, queue);
+            m_corners.clear();
+            m_pathTime = -1;
+            lantern::Log::Info("[Autoplay] the Host has lost the player at {0:.2f} s; back to {1}",
+                               m_world.GetTime().GameTime(), m_result.step);
+        }
+        return false;
+    }
+    const double now = m_world.GetTime().RealTime();
+    if (!m_fleeing) {
+        m_fleeing = true;
+        m_refuge = nullptr;
+        LetCursorGo(queue);
+        lantern::Log::Info("[Autoplay] the Host is after the player at {0:.2f} s: running",
+                           m_world.GetTime().GameTime());
+    }
+    // The Host's waypoint farthest from him on the player's side, chosen anew now and then.
+    if (!m_refuge || now - m_refugeTime > 3) {
+        float best = -1e9f;
+        for (const auto& point : host->wayPoints) {
+            if (!point) continue;
+            const Vector3 p = point->Position();
+            if (std::abs(p.y - at.y) > 2.5f) continue;  // the same floor
+            const float score = (p - him).Magnitude() - 0.5f * (p - at).Magnitude();
+            if (score > best) {
+                best = score;
+                m_refuge = &point->GetGameObject();
+            }
+        }
+        m_refugeTime = now;
+        m_pathTime = -1;
+    }
+    PressButtonHeld("Run", true, queue);
+    if (m_refuge) WalkTo(m_refuge->GetTransform().Position(), kCornerReached, queue);
     return true;
 }
 
@@ -889,7 +955,11 @@ void AutoplayInput::Throw(const AutoplayStep& step, Queue& queue) {
             return;
         }
         case 1: {  // near enough (or in sight, not too far), turned to the target (above it by
-                   // the lift found so far)
+                   // the lift found so far); back to taking it if it left the bar
+            if (!SlotOf(m_world, step.item)) {
+                m_phase = 0;
+                return;
+            }
             const Vector3 eye = camera->GetTransform().Position();
             const bool fromHere =
                 !step.standAt && Horizontal(eye, aim) < kThrowFar && InSight(*target, aim);
@@ -908,12 +978,18 @@ void AutoplayInput::Throw(const AutoplayStep& step, Queue& queue) {
             InventorySystem::ItemUI* slot = SlotOf(m_world, step.item);
             Vector2 from;
             if (!slot || !ScreenMiddle(slot->GetGameObject(), from)) {
-                GiveUp("the slot of " + step.item + " is not on the screen");
+                std::string shown;
+                for (const auto& s : bar->Items()) shown += (s ? s->ItemID() : "?") + " ";
+                GiveUp(
+                    fmt::format("the slot of {0} is not on the screen (its middle at {1:.0f}, "
+                                "{2:.0f}; the bar shows {3})",
+                                step.item, from.x, from.y, shown));
                 return;
             }
             auto* input = lantern::InputSystem::Of(m_world);
             const Vector2 screen = input ? input->ScreenSize() : Vector2{1920, 1080};
             const Vector2 out{from.x, std::min(screen.y * 0.6f, from.y + screen.y * 0.35f)};
+            m_dragFrom = from;
             queue.push_back(InputEvent::MousePosition(from));
             queue.push_back(InputEvent::KeyDown(lantern::MouseButtonKey(0)));
             for (int f = 1; f <= kDragFrames; ++f)
@@ -961,9 +1037,12 @@ void AutoplayInput::Throw(const AutoplayStep& step, Queue& queue) {
             m_liftDegrees += std::clamp(Pitch(aim - eye) - Pitch(end - eye), -12.0f, 12.0f);
             m_yawDegrees +=
                 std::clamp(lantern::Mathf::DeltaAngle(Yaw(end - eye), Yaw(aim - eye)), -8.0f, 8.0f);
+            // Back over its own place in the bar (the slot itself follows the pointer while it
+            // is dragged: its cell stays).
             InventorySystem::ItemUI* slot = SlotOf(m_world, step.item);
-            Vector2 back;
-            if (slot) ScreenMiddle(slot->GetGameObject(), back);
+            Vector2 back = m_dragFrom;
+            if (slot && slot->GetTransform().Parent())
+                ScreenMiddle(slot->GetTransform().Parent()->GetGameObject(), back);
             for (int f = 1; f <= kDragFrames; ++f) Later(f, InputEvent::MousePosition(back));
             Later(kDragFrames + 1, InputEvent::KeyUp(lantern::MouseButtonKey(0)));
             NextPhase();
@@ -1268,6 +1347,15 @@ void AutoplayInput::SetAxis(const std::string& name, float value, float& held, Q
     }
 }
 
+void AutoplayInput::PressButtonHeld(const std::string& name, bool down, Queue& queue) {
+    auto* input = lantern::InputSystem::Of(m_world);
+    const lantern::ButtonBinding* button = input ? input->Map().FindButton(name) : nullptr;
+    if (!button || button->keys.empty() || down == m_runHeld) return;
+    m_runHeld = down;
+    const lantern::Key key = button->keys.front();
+    queue.push_back(down ? InputEvent::KeyDown(key) : InputEvent::KeyUp(key));
+}
+
 void AutoplayInput::PressButton(const std::string& name, Queue& queue) {
     auto* input = lantern::InputSystem::Of(m_world);
     const lantern::ButtonBinding* button = input ? input->Map().FindButton(name) : nullptr;
@@ -1311,7 +1399,8 @@ bool AttachAutoplay(lantern::World& world, const std::filesystem::path& contentD
     }
     lantern::Log::Info("[Autoplay] Playing the {0} steps of {1} (time limit {2} s)",
                        plan.steps.size(), file.string(), limit);
-    input->AddSource(std::make_unique<AutoplayInput>(world, std::move(plan), limit, result));
+    input->AddSource(
+        std::make_unique<AutoplayInput>(world, std::move(plan), limit, result, options.careless));
     return true;
 }
 

@@ -50,7 +50,9 @@ public:
 
     /// `limit`: game seconds the whole run may take. `result` must outlive the source. When the
     /// run ends the application is asked to quit.
-    AutoplayInput(lantern::World& world, AutoplayPlan plan, double limit, AutoplayResult& result);
+    /// `careless`: the Host is ignored (never run from).
+    AutoplayInput(lantern::World& world, AutoplayPlan plan, double limit, AutoplayResult& result,
+                  bool careless = false);
 
     void Poll(double realTime, std::vector<lantern::InputEvent>& queue) override;
 
@@ -82,6 +84,9 @@ private:
     /// Clicks the close button of a cross-promotion panel that shows (once it takes clicks);
     /// true while one shows.
     bool CloseAd(Queue& queue);
+    /// While the Host is after the player (his chase music plays, or he is in sight close by):
+    /// runs, holding "Run", to the waypoint of his farthest from him; true while it does.
+    bool Flee(Queue& queue);
     void Click(const AutoplayStep& step, Queue& queue);
     void Choose(const AutoplayStep& step, Queue& queue);
     void Use(const AutoplayStep& step, Queue& queue);
@@ -115,6 +120,8 @@ private:
     /// value in force.
     void SetAxis(const std::string& name, float value, float& held, Queue& queue);
     void PressButton(const std::string& name, Queue& queue);
+    /// Holds the "Run" button's first key down (or lets it go).
+    void PressButtonHeld(const std::string& name, bool down, Queue& queue);
     /// Holds Space in play, so that the pointer reaches the UI (the desktop game frees the
     /// cursor while it is held); true once the cursor is free.
     bool FreeCursor(Queue& queue);
@@ -153,7 +160,12 @@ private:
     double m_strafeUntil = 0;        // real time the side step ends
     bool m_spaceHeld = false;        // Space held to free the cursor
     int m_lockedFrames = 0;          // frames the cursor stayed locked with Space held
-    bool m_adClosed = false;         // an ad's close button was clicked (Space to let go)
+    bool m_careless = false;         // the Host is ignored
+    bool m_fleeing = false;          // running from the Host
+    bool m_runHeld = false;          // "Run" held down
+    lantern::GameObject* m_refuge = nullptr;  // where to
+    double m_refugeTime = -1;                 // real time it was chosen
+    bool m_adClosed = false;                  // an ad's close button was clicked (Space to let go)
     std::vector<lantern::Vector3> m_corners;
     double m_pathTime = -1;          // real time the path was planned
     bool m_straight = false;         // walking straight on past the mesh's end
@@ -168,6 +180,7 @@ private:
     float m_liftDegrees = 0;         // throw: how far above the target the view aims
     float m_yawDegrees = 0;          // throw: how far beside it
     lantern::Vector3 m_lastArcEnd;   // throw: the previewed arc's end in the last frame
+    lantern::Vector2 m_dragFrom;     // throw: where the drag began (the slot's place)
     std::string m_code;              // code: the digits read
     std::size_t m_typed = 0;         // code: buttons clicked
 };

@@ -10,6 +10,12 @@
 #include "game/services/register_services.h"
 
 namespace Ferrowin {
+namespace {
+
+template <typename... E>
+struct ElementKinds {};
+
+}  // namespace
 
 void RegisterGameSaving() {
     using namespace SavingSystem;
@@ -31,10 +37,12 @@ void RegisterGameSaving() {
     add(lantern::TypeOf<SaveableVector2>());
     add(lantern::TypeOf<SaveableQuaternion>());
     add(lantern::TypeOf<SaveableString>());
-    add(lantern::TypeOf<SaveableArray<float>>());
-    add(lantern::TypeOf<SaveableArray<ItemState>>());
-    add(lantern::TypeOf<SaveableList<float>>());
-    add(lantern::TypeOf<SaveableList<ItemState>>());
+    // Arrays and lists of every stored kind.
+    [&]<typename... E>(ElementKinds<E...>) {
+        (add(lantern::TypeOf<SaveableArray<E>>()), ...);
+        (add(lantern::TypeOf<SaveableList<E>>()), ...);
+    }(ElementKinds<float, ItemState, bool, std::int32_t, std::int16_t, std::int64_t, std::uint32_t,
+                   std::uint64_t, double, char16_t, std::optional<std::string>>{});
     add(lantern::TypeOf<ISaveSystem>());
     add(lantern::TypeOf<SaveableComponent>());
     add(lantern::TypeOf<SaveableParameters>());

@@ -19,9 +19,12 @@ std::string ItemState::ToString() const {
 namespace Ferrowin::SavingSystem {
 
 const char* DatumKindName(const Datum& datum) {
-    static constexpr const char* kNames[] = {"null",   "Boolean",  "Int32",      "Int16",  "Int64",
-                                             "UInt32", "UInt64",   "Single",     "Double", "Char",
-                                             "String", "Single[]", "ItemState[]"};
+    static constexpr const char* kNames[] = {
+        "null",        "Boolean",   "Int32",   "Int16",   "Int64",   "UInt32",
+        "UInt64",      "Single",    "Double",  "Char",    "String",  "Single[]",
+        "ItemState[]", "Boolean[]", "Int32[]", "Int16[]", "Int64[]", "UInt32[]",
+        "UInt64[]",    "Double[]",  "Char[]",  "String[]"};
+    static_assert(std::size(kNames) == std::variant_size_v<Datum>);
     return kNames[datum.index()];
 }
 

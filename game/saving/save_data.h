@@ -33,16 +33,35 @@ struct ItemState {
 namespace Ferrowin::SavingSystem {
 
 /// A stored datum. Arrays are shared: a saveable array's value and its stored datum are the
-/// same object until the file is written (a change in place shows in the table).
-using FloatArray = std::shared_ptr<std::vector<float>>;
-using ItemStateArray = std::shared_ptr<std::vector<InventorySystem::ItemState>>;
-using Datum =
-    std::variant<std::monostate,  // none
-                 bool, std::int32_t, std::int16_t, std::int64_t, std::uint32_t, std::uint64_t,
-                 float, double, char16_t, std::string, FloatArray, ItemStateArray>;
+/// same object until the file is written (a change in place shows in the table). There is an
+/// array of every stored kind; the elements of a String[] may be none.
+template <typename E>
+using ArrayOf = std::shared_ptr<std::vector<E>>;
+using FloatArray = ArrayOf<float>;
+using ItemStateArray = ArrayOf<InventorySystem::ItemState>;
+using BooleanArray = ArrayOf<bool>;
+using Int32Array = ArrayOf<std::int32_t>;
+using Int16Array = ArrayOf<std::int16_t>;
+using Int64Array = ArrayOf<std::int64_t>;
+using UInt32Array = ArrayOf<std::uint32_t>;
+using UInt64Array = ArrayOf<std::uint64_t>;
+using DoubleArray = ArrayOf<double>;
+using CharArray = ArrayOf<char16_t>;
+using StringArray = ArrayOf<std::optional<std::string>>;
+using Datum = std::variant<std::monostate,  // none
+                           bool, std::int32_t, std::int16_t, std::int64_t, std::uint32_t,
+                           std::uint64_t, float, double, char16_t, std::string, FloatArray,
+                           ItemStateArray, BooleanArray, Int32Array, Int16Array, Int64Array,
+                           UInt32Array, UInt64Array, DoubleArray, CharArray, StringArray>;
 
-/// The kind names a datum is shown with ("Boolean", "Int32", ..., "Single[]", "ItemState[]");
-/// "null" for none.
+/// True for the array datums (ArrayOf<E>).
+template <typename T>
+inline constexpr bool kIsArray = false;
+template <typename E>
+inline constexpr bool kIsArray<std::shared_ptr<std::vector<E>>> = true;
+
+/// The kind names a datum is shown with ("Boolean", "Int32", ..., "Single[]", "ItemState[]",
+/// "Boolean[]", ..., "String[]"); "null" for none.
 const char* DatumKindName(const Datum& datum);
 
 /// One stored record: where the value was found (information only; none in a file that says so)

@@ -63,7 +63,8 @@ private:
 // Takes the graph as the game's table, refusing anything else.
 class TableReader {
 public:
-    explicit TableReader(const nrbf::Graph& graph) : m_graph(graph) {
+    TableReader(const nrbf::Graph& graph, std::size_t streamBytes)
+        : m_graph(graph), m_streamBytes(streamBytes) {
         m_shapes.reserve(graph.shapes.size());
         for (const nrbf::ClassShape& shape : graph.shapes) {
             ShapeInfo info;
@@ -264,38 +265,85 @@ private:
         }
         const nrbf::Object& object = Get(value);
         if (object.kind == ObjectKind::String) return std::string(m_graph.Text(object));
-        if (object.kind == ObjectKind::PrimitiveArray &&
-            m_graph.ElementType(object).primitive == PrimitiveType::Single) {
-            return Shared(m_floatArrays, value.object, [&] {
-                const std::span<const std::uint64_t> bits = m_graph.Bits(object);
-                auto floats = std::make_shared<std::vector<float>>(bits.size());
-                for (std::size_t i = 0; i < bits.size(); ++i) {
-                    (*floats)[i] = std::bit_cast<float>(static_cast<std::uint32_t>(bits[i]));
-                }
-                return floats;
-            });
+        if (object.kind == ObjectKind::PrimitiveArray) {
+            switch (m_graph.ElementType(object).primitive) {
+                case PrimitiveType::Boolean:
+                    return Shared(value.object, [&] { return Primitives<bool>(object); });
+                case PrimitiveType::Int32:
+                    return Shared(value.object, [&] { return Primitives<std::int32_t>(object); });
+                case PrimitiveType::Int16:
+                    return Shared(value.object, [&] { return Primitives<std::int16_t>(object); });
+                case PrimitiveType::Int64:
+                    return Shared(value.object, [&] { return Primitives<std::int64_t>(object); });
+                case PrimitiveType::UInt32:
+                    return Shared(value.object, [&] { return Primitives<std::uint32_t>(object); });
+                case PrimitiveType::UInt64:
+                    return Shared(value.object, [&] { return Primitives<std::uint64_t>(object); });
+                case PrimitiveType::Single:
+                    return Shared(value.object, [&] { return Primitives<float>(object); });
+                case PrimitiveType::Double:
+                    return Shared(value.object, [&] { return Primitives<double>(object); });
+                case PrimitiveType::Char:
+                    return Shared(value.object, [&] { return Primitives<char16_t>(object); });
+                default:
+                    break;
+            }
         }
         if (object.kind == ObjectKind::Array) {
             const nrbf::TypeRef& type = m_graph.ElementType(object);
             if ((type.binaryType == BinaryType::Class ||
                  type.binaryType == BinaryType::SystemClass) &&
                 nrbf::StripAssemblyNames(type.className) == kItemStateClass) {
-                return Shared(m_itemArrays, value.object,
-                              [&] { return ReadItemStates(object, owner); });
+                return Shared(value.object, [&] { return ReadItemStates(object, owner); });
             }
+            if (type.binaryType == BinaryType::String)
+                return Shared(value.object, [&] { return ReadStrings(object, owner); });
         }
         Refuse("unexpected datum in {0}: {1}", owner(), Describe(value));
     }
 
     // The array datum of object `index`: one shared array for an object that several records
     // refer to, made once.
-    template <typename Array, typename Make>
-    Array Shared(std::unordered_map<std::uint32_t, Array>& made, std::uint32_t index,
-                 const Make& make) {
+    template <typename Make>
+    Datum Shared(std::uint32_t index, const Make& make) {
         if (m_referrals[index] < 2) return make();
-        auto [it, added] = made.emplace(index, nullptr);
+        auto [it, added] = m_arrays.emplace(index, Datum());
         if (added) it->second = make();
         return it->second;
+    }
+
+    template <typename E>
+    ArrayOf<E> Primitives(const nrbf::Object& array) const {
+        const std::span<const std::uint64_t> bits = m_graph.Bits(array);
+        auto elements = std::make_shared<std::vector<E>>(bits.size());
+        for (std::size_t i = 0; i < bits.size(); ++i) {
+            (*elements)[i] = nrbf::Primitive{nrbf::detail::PrimitiveTypeOf<E>(), bits[i]}.As<E>();
+        }
+        return elements;
+    }
+
+    // Runs of nones are folded in the graph; unfolded, they may not make an array larger than
+    // the file could hold.
+    template <typename Owner>
+    StringArray ReadStrings(const nrbf::Object& array, const Owner& owner) {
+        if (static_cast<std::size_t>(array.length) > MaxArrayElements(m_streamBytes)) {
+            Refuse("the String[] in {0} has {1} elements, more than a save file holds", owner(),
+                   array.length);
+        }
+        auto texts = std::make_shared<std::vector<std::optional<std::string>>>();
+        texts->reserve(static_cast<std::size_t>(array.length));
+        for (const Value& element : m_graph.Values(array)) {
+            if (element.kind == Value::Kind::Null) {
+                texts->insert(texts->end(), static_cast<std::size_t>(element.nulls), std::nullopt);
+            } else if (element.kind == Value::Kind::Object &&
+                       Get(element).kind == ObjectKind::String) {
+                texts->emplace_back(std::string(m_graph.Text(Get(element))));
+            } else {
+                Refuse("unexpected element of the String[] in {0}: {1}", owner(),
+                       Describe(element));
+            }
+        }
+        return texts;
     }
 
     template <typename Owner>
@@ -326,8 +374,8 @@ private:
     const nrbf::Graph& m_graph;
     std::vector<ShapeInfo> m_shapes;        // per shape of the stream
     std::vector<std::uint8_t> m_referrals;  // per object: how many values refer to it (0, 1, 2+)
-    std::unordered_map<std::uint32_t, FloatArray> m_floatArrays;
-    std::unordered_map<std::uint32_t, ItemStateArray> m_itemArrays;
+    std::size_t m_streamBytes;
+    std::unordered_map<std::uint32_t, Datum> m_arrays;  // arrays several records hold, by object
 };
 
 }  // namespace
@@ -352,7 +400,7 @@ SaveReadResult ReadSaveFileInGeneral(std::span<const std::uint8_t> bytes) {
         return result;
     }
     try {
-        TableReader(stream.graph).Read(result.table);
+        TableReader(stream.graph, bytes.size()).Read(result.table);
     } catch (const Refusal& refusal) {
         result.status = SaveReadStatus::UnexpectedRoot;
         result.table.Clear();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,11 @@ inline constexpr std::string_view kPairClass =
     "System.Collections.Generic.KeyValuePair`2[System.String,Ferrowin.SavingSystem.SaveData]";
 inline constexpr std::string_view kComparerClass =
     "System.Collections.Generic.GenericEqualityComparer`1[System.String]";
+
+/// The most elements an array read from a stream of `streamBytes` may have. Elements take bytes
+/// each, except runs of nones, which the stream folds into one record: unfolded, they must not
+/// make a small file into a large table.
+inline std::size_t MaxArrayElements(std::size_t streamBytes) { return 1024 + 16 * streamBytes; }
 
 /// The bucket count of a new map after `count` insertions ("HashSize"); 0 while empty.
 std::int32_t HashSize(std::size_t count);

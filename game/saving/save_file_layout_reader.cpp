@@ -105,7 +105,7 @@ private:
 class LayoutReader {
 public:
     explicit LayoutReader(std::span<const std::uint8_t> bytes, SaveTable& table)
-        : m_in(bytes), m_blocks(Literal()), m_table(table) {}
+        : m_in(bytes), m_bytes(bytes.size()), m_blocks(Literal()), m_table(table) {}
 
     void Read() {
         m_in.Expect(m_blocks.header);
@@ -320,14 +320,14 @@ private:
 
     void ReadArrays() {
         for (PendingArray& array : m_arrays) {
+            Datum& datum = m_table.RecordAt(array.entry).Data;
             const std::uint8_t code = m_in.U8();
             if (code == static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive)) {
                 m_in.ExpectI32(array.id);
-                const std::size_t length = m_in.Count(sizeof(float));
-                m_in.Expect(static_cast<std::uint8_t>(PrimitiveType::Single));
-                auto floats = std::make_shared<std::vector<float>>(length);
-                m_in.Bytes(floats->data(), length * sizeof(float));
-                m_table.RecordAt(array.entry).Data = std::move(floats);
+                datum = Primitives();
+            } else if (code == static_cast<std::uint8_t>(RecordType::ArraySingleString)) {
+                m_in.ExpectI32(array.id);
+                datum = Strings();
             } else if (code == static_cast<std::uint8_t>(RecordType::BinaryArray)) {
                 m_in.ExpectI32(array.id);
                 m_in.Expect(static_cast<std::uint8_t>(nrbf::BinaryArrayType::Single));
@@ -340,13 +340,107 @@ private:
                     m_items.push_back({m_ids.Fresh(), &item});
                     ExpectReference(m_items.back().id);
                 }
-                m_table.RecordAt(array.entry).Data = std::move(items);
+                datum = std::move(items);
             } else {
                 throw NotInLayout{};
             }
         }
         for (const SharedUse& use : m_sharedUses)
             m_table.RecordAt(use.entry).Data = m_table.RecordAt(m_arrays[use.array].entry).Data;
+    }
+
+    // The rest of an array of primitives: its length, element type and elements.
+    Datum Primitives() {
+        const std::int32_t length = m_in.I32();
+        switch (static_cast<PrimitiveType>(m_in.U8())) {
+            case PrimitiveType::Boolean: {
+                auto elements = std::make_shared<std::vector<bool>>(Length(length, 1));
+                for (std::size_t i = 0; i < elements->size(); ++i) (*elements)[i] = m_in.U8() != 0;
+                return elements;
+            }
+            case PrimitiveType::Int32:
+                return Fixed<std::int32_t>(length);
+            case PrimitiveType::Int16:
+                return Fixed<std::int16_t>(length);
+            case PrimitiveType::Int64:
+                return Fixed<std::int64_t>(length);
+            case PrimitiveType::UInt32:
+                return Fixed<std::uint32_t>(length);
+            case PrimitiveType::UInt64:
+                return Fixed<std::uint64_t>(length);
+            case PrimitiveType::Single:
+                return Fixed<float>(length);
+            case PrimitiveType::Double:
+                return Fixed<double>(length);
+            case PrimitiveType::Char:
+                return Chars(Length(length, 1));
+            default:
+                throw NotInLayout{};
+        }
+    }
+
+    // An array length whose elements take at least `elementSize` bytes each.
+    std::size_t Length(std::int32_t length, std::size_t elementSize) const {
+        if (length < 0 || static_cast<std::size_t>(length) > m_in.Remaining() / elementSize)
+            throw NotInLayout{};
+        return static_cast<std::size_t>(length);
+    }
+
+    template <typename E>
+    Datum Fixed(std::int32_t length) {
+        auto elements = std::make_shared<std::vector<E>>(Length(length, sizeof(E)));
+        m_in.Bytes(elements->data(), elements->size() * sizeof(E));
+        return elements;
+    }
+
+    // Char elements in UTF-8, a surrogate pair as one four-byte sequence.
+    Datum Chars(std::size_t length) {
+        auto units = std::make_shared<std::vector<char16_t>>();
+        units->reserve(length);
+        while (units->size() < length) {
+            const nrbf::DecodedChars decoded = nrbf::DecodeCharsAt(m_in.Rest());
+            if (decoded.size == 0 || decoded.count > length - units->size()) throw NotInLayout{};
+            m_in.Skip(decoded.size);
+            for (std::size_t i = 0; i < decoded.count; ++i)
+                units->push_back(static_cast<char16_t>(decoded.units[i]));
+        }
+        return units;
+    }
+
+    // The rest of a String[]: strings where first met, the empty string again, runs of nones.
+    Datum Strings() {
+        const std::int32_t length = m_in.I32();
+        if (length < 0 || static_cast<std::size_t>(length) > MaxArrayElements(m_bytes))
+            throw NotInLayout{};
+        auto texts = std::make_shared<std::vector<std::optional<std::string>>>();
+        texts->reserve(std::min<std::size_t>(static_cast<std::size_t>(length), m_in.Remaining()));
+        while (texts->size() < static_cast<std::size_t>(length)) {
+            const std::size_t left = static_cast<std::size_t>(length) - texts->size();
+            std::size_t nulls = 0;
+            switch (static_cast<RecordType>(m_in.U8())) {
+                case RecordType::BinaryObjectString:
+                    texts->emplace_back(InlineString());
+                    continue;
+                case RecordType::MemberReference:
+                    ExpectEmptyStringAgain(m_in.I32());
+                    texts->emplace_back(std::string());
+                    continue;
+                case RecordType::ObjectNull:
+                    nulls = 1;
+                    break;
+                case RecordType::ObjectNullMultiple256:
+                    nulls = m_in.U8();
+                    break;
+                case RecordType::ObjectNullMultiple:
+                    nulls = static_cast<std::size_t>(std::max(m_in.I32(), 0));
+                    break;
+                default:
+                    throw NotInLayout{};
+            }
+            if (nulls < 1 || nulls > left) throw NotInLayout{};
+            texts->insert(texts->end(), nulls, std::nullopt);
+        }
+        return texts;
     }
 
     void ReadItems() {
@@ -376,6 +470,7 @@ private:
     };
 
     ByteSource m_in;
+    std::size_t m_bytes;  // the stream's size
     const Blocks& m_blocks;
     IdCounter m_ids;
     std::int32_t m_libraryId = 0;

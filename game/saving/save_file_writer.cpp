@@ -230,15 +230,27 @@ std::size_t ExpectedSize(const SaveTable& table) {
     std::size_t size = 2048;
     for (const auto& [guid, data] : table.Entries()) {
         size += 64 + guid.size() + (data.FieldName ? data.FieldName->size() : 0);
-        if (const auto* text = std::get_if<std::string>(&data.Data)) {
-            size += text->size();
-        } else if (const auto* floats = std::get_if<FloatArray>(&data.Data); floats && *floats) {
-            size += 16 + 4 * (*floats)->size();
-        } else if (const auto* items = std::get_if<ItemStateArray>(&data.Data); items && *items) {
-            size += 64;
-            for (const InventorySystem::ItemState& item : **items)
-                size += 48 + item.Id.value_or("").size() + item.ItemGuid.value_or("").size();
-        }
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    size += value.size();
+                } else if constexpr (kIsArray<T>) {
+                    if (!value) return;
+                    using E = typename T::element_type::value_type;
+                    if constexpr (std::is_same_v<E, InventorySystem::ItemState>) {
+                        for (const InventorySystem::ItemState& item : *value) {
+                            size += 48 + item.Id.value_or("").size() +
+                                    item.ItemGuid.value_or("").size();
+                        }
+                    } else if constexpr (std::is_same_v<E, std::optional<std::string>>) {
+                        for (const auto& text : *value) size += 12 + text.value_or("").size();
+                    } else {
+                        size += 32 + (sizeof(E) + 1) * value->size();
+                    }
+                }
+            },
+            data.Data);
     }
     return size;
 }
@@ -385,10 +397,9 @@ private:
                     Char(value);
                 } else if constexpr (std::is_same_v<T, std::string>) {
                     String(value);
-                } else if constexpr (std::is_same_v<T, FloatArray> ||
-                                     std::is_same_v<T, ItemStateArray>) {
+                } else if constexpr (kIsArray<T>) {
                     if (value) {
-                        Array(value.get(), value.use_count(), std::is_same_v<T, FloatArray>);
+                        Array(datum, value.get(), value.use_count());
                     } else {
                         m_out.Code(RecordType::ObjectNull);
                     }
@@ -407,7 +418,7 @@ private:
     // A reference to an array datum, written later in the order first met. Only an array that
     // something else holds too can come again (the table holds one reference to each), so only
     // those are remembered.
-    void Array(const void* array, long holders, bool floats) {
+    void Array(const Datum& datum, const void* array, long holders) {
         std::int32_t id = 0;
         bool first = true;
         if (holders > 1) {
@@ -417,34 +428,78 @@ private:
         } else {
             id = m_ids.Fresh();
         }
-        if (first) m_arrays.push_back({array, id, floats});
+        if (first) m_arrays.push_back({&datum, id});
         Reference(id);
     }
 
     void WriteArrays() {
         for (const PendingArray& pending : m_arrays) {
-            if (pending.floats) {
-                const auto& floats = *static_cast<const std::vector<float>*>(pending.array);
-                m_out.Code(RecordType::ArraySinglePrimitive);
-                m_out.I32(pending.id);
-                m_out.I32(static_cast<std::int32_t>(floats.size()));
-                m_out.Code(PrimitiveType::Single);
-                m_out.Bytes(floats.data(), floats.size() * sizeof(float));
+            std::visit(
+                [&](const auto& value) {
+                    if constexpr (kIsArray<std::decay_t<decltype(value)>>)
+                        WriteArray(pending.id, *value);
+                },
+                *pending.datum);
+        }
+    }
+
+    void WriteArray(std::int32_t id, const std::vector<InventorySystem::ItemState>& items) {
+        m_out.Code(RecordType::BinaryArray);
+        m_out.I32(id);
+        m_out.U8(static_cast<std::uint8_t>(nrbf::BinaryArrayType::Single));
+        m_out.I32(1);  // rank
+        m_out.I32(static_cast<std::int32_t>(items.size()));
+        m_out.Bytes(m_blocks.itemType);
+        m_out.I32(m_libraryId);
+        for (const InventorySystem::ItemState& item : items) {
+            m_items.push_back({&item, m_ids.Fresh()});
+            Reference(m_items.back().id);
+        }
+    }
+
+    // Strings where first met; runs of nones folded as the platform folds them.
+    void WriteArray(std::int32_t id, const std::vector<std::optional<std::string>>& texts) {
+        m_out.Code(RecordType::ArraySingleString);
+        m_out.I32(id);
+        m_out.I32(static_cast<std::int32_t>(texts.size()));
+        for (std::size_t at = 0; at < texts.size();) {
+            if (texts[at]) {
+                String(*texts[at++]);
                 continue;
             }
-            const auto& items =
-                *static_cast<const std::vector<InventorySystem::ItemState>*>(pending.array);
-            m_out.Code(RecordType::BinaryArray);
-            m_out.I32(pending.id);
-            m_out.U8(static_cast<std::uint8_t>(nrbf::BinaryArrayType::Single));
-            m_out.I32(1);  // rank
-            m_out.I32(static_cast<std::int32_t>(items.size()));
-            m_out.Bytes(m_blocks.itemType);
-            m_out.I32(m_libraryId);
-            for (const InventorySystem::ItemState& item : items) {
-                m_items.push_back({&item, m_ids.Fresh()});
-                Reference(m_items.back().id);
+            std::size_t nulls = 0;
+            while (at < texts.size() && !texts[at]) ++nulls, ++at;
+            if (nulls == 1) {
+                m_out.Code(RecordType::ObjectNull);
+            } else if (nulls < 256) {
+                m_out.Code(RecordType::ObjectNullMultiple256);
+                m_out.U8(static_cast<std::uint8_t>(nulls));
+            } else {
+                m_out.Code(RecordType::ObjectNullMultiple);
+                m_out.I32(static_cast<std::int32_t>(nulls));
             }
+        }
+    }
+
+    template <typename E>
+    void WriteArray(std::int32_t id, const std::vector<E>& elements) {
+        m_out.Code(RecordType::ArraySinglePrimitive);
+        m_out.I32(id);
+        m_out.I32(static_cast<std::int32_t>(elements.size()));
+        m_out.Code(nrbf::detail::PrimitiveTypeOf<E>());
+        if constexpr (std::is_same_v<E, bool>) {
+            for (bool b : elements) m_out.U8(b ? 1 : 0);
+        } else if constexpr (std::is_same_v<E, char16_t>) {
+            const std::span<const std::uint16_t> units(
+                reinterpret_cast<const std::uint16_t*>(elements.data()), elements.size());
+            for (std::size_t at = 0; at < units.size();) {
+                std::uint8_t bytes[4];
+                std::size_t taken = 0;
+                m_out.Bytes(bytes, nrbf::EncodeCharsAt(units.subspan(at), bytes, taken));
+                at += taken;
+            }
+        } else {
+            m_out.Bytes(elements.data(), elements.size() * sizeof(E));
         }
     }
 
@@ -460,9 +515,8 @@ private:
     }
 
     struct PendingArray {
-        const void* array;
+        const Datum* datum;  // the first record's, holding the array
         std::int32_t id;
-        bool floats;
     };
     struct PendingItem {
         const InventorySystem::ItemState* item;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <type_traits>
 #include <variant>
 
 namespace Ferrowin::SavingSystem {
@@ -72,6 +73,32 @@ void AppendChar(std::string& out, char16_t unit) {
     AppendString(out, utf8);
 }
 
+// An array element as its kind's datum shows (a Char that is a surrogate, which has no text of
+// its own, as its number).
+void AppendElement(std::string& out, bool value) { out += value ? "true" : "false"; }
+void AppendElement(std::string& out, float value) { AppendFloat(out, value); }
+void AppendElement(std::string& out, double value) { AppendFloat(out, value); }
+void AppendElement(std::string& out, char16_t unit) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+        out += fmt::format("{0}", static_cast<unsigned>(unit));
+    } else {
+        AppendChar(out, unit);
+    }
+}
+void AppendElement(std::string& out, const std::optional<std::string>& text) {
+    AppendTextOrNull(out, text);
+}
+void AppendElement(std::string& out, const InventorySystem::ItemState& item) {
+    out += "{\"Id\": ";
+    AppendTextOrNull(out, item.Id);
+    out += ", \"ItemGuid\": ";
+    AppendTextOrNull(out, item.ItemGuid);
+    out += fmt::format(", \"UsageCount\": {0}}}", item.UsageCount);
+}
+template <typename I>
+requires std::is_integral_v<I>
+void AppendElement(std::string& out, I value) { out += fmt::format("{0}", value); }
+
 void AppendDatum(std::string& out, const Datum& datum) {
     if (std::holds_alternative<std::monostate>(datum)) {
         out += "null";
@@ -92,25 +119,12 @@ void AppendDatum(std::string& out, const Datum& datum) {
                 AppendChar(out, value);
             } else if constexpr (std::is_same_v<T, std::string>) {
                 AppendString(out, value);
-            } else if constexpr (std::is_same_v<T, FloatArray>) {
+            } else if constexpr (kIsArray<T>) {
                 out += '[';
                 if (value) {
                     for (std::size_t i = 0; i < value->size(); ++i) {
                         if (i > 0) out += ", ";
-                        AppendFloat(out, (*value)[i]);
-                    }
-                }
-                out += ']';
-            } else if constexpr (std::is_same_v<T, ItemStateArray>) {
-                out += '[';
-                if (value) {
-                    for (std::size_t i = 0; i < value->size(); ++i) {
-                        const InventorySystem::ItemState& item = (*value)[i];
-                        out += i > 0 ? ", {\"Id\": " : "{\"Id\": ";
-                        AppendTextOrNull(out, item.Id);
-                        out += ", \"ItemGuid\": ";
-                        AppendTextOrNull(out, item.ItemGuid);
-                        out += fmt::format(", \"UsageCount\": {0}}}", item.UsageCount);
+                        AppendElement(out, (*value)[i]);
                     }
                 }
                 out += ']';
@@ -252,6 +266,34 @@ InventorySystem::ItemState Item(const Json& json) {
     return item;
 }
 
+bool Boolean(const Json& json) {
+    if (!json.is_boolean()) Refuse("{0} is not true or false for Boolean", json.dump());
+    return json.get<bool>();
+}
+
+template <typename I>
+I IntegerOf(const Json& json) {
+    return Integer<I>(json, DatumKindName(Datum(I{})));
+}
+
+double Double(const Json& json) { return Real(json, "Double"); }
+
+// A Char as its text, or (as a surrogate is shown) its number.
+char16_t CharElement(const Json& json) {
+    if (json.is_number_unsigned()) return Integer<char16_t>(json, "Char");
+    return Char(json);
+}
+
+std::optional<std::string> TextElement(const Json& json) { return TextOrNone(json, "String[]"); }
+
+// An array of E from a JSON array, each element read by `element`.
+template <typename E>
+Datum ArrayDatum(const Json& json, const std::string& kind, E (*element)(const Json&)) {
+    auto elements = std::make_shared<std::vector<E>>();
+    for (const Json& item : Array(json, kind.c_str())) elements->push_back(element(item));
+    return elements;
+}
+
 Datum DatumOf(const Json& json) {
     if (json.is_null()) return std::monostate{};
     if (!json.is_object() || json.size() != 1) {
@@ -259,10 +301,7 @@ Datum DatumOf(const Json& json) {
     }
     const std::string& kind = json.begin().key();
     const Json& value = json.begin().value();
-    if (kind == "Boolean") {
-        if (!value.is_boolean()) Refuse("{0} is not true or false for Boolean", value.dump());
-        return value.get<bool>();
-    }
+    if (kind == "Boolean") return Boolean(value);
     if (kind == "Int32") return Integer<std::int32_t>(value, "Int32");
     if (kind == "Int16") return Integer<std::int16_t>(value, "Int16");
     if (kind == "Int64") return Integer<std::int64_t>(value, "Int64");
@@ -272,16 +311,17 @@ Datum DatumOf(const Json& json) {
     if (kind == "Double") return Real(value, "Double");
     if (kind == "Char") return Char(value);
     if (kind == "String") return Text(value, "String");
-    if (kind == "Single[]") {
-        auto floats = std::make_shared<std::vector<float>>();
-        for (const Json& element : Array(value, "Single[]")) floats->push_back(Single(element));
-        return floats;
-    }
-    if (kind == "ItemState[]") {
-        auto items = std::make_shared<std::vector<InventorySystem::ItemState>>();
-        for (const Json& element : Array(value, "ItemState[]")) items->push_back(Item(element));
-        return items;
-    }
+    if (kind == "Single[]") return ArrayDatum<float>(value, kind, Single);
+    if (kind == "ItemState[]") return ArrayDatum<InventorySystem::ItemState>(value, kind, Item);
+    if (kind == "Boolean[]") return ArrayDatum<bool>(value, kind, Boolean);
+    if (kind == "Int32[]") return ArrayDatum<std::int32_t>(value, kind, IntegerOf<std::int32_t>);
+    if (kind == "Int16[]") return ArrayDatum<std::int16_t>(value, kind, IntegerOf<std::int16_t>);
+    if (kind == "Int64[]") return ArrayDatum<std::int64_t>(value, kind, IntegerOf<std::int64_t>);
+    if (kind == "UInt32[]") return ArrayDatum<std::uint32_t>(value, kind, IntegerOf<std::uint32_t>);
+    if (kind == "UInt64[]") return ArrayDatum<std::uint64_t>(value, kind, IntegerOf<std::uint64_t>);
+    if (kind == "Double[]") return ArrayDatum<double>(value, kind, Double);
+    if (kind == "Char[]") return ArrayDatum<char16_t>(value, kind, CharElement);
+    if (kind == "String[]") return ArrayDatum<std::optional<std::string>>(value, kind, TextElement);
     Refuse("unknown kind \"{0}\"", kind);
 }
 

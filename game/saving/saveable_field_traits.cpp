@@ -24,6 +24,28 @@ void FieldTraits<std::optional<std::string>>::ToJson(const std::optional<std::st
     out = f ? nlohmann::json(*f) : nlohmann::json(nullptr);
 }
 
+bool FieldTraits<std::vector<bool>>::FromJson(std::vector<bool>& f, const nlohmann::json& v,
+                                              LoadContext& ctx, std::string& error) {
+    std::size_t count = 0;
+    if (!detail::ReadList(v, count, error)) return false;
+    std::vector<bool> read(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        bool element = false;
+        if (!FieldTraits<bool>::FromJson(element, detail::ListItem(v, i), ctx, error)) {
+            detail::PrefixListIndex(i, error);
+            return false;
+        }
+        read[i] = element;
+    }
+    f = std::move(read);
+    return true;
+}
+
+void FieldTraits<std::vector<bool>>::ToJson(const std::vector<bool>& f, nlohmann::json& out) {
+    detail::SetEmptyList(out);
+    for (const bool b : f) FieldTraits<bool>::ToJson(b, detail::AppendListItem(out));
+}
+
 bool FieldTraits<char16_t>::FromJson(char16_t& f, const nlohmann::json& v, LoadContext&,
                                      std::string& error) {
     if (v.is_number_unsigned() && v.get<unsigned long long>() <= 0xFFFF) {

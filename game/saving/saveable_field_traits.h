@@ -32,6 +32,19 @@ struct FieldTraits<std::optional<std::string>> : detail::CopyByValue<std::option
     static void ToJson(const std::optional<std::string>& f, nlohmann::json& out);
 };
 
+/// A list of booleans ({true, false}): the packed vector has no element references to read into.
+template <>
+struct FieldTraits<std::vector<bool>> {
+    static constexpr FieldShape kShape = FieldShape::List;
+    static const TypeInfo* Type() { return FieldTraits<bool>::Type(); }
+    static bool FromJson(std::vector<bool>& f, const nlohmann::json& v, LoadContext& ctx,
+                         std::string& error);
+    static void Copy(std::vector<bool>& dst, const std::vector<bool>& src, CloneContext&) {
+        dst = src;
+    }
+    static void ToJson(const std::vector<bool>& f, nlohmann::json& out);
+};
+
 /// A shared array that may be none (the value of a saveable array or list): a list, or null.
 /// Copies of templates get their own array.
 template <typename E>

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Ferrowin::SavingSystem {
@@ -81,21 +82,38 @@ class SaveableString final : public SaveableClassBase<std::optional<std::string>
     LANTERN_STRUCT(SaveableString, SaveableClassBase<std::optional<std::string>>)
 };
 
-/// An array of float or ItemState, stored as the same array object (none as null).
+/// An array of any stored kind (bool, std::int32_t, std::int16_t, std::int64_t, std::uint32_t,
+/// std::uint64_t, float, double, char16_t, std::optional<std::string> — a text that may be none,
+/// as SaveableString holds — or ItemState), stored as the same array object (none as null).
 template <typename T>
 class SaveableArray final : public SaveableClassBase<std::shared_ptr<std::vector<T>>> {
     LANTERN_STRUCT(SaveableArray, SaveableClassBase<std::shared_ptr<std::vector<T>>>)
 };
+namespace detail {
+/// The text element's name in type names ("string"), as the compiler's spelling of
+/// std::optional<std::string> differs between standard libraries.
 template <typename T>
-void SaveableArray<T>::Bind(lantern::TypeBuilder<SaveableArray<T>>&) {}
+void NameTextElement(lantern::TypeBuilder<T>& type, const char* box) {
+    type.Name(std::string("Ferrowin.SavingSystem.") + box + "<string>");
+}
+}  // namespace detail
 
-/// A growable list of float or ItemState. The save file has one form for both, so a list is
-/// stored as the array it holds, the same object (none as null).
+template <typename T>
+void SaveableArray<T>::Bind(lantern::TypeBuilder<SaveableArray<T>>& type) {
+    if constexpr (std::is_same_v<T, std::optional<std::string>>)
+        detail::NameTextElement(type, "SaveableArray");
+}
+
+/// A growable list of any kind SaveableArray takes. The save file has one form for both, so a
+/// list is stored as the array it holds, the same object (none as null).
 template <typename T>
 class SaveableList final : public SaveableClassBase<std::shared_ptr<std::vector<T>>> {
     LANTERN_STRUCT(SaveableList, SaveableClassBase<std::shared_ptr<std::vector<T>>>)
 };
 template <typename T>
-void SaveableList<T>::Bind(lantern::TypeBuilder<SaveableList<T>>&) {}
+void SaveableList<T>::Bind(lantern::TypeBuilder<SaveableList<T>>& type) {
+    if constexpr (std::is_same_v<T, std::optional<std::string>>)
+        detail::NameTextElement(type, "SaveableList");
+}
 
 }  // namespace Ferrowin::SavingSystem

@@ -25,50 +25,52 @@ std::string Quote(const std::optional<std::string>& text) {
     return text ? fmt::format("\"{}\"", *text) : std::string("null");
 }
 
+// One value with exact bits, for messages.
+std::string ShowValue(float f) { return fmt::format("0x{:08x}", std::bit_cast<std::uint32_t>(f)); }
+std::string ShowValue(double d) {
+    return fmt::format("0x{:016x}", std::bit_cast<std::uint64_t>(d));
+}
+std::string ShowValue(char16_t unit) {
+    return fmt::format("U+{:04X}", static_cast<unsigned>(unit));
+}
+std::string ShowValue(bool b) { return b ? "true" : "false"; }
+std::string ShowValue(const std::string& text) { return fmt::format("\"{}\"", text); }
+std::string ShowValue(const std::optional<std::string>& text) { return Quote(text); }
+std::string ShowValue(const ItemState& item) {
+    return fmt::format("({} {} {})", Quote(item.Id), Quote(item.ItemGuid), item.UsageCount);
+}
+template <typename I>
+requires std::is_integral_v<I> std::string ShowValue(I value) { return fmt::format("{}", value); }
+
 // Shows a datum with exact bits, for messages.
 std::string Show(const Datum& datum) {
     return std::visit(
-        [](const auto& value) -> std::string {
+        [&](const auto& value) -> std::string {
             using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, std::monostate>) {
-                return "null";
-            } else if constexpr (std::is_same_v<T, float>) {
-                return fmt::format("Single 0x{:08x}", std::bit_cast<std::uint32_t>(value));
-            } else if constexpr (std::is_same_v<T, double>) {
-                return fmt::format("Double 0x{:016x}", std::bit_cast<std::uint64_t>(value));
-            } else if constexpr (std::is_same_v<T, char16_t>) {
-                return fmt::format("Char U+{:04X}", static_cast<unsigned>(value));
-            } else if constexpr (std::is_same_v<T, std::string>) {
-                return fmt::format("String \"{}\"", value);
-            } else if constexpr (std::is_same_v<T, FloatArray>) {
-                std::string out = "Single[]";
+            std::string out = DatumKindName(datum);
+            if constexpr (kIsArray<T>) {
                 if (value) {
-                    for (float f : *value)
-                        out += fmt::format(" 0x{:08x}", std::bit_cast<std::uint32_t>(f));
+                    for (const auto& element : *value) out += " " + ShowValue(element);
                 }
-                return out;
-            } else if constexpr (std::is_same_v<T, ItemStateArray>) {
-                std::string out = "ItemState[]";
-                if (value) {
-                    for (const ItemState& item : *value) {
-                        out += fmt::format(" ({} {} {})", Quote(item.Id), Quote(item.ItemGuid),
-                                           item.UsageCount);
-                    }
-                }
-                return out;
-            } else if constexpr (std::is_same_v<T, bool>) {
-                return value ? "Boolean true" : "Boolean false";
-            } else {
-                return fmt::format("{} {}", DatumKindName(Datum(value)), value);
+            } else if constexpr (!std::is_same_v<T, std::monostate>) {
+                out += " " + ShowValue(value);
             }
+            return out;
         },
         datum);
 }
 
-const void* ArrayOf(const Datum& datum) {
-    if (const auto* floats = std::get_if<FloatArray>(&datum)) return floats->get();
-    if (const auto* items = std::get_if<ItemStateArray>(&datum)) return items->get();
-    return nullptr;
+// The array a datum holds, or none.
+const void* ArrayIn(const Datum& datum) {
+    return std::visit(
+        [](const auto& value) -> const void* {
+            if constexpr (kIsArray<std::decay_t<decltype(value)>>) {
+                return value.get();
+            } else {
+                return nullptr;
+            }
+        },
+        datum);
 }
 
 }  // namespace
@@ -150,6 +152,39 @@ SaveTable ItemsGraph() {
     return t;
 }
 
+template <typename E>
+ArrayOf<E> Of(std::vector<E> values) {
+    return std::make_shared<std::vector<E>>(std::move(values));
+}
+
+SaveTable ArraysGraph() {
+    using Text = std::optional<std::string>;
+    SaveTable t;
+    const Int32Array shared = Of<std::int32_t>({7, -7});
+    t.Set("a-bool", {"A.Flags", Of<bool>({true, false, true})});
+    t.Set("a-int32", {"A.Ints", Of<std::int32_t>({std::numeric_limits<std::int32_t>::min(), -1, 0,
+                                                  std::numeric_limits<std::int32_t>::max()})});
+    t.Set("a-int16", {"A.Shorts", Of<std::int16_t>({-32768, 0, 32767})});
+    t.Set("a-int64", {"A.Longs", Of<std::int64_t>({std::numeric_limits<std::int64_t>::min(), 1,
+                                                   std::numeric_limits<std::int64_t>::max()})});
+    t.Set("a-uint32", {"A.UInts", Of<std::uint32_t>({0, 0xFFFFFFFFu})});
+    t.Set("a-uint64", {"A.ULongs", Of<std::uint64_t>({0, ~std::uint64_t{0}})});
+    t.Set("a-double", {"A.Doubles", Of<double>({Double(0x7FF8000000000123), Double(1ull << 63),
+                                                Double(1), 1.5})});
+    // A surrogate pair is two elements, stored as one four-byte sequence.
+    t.Set("a-char", {"A.Chars", Of<char16_t>({u'a', u'\u00e9', u'\u20ac', 0xD83D, 0xDE00, u'z'})});
+    t.Set("a-string",
+          {"A.Texts", Of<Text>({"a", std::nullopt, "", std::nullopt, std::nullopt, "Ж", ""})});
+    std::vector<Text> sparse(301);
+    sparse[300] = "end";
+    t.Set("a-sparse", {"A.Sparse", Of<Text>(std::move(sparse))});
+    t.Set("a-no-bools", {"A.NoFlags", Of<bool>({})});
+    t.Set("a-no-texts", {"A.NoTexts", Of<Text>({})});
+    t.Set("a-shared-1", {"B.Ints", shared});
+    t.Set("a-shared-2", {"C.Ints", shared});
+    return t;
+}
+
 SaveTable ThousandGraph() { return MixedGraph(1000); }
 
 SaveTable MixedGraph(int records) {
@@ -205,6 +240,7 @@ const std::vector<NamedGraph>& PeerGraphs() {
     static const std::vector<NamedGraph> graphs = {{"kinds", KindsGraph},
                                                    {"strings", StringsGraph},
                                                    {"items", ItemsGraph},
+                                                   {"arrays", ArraysGraph},
                                                    {"empty", [] { return SaveTable(); }},
                                                    {"thousand", ThousandGraph}};
     return graphs;
@@ -228,11 +264,11 @@ std::string CompareTables(const SaveTable& expected, const SaveTable& actual) {
         if (want != got) return fmt::format("\"{}\": {}, expected {}", key, got, want);
     }
     for (std::size_t i = 0; i < e.size(); ++i) {
-        const void* mine = ArrayOf(e[i].second.Data);
+        const void* mine = ArrayIn(e[i].second.Data);
         if (!mine) continue;
         for (std::size_t j = i + 1; j < e.size(); ++j) {
-            const bool expectShared = mine == ArrayOf(e[j].second.Data);
-            const bool shared = ArrayOf(a[i].second.Data) == ArrayOf(a[j].second.Data);
+            const bool expectShared = mine == ArrayIn(e[j].second.Data);
+            const bool shared = ArrayIn(a[i].second.Data) == ArrayIn(a[j].second.Data);
             if (expectShared != shared) {
                 return fmt::format("\"{}\" and \"{}\" {} one array", e[i].first, e[j].first,
                                    shared ? "share" : "do not share");

@@ -15,6 +15,9 @@ SaveTable KindsGraph();
 SaveTable StringsGraph();
 /// ItemState arrays with empty slots, an empty array, and arrays shared by two records.
 SaveTable ItemsGraph();
+/// An array of every other stored kind: edge values, a surrogate pair in a Char[], runs of nulls
+/// in String[]s, empty arrays, an Int32[] two records hold.
+SaveTable ArraysGraph();
 /// 1,000 records of mixed kinds with 4 ItemState arrays.
 SaveTable ThousandGraph();
 /// The same pattern over `records` records (the first 1,000 are ThousandGraph's; an inventory
@@ -25,7 +28,7 @@ struct NamedGraph {
     const char* name;  ///< the peer's file is "<name>.snap"
     SaveTable (*build)();
 };
-/// The graphs both sides build ("kinds", "strings", "items", "empty", "thousand").
+/// The graphs both sides build ("kinds", "strings", "items", "arrays", "empty", "thousand").
 const std::vector<NamedGraph>& PeerGraphs();
 
 /// Why `actual` differs from `expected` (order, keys, field names, exact kinds, float bits,

@@ -86,7 +86,7 @@ TEST(SaveFileCodec, BothReadersAgreeOnEveryOneByteChange) {
         if (fast.error != general.error) return fast.error + ", not " + general.error;
         return CompareTables(general.table, fast.table);
     };
-    for (const SaveTable& table : {KindsGraph(), StringsGraph(), ItemsGraph()}) {
+    for (const SaveTable& table : {KindsGraph(), StringsGraph(), ItemsGraph(), ArraysGraph()}) {
         std::vector<std::uint8_t> bytes = WriteSaveFile(table);
         ASSERT_EQ(disagreement(bytes), "");
         for (std::size_t at = 0; at < bytes.size(); ++at) {

@@ -2,9 +2,12 @@
 
 #include "game/saving/saveable_values.h"
 #include "game/saving/register_saving.h"
+#include "game/saving/save_file_codec.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -143,6 +146,49 @@ TEST(SaveableValues, ClassMembersShareTheirValueWithTheDatumAndLoadNoneAsNone) {
     ASSERT_TRUE(text.Load(Datum(), error));
     EXPECT_EQ(text.Value, std::nullopt);
     EXPECT_EQ(raised, (std::vector<std::optional<std::string>>{std::nullopt}));
+}
+
+// The value of a Box<E> (an array or a list) saved into a table, through the save file and
+// loaded into a fresh box: why it did not come back as the same elements of the datum kind
+// `kind`, or empty.
+template <template <typename> class Box, typename E>
+std::string RoundTrip(const std::vector<E>& elements, const std::string& kind) {
+    Box<E> saved;
+    saved.Value = std::make_shared<std::vector<E>>(elements);
+    SaveTable table;
+    table.Set("g", {"Box.Value", saved.Save()});
+    const SaveReadResult read = ReadSaveFile(WriteSaveFile(table));
+    if (read.status != SaveReadStatus::Ok) return read.error;
+    const Datum& datum = read.table.Find("g")->Data;
+    if (DatumKindName(datum) != kind) return std::string("stored as ") + DatumKindName(datum);
+    Box<E> loaded;
+    std::string error;
+    if (!loaded.Load(datum, error)) return error;
+    if (!loaded.Value || *loaded.Value != elements) return "other elements";
+    return "";
+}
+
+template <typename E>
+void ExpectBothRoundTrip(const std::vector<E>& elements, const std::string& kind) {
+    EXPECT_EQ((RoundTrip<SaveableArray, E>(elements, kind)), "") << "SaveableArray " << kind;
+    EXPECT_EQ((RoundTrip<SaveableList, E>(elements, kind)), "") << "SaveableList " << kind;
+}
+
+TEST(SaveableValues, ArraysAndListsOfEveryStoredKindComeBackThroughTheSaveFile) {
+    ExpectBothRoundTrip<bool>({true, false, true}, "Boolean[]");
+    ExpectBothRoundTrip<std::int32_t>({-1, std::numeric_limits<std::int32_t>::max()}, "Int32[]");
+    ExpectBothRoundTrip<std::int16_t>({-32768, 5}, "Int16[]");
+    ExpectBothRoundTrip<std::int64_t>({std::numeric_limits<std::int64_t>::min()}, "Int64[]");
+    ExpectBothRoundTrip<std::uint32_t>({0xFFFFFFFFu, 0}, "UInt32[]");
+    ExpectBothRoundTrip<std::uint64_t>({~std::uint64_t{0}}, "UInt64[]");
+    ExpectBothRoundTrip<float>({1.5f, -2.0f}, "Single[]");
+    ExpectBothRoundTrip<double>({0.1, -1e300}, "Double[]");
+    ExpectBothRoundTrip<char16_t>({u'a', u'\u0416', 0xD83D, 0xDE00}, "Char[]");
+    ExpectBothRoundTrip<std::optional<std::string>>({"a", std::nullopt, "", std::nullopt},
+                                                    "String[]");
+    ExpectBothRoundTrip<ItemState>({{"knife", "g-1", 2}, {std::nullopt, std::nullopt, 0}},
+                                   "ItemState[]");
+    ExpectBothRoundTrip<std::int32_t>({}, "Int32[]");
 }
 
 }  // namespace

@@ -139,6 +139,31 @@ static class Graphs {
         return t;
     }
 
+    // An array of every other stored kind, with edge values, runs of nulls, empty arrays and one
+    // array that two records hold.
+    public static Table Arrays() {
+        var t = new Table();
+        var shared = new int[] { 7, -7 };
+        Add(t, "a-bool", "A.Flags", new bool[] { true, false, true });
+        Add(t, "a-int32", "A.Ints", new int[] { int.MinValue, -1, 0, int.MaxValue });
+        Add(t, "a-int16", "A.Shorts", new short[] { short.MinValue, 0, short.MaxValue });
+        Add(t, "a-int64", "A.Longs", new long[] { long.MinValue, 1, long.MaxValue });
+        Add(t, "a-uint32", "A.UInts", new uint[] { 0, uint.MaxValue });
+        Add(t, "a-uint64", "A.ULongs", new ulong[] { 0, ulong.MaxValue });
+        Add(t, "a-double", "A.Doubles",
+            new double[] { Double(0x7FF8000000000123UL), Double(0x8000000000000000UL), Double(1), 1.5 });
+        Add(t, "a-char", "A.Chars", new char[] { 'a', '\u00e9', '\u20ac', '\ud83d', '\ude00', 'z' });
+        Add(t, "a-string", "A.Texts", new string[] { S("a"), null, "", null, null, S("Ж"), "" });
+        var sparse = new string[301];
+        sparse[300] = S("end");
+        Add(t, "a-sparse", "A.Sparse", sparse);
+        Add(t, "a-no-bools", "A.NoFlags", new bool[0]);
+        Add(t, "a-no-texts", "A.NoTexts", new string[0]);
+        Add(t, "a-shared-1", "B.Ints", shared);
+        Add(t, "a-shared-2", "C.Ints", shared);
+        return t;
+    }
+
     // 1,000 records of mixed kinds with 4 ItemState arrays (also the benchmark's table).
     public static Table Thousand() {
         var t = new Table();
@@ -167,13 +192,14 @@ static class Graphs {
         return t;
     }
 
-    public static readonly string[] Names = { "kinds", "strings", "items", "empty", "thousand" };
+    public static readonly string[] Names = { "kinds", "strings", "items", "arrays", "empty", "thousand" };
 
     public static Table Get(string name) {
         switch (name) {
             case "kinds": return Kinds();
             case "strings": return Strings();
             case "items": return Items();
+            case "arrays": return Arrays();
             case "empty": return new Table();
             case "thousand": return Thousand();
         }
@@ -291,6 +317,16 @@ static class Program {
                     return string.Format("slot {0}: \"{1}\" \"{2}\" {3}, expected \"{4}\" \"{5}\" {6}", i, q[i].Id, q[i].ItemGuid,
                                          q[i].UsageCount, p[i].Id, p[i].ItemGuid, p[i].UsageCount);
                 }
+            }
+            return null;
+        }
+        if (x is Array) {
+            var p = (Array)x;
+            var q = (Array)y;
+            if (p.Length != q.Length) return string.Format("{0} elements, expected {1}", q.Length, p.Length);
+            for (int i = 0; i < p.Length; ++i) {
+                string want = Bits(p.GetValue(i)), got = Bits(q.GetValue(i));
+                if (want != got) return string.Format("element {0}: {1}, expected {2}", i, got, want);
             }
             return null;
         }
