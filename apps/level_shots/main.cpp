@@ -38,6 +38,7 @@
 #include "game/inventory/item.h"
 #include "game/player/fp_camera_look.h"
 #include "game/ui/end_game_panels.h"
+#include "game/ui/game_timer.h"
 #include "level_world.h"
 
 namespace {
@@ -203,6 +204,11 @@ int Run(const std::filesystem::path& out) {
 
         // Play: the Host walks his rounds; he waits in the kitchen for his picture.
         ok = ok && level.Play();
+        // The play-time clock, as the Play button starts it.
+        if (auto* clock = level.World().FindObjectOfType<GameTimer>()) {
+            clock->ResetTimer();
+            clock->StartTimer();
+        }
         level.Run(1.0);
         AILogic* host = level.Get<AILogic>("Host");
         if (host) host->GetGameObject().SetActive(false);

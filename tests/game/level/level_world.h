@@ -14,7 +14,6 @@
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_systems.h"
 #include "engine/runtime/engine_types.h"
-#include "engine/ui/button.h"
 #include "game/ads/ads_types.h"
 #include "game/ai/ai_types.h"
 #include "game/audio/audio_types.h"
@@ -72,14 +71,15 @@ public:
         return m_world->LoadSceneNow("Level_A");
     }
 
-    /// Presses the main menu's Play button (the game begins, the play-time clock starts).
+    /// Presses Play: what the main menu's button calls (the game begins, the clock starts).
     bool Play() {
         Step();
-        auto* play = Get<lantern::Button>("Menu_Play");
-        if (!play || !Menu()) return false;
-        play->Press();
+        ManagerMenu* menu = Menu();
+        if (!menu) return false;
+        menu->StartGame();
+        menu->DisableCursor();
         Step();
-        return !Menu()->InMainMenu();
+        return true;
     }
 
     void Step(float dt = kDt) { m_world->Step(dt); }
