@@ -131,8 +131,9 @@ def build(L):
                           {"length": 1.0, "tracks": [{"path": "", "rotation": [[0, 0, 0, 0], [0.3, 0, -40, 0], [1.0, 0, -100, 0]]}]}),
         "TapTurn": ("The tap handle turned a quarter round.",
                     {"length": 0.3, "tracks": [{"path": "", "rotation": [[0, 0, 0, 0], [0.3, 0, 90, 0]]}]}),
-        "KeypadPress": ("A keypad pressed in a little (its panel opens on the screen).",
-                        {"length": 0.15, "tracks": [{"path": "", "scale": [[0, 1, 1, 1], [0.15, 1, 1, 1]]}]}),
+        "KeypadPress": ("A keypad pressed: it gives a little and comes back (its panel opens on the screen).",
+                        {"length": 0.15, "tracks": [{"path": "", "scale": [[0, 1, 1, 1], [0.07, 0.94, 0.94, 0.8],
+                                                                           [0.15, 1, 1, 1]]}]}),
     }
     clip_dir = os.path.join(L.ROOT, "content", "anim", "route")
     os.makedirs(clip_dir, exist_ok=True)

@@ -42,6 +42,7 @@
 #include "game/player/fp_controller.h"
 #include "game/player/fp_cursor_controller.h"
 #include "game/scripting/generate_sprite_code.h"
+#include "game/ui/menu_navigator.h"
 
 namespace Ferrowin::Autoplay {
 namespace {
@@ -177,6 +178,15 @@ bool InSight(lantern::GameObject& target, const Vector3& point) {
         if (&t->GetGameObject() == &target) return true;
     }
     return false;
+}
+
+/// The menu panel of that name when it shows (the game-over panel, not the level's object of
+/// the same name), or null.
+lantern::GameObject* ShownPanel(lantern::World& world, const std::string& name) {
+    for (auto* panel : world.FindObjectsOfType<MenuPanel>()) {
+        if (panel->GetGameObject().Name() == name) return &panel->GetGameObject();
+    }
+    return nullptr;
 }
 
 /// Whether a throw target is broken: gone, or its collider switched off.
@@ -352,7 +362,10 @@ void AutoplayInput::GiveUp(const std::string& why) {
         auto* raycaster = m_world.FindObjectOfType<Interactions::InteractionRaycaster>();
         auto* shown = raycaster ? raycaster->ShownHighlight() : nullptr;
         where +=
-            shown ? ", hovering \"" + shown->GetGameObject().Name() + "\")" : ", hovering nothing)";
+            shown ? ", hovering \"" + shown->GetGameObject().Name() + "\"" : ", hovering nothing";
+        auto* input = lantern::InputSystem::Of(m_world);
+        const bool locked = input && input->CursorLock() == lantern::CursorLockMode::Locked;
+        where += locked ? ", the cursor locked)" : ")";
     }
     Finish(Outcome::Stuck,
            fmt::format("stuck on {0} at {1:.2f} s: {2}{3}", m_result.step, t, why, where));
@@ -401,14 +414,18 @@ void AutoplayInput::Poll(double realTime, Queue& queue) {
         LetCursorGo(queue);
         return;
     }
+    if (m_gameOver && !ShownPanel(m_world, "Game Over")) m_gameOver = false;
     if (m_world.GetTime().GameTime() > m_limit) {
         GiveUp(fmt::format("the time limit of {0} s of game time ran out", m_limit));
         SetMove(0, queue);
         return;
     }
     if (!m_plan.escape.empty()) {
-        lantern::GameObject* shown = m_world.Find(m_plan.escape);
-        if (shown && shown->ActiveInHierarchy()) {
+        // The escape's panel (a menu panel of that name, else any object) showing.
+        lantern::GameObject* shown = ShownPanel(m_world, m_plan.escape);
+        if (!shown && !m_world.FindObjectOfType<MenuPanel>(true))
+            shown = m_world.Find(m_plan.escape);
+        if (shown && shown->ActiveInHierarchy() && m_step >= m_plan.steps.size()) {
             SetMove(0, queue);
             Finish(Outcome::Complete,
                    fmt::format("escaped in {0:.2f} s", m_world.GetTime().GameTime()));
@@ -420,6 +437,7 @@ void AutoplayInput::Poll(double realTime, Queue& queue) {
         if (m_stepStart >= 0) m_stepStart += m_world.GetTime().UnscaledDeltaTime();
         return;
     }
+    if (GameOver(queue)) return;
     if (!m_careless && Flee(queue)) {
         if (m_stepStart >= 0) m_stepStart += m_world.GetTime().UnscaledDeltaTime();
         return;
@@ -512,6 +530,55 @@ bool AutoplayInput::CloseAd(Queue& queue) {
         ClickObject(close->GetGameObject(), queue);
         m_nextAction = now + kPressEvery;
         m_adClosed = true;
+    }
+    return true;
+}
+
+bool AutoplayInput::GameOver(Queue& queue) {
+    lantern::GameObject* panel = ShownPanel(m_world, "Game Over");
+    if (!panel) return false;
+    const auto play = std::find_if(m_plan.steps.begin(), m_plan.steps.end(), [](const auto& s) {
+        return s.kind == Kind::Click && s.target == "Menu_Play" && s.hintStep < 0;
+    });
+    // (Only in play: a plan without Play has no new game, and the panels show for a moment
+    // while the menu starts.)
+    if (play == m_plan.steps.end() ||
+        (!m_gameOver && m_step <= static_cast<std::size_t>(play - m_plan.steps.begin())))
+        return false;
+    if (!m_gameOver) {
+        // No lives left: the level's steps start again with a new game from the main menu.
+        m_gameOver = true;
+        ++m_gameOvers;
+        lantern::Log::Info("[Autoplay] game over at {0:.2f} s (the {1}. time): a new game",
+                           m_world.GetTime().GameTime(), m_gameOvers);
+        SetMove(0, queue);
+        PressButtonHeld("Run", false, queue);
+        m_fleeing = false;
+        m_refuge = nullptr;
+        m_plan.steps.erase(std::remove_if(m_plan.steps.begin(), m_plan.steps.end(),
+                                          [](const AutoplayStep& s) { return s.hintStep >= 0; }),
+                           m_plan.steps.end());
+        m_step = static_cast<std::size_t>(std::find_if(m_plan.steps.begin(), m_plan.steps.end(),
+                                                       [](const auto& s) {
+                                                           return s.kind == Kind::Click &&
+                                                                  s.target == "Menu_Play";
+                                                       }) -
+                                          m_plan.steps.begin());
+        m_stepStart = -1;
+        m_hintPlanned = -1;
+        m_hintLogged = -1;
+        m_hintRepeats = 0;
+        Report();
+    }
+    // Its button back to the main menu (the scene loads again; Play is the next step).
+    const double now = m_world.GetTime().RealTime();
+    lantern::GameObject* back = nullptr;
+    for (lantern::Transform* t : panel->GetTransform().Children()) {
+        if (t->GetGameObject().Name() == "Menu_MainMenu") back = &t->GetGameObject();
+    }
+    if (back && back->ActiveInHierarchy() && now >= m_nextAction && FreeCursor(queue)) {
+        ClickObject(*back, queue);
+        m_nextAction = now + kPressEvery;
     }
     return true;
 }

@@ -87,6 +87,9 @@ private:
     /// While the Host is after the player (his chase music plays, or he is in sight close by):
     /// runs, holding "Run", to the waypoint of his farthest from him; true while it does.
     bool Flee(Queue& queue);
+    /// When the game-over panel shows: the planned hint steps dropped, its button back to the
+    /// main menu clicked, and the plan's Play click next (a new game); true while it shows.
+    bool GameOver(Queue& queue);
     void Click(const AutoplayStep& step, Queue& queue);
     void Choose(const AutoplayStep& step, Queue& queue);
     void Use(const AutoplayStep& step, Queue& queue);
@@ -161,6 +164,8 @@ private:
     bool m_spaceHeld = false;        // Space held to free the cursor
     int m_lockedFrames = 0;          // frames the cursor stayed locked with Space held
     bool m_careless = false;         // the Host is ignored
+    bool m_gameOver = false;         // the game-over panel shows
+    int m_gameOvers = 0;             // games lost
     bool m_fleeing = false;          // running from the Host
     bool m_runHeld = false;          // "Run" held down
     lantern::GameObject* m_refuge = nullptr;  // where to
