@@ -797,12 +797,12 @@ void AutoplayInput::Operate(lantern::GameObject& object, const AutoplayStep& ste
     }
     const Vector3 aim = AimPoint(object);
     lantern::Camera* camera = lantern::Camera::Main(m_world);
-    // Far enough that the view need not tilt past 50 degrees (a key low in a drawer, a hatch
-    // overhead): a step back when nearer.
+    // Far enough that the view need not tilt past 55 degrees (a key low in a drawer, a hatch
+    // overhead): a step back when nearer, for a moment (something may stand behind).
     const Vector3 eye = camera ? camera->GetTransform().Position() : aim;
-    const float steep = std::abs(eye.y - aim.y) * 0.84f;
+    const float steep = std::abs(eye.y - aim.y) * 0.7f;  // 55 degrees
     if (!step.standAt && Horizontal(eye, aim) < steep - 0.1f &&
-        Horizontal(eye, aim) < kUseReach + 0.6f) {
+        Horizontal(eye, aim) < kUseReach + 0.6f && now - m_stepStart < 3) {
         LookAt(aim, queue, true);
         SetMove(-0.6f, queue);
         m_aimSince = now;

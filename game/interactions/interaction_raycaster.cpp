@@ -12,10 +12,21 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/pointer_event_data.h"
+#include "engine/ui/ui_system.h"
 
 namespace Ferrowin::Interactions {
 
 namespace {
+
+/// Whether this frame's "UseTake" press belongs to something other than the house: the game is
+/// paused (a menu or an ad over it, time stopped), or it is a left click that the UI took (the
+/// free cursor on a button: the click on Play, Resume or an ad's Close must not also open the
+/// wardrobe behind it). A locked cursor is off the UI, so clicks in play still use.
+bool PressBelongsElsewhere(lantern::World& world, const lantern::InputSystem& input) {
+    if (world.GetTime().TimeScale() == 0) return true;
+    const lantern::UiSystem* ui = lantern::UiSystem::Of(world);
+    return input.GetKeyDown(lantern::Key::Mouse0) && ui && ui->IsPointerOverUi();
+}
 
 /// The component of `object` that is an IInteractable, or null.
 lantern::Component* InteractableOn(const lantern::GameObject& object) {
@@ -81,7 +92,8 @@ void InteractionRaycaster::OnUpdate() {
     _currentlyHoveredInteractable = hitObject ? InteractableOn(*hitObject) : nullptr;
 
     const lantern::InputSystem* inputSystem = lantern::InputSystem::Of(GetWorld());
-    if (inputSystem && inputSystem->GetButtonDown("UseTake") && !facade->InventoryButton()) {
+    if (inputSystem && inputSystem->GetButtonDown("UseTake") && !facade->InventoryButton() &&
+        !PressBelongsElsewhere(GetWorld(), *inputSystem)) {
         if (IInteractable* hovered = HoveredInteractable()) hovered->Interact();
     }
 }

@@ -28,9 +28,10 @@ class HoverHighlight;
 /// `raycastDistance` metres from `raycastOrigin` along its forward axis against `raycastMask`;
 /// the HoverHighlight on the hit collider's own object is shown (one at a time), and when
 /// "UseTake" goes down while the inventory button is not held, the IInteractable on that
-/// object is used. Touch: no hover; a look-pad press of at most `touchInputHeldPropagation`
-/// seconds is a tap, and the IInteractable under the tap (a ray from the main camera) is used.
-/// Components are looked up on the hit collider's own object only, not its parents.
+/// object is used (not while the game is paused, nor by a left click the UI takes). Touch: no
+/// hover; a look-pad press of at most `touchInputHeldPropagation` seconds is a tap, and the
+/// IInteractable under the tap (a ray from the main camera) is used. Components are looked up on
+/// the hit collider's own object only, not its parents.
 class InteractionRaycaster final : public lantern::Component {
     LANTERN_CLASS(InteractionRaycaster, lantern::Component)
 public:

@@ -137,6 +137,42 @@ TEST_F(RaycasterTest, TheUseButtonUsesWhatIsLookedAtUnlessTheInventoryButtonIsHe
     EXPECT_EQ(Glows("Plain"), 1);
 }
 
+TEST_F(RaycasterTest, APressMadeForAMenuOrWhilePausedUsesNothing) {
+    // The room behind a full-screen panel, as the pause menu or an ad covers the game.
+    ASSERT_TRUE(Load("[" + std::string(R"(
+        {"id": "eye", "name": "Eye", "tag": "MainCamera", "pos": [0, 1, 0], "components": [{"type": "Lantern.Camera"}]},
+        {"id": "player", "name": "Player", "components": [
+          {"type": "Ferrowin.PlayerControls.FP_Input", "UseMobileInput": false},
+          {"type": "Ferrowin.Interactions.InteractionRaycaster", "raycastOrigin": "eye", "input": "player",
+           "raycastDistance": 5, "raycastMask": ["Default"]}]},
+        {"name": "Canvas", "layer": "UI", "components": [{"type": "Lantern.RectTransform"}, {"type": "Lantern.Canvas"}],
+         "children": [{"id": "panel", "name": "Panel", "layer": "UI", "components": [
+           {"type": "Lantern.RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+           {"type": "Lantern.Image"}]}]},)") +
+                     Thing("DoorA", 0, kDoor) + "]"));
+    lantern::InputSystem& input = *lantern::InputSystem::Of(*world);
+    input.Push(lantern::InputEvent::MousePosition(input.ScreenSize() * 0.5f));
+    Look(0);
+    auto click = [&] {
+        Press(lantern::Key::Mouse0);
+        world->Step(kDt);
+        Release(lantern::Key::Mouse0);
+        world->Step(kDt);
+    };
+    click();  // on the panel: the UI's click only
+    EXPECT_FALSE(Door("DoorA").IsOpened());
+    Object("Panel")->SetActive(false);
+    click();  // nothing of the UI under the cursor: a use
+    EXPECT_TRUE(Door("DoorA").IsOpened());
+
+    world->GetTime().SetTimeScale(0);
+    UseButton();
+    EXPECT_TRUE(Door("DoorA").IsOpened()) << "used while paused";
+    world->GetTime().SetTimeScale(1);
+    UseButton();
+    EXPECT_FALSE(Door("DoorA").IsOpened());
+}
+
 TEST_F(RaycasterTest, ObjectsBeyondTheDistanceOrOutsideTheMaskAreNeverPicked) {
     ASSERT_TRUE(LoadRoom());
     Record("Far");

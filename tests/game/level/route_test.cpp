@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ protected:
     void TypeCode(const std::string& prefix, const std::string& pictures) {
         const int code = Named(pictures)->GetComponent<GenerateSpriteCode>()->PinCode;
         ASSERT_GT(code, 999);
+        // An entry begun before (a click on the panel's middle types a 5) is cleared first.
+        for (int i = 0; i < 4; ++i) Press(prefix + " Keypad Del");
         for (char digit : std::to_string(code)) Press(prefix + " Keypad " + digit);
         Press(prefix + " Keypad OK");
     }
@@ -280,6 +283,29 @@ TEST_F(LevelLayout,
     keep = Named("Menu")->GetComponent<ContinueGame>();  // the reloaded level's
     InFrame([&] { keep->ClearSave(); });
     EXPECT_FALSE(keep->HasSave());
+}
+
+using LevelMenu = RouteFixture;
+
+TEST_F(LevelMenu, ThePlayerStandsStillUnderTheMainMenuAndWalksOncePlayStarts) {
+    ASSERT_TRUE(Open(0));
+    lantern::Transform& body = Named("Player")->GetTransform();
+    const Vector3 start = body.Position();
+    const lantern::Quaternion facing = body.Rotation();
+    // The menu's arrows are the walk keys too; the free cursor moves; a click is UseTake.
+    Input().Push(lantern::InputEvent::KeyDown(lantern::Key::W));
+    Input().Push(lantern::InputEvent::MouseMove({120, 40}));
+    Run(1.0);
+    Input().Push(lantern::InputEvent::KeyUp(lantern::Key::W));
+    Tap(lantern::Key::Mouse0);
+    EXPECT_LT(Vector3::Distance(body.Position(), start), 0.01f) << "he walked under the menu";
+    EXPECT_GT(std::abs(lantern::Quaternion::Dot(body.Rotation(), facing)), 0.9999f) << "he turned";
+
+    Play();
+    Input().Push(lantern::InputEvent::KeyDown(lantern::Key::W));
+    Run(1.0);
+    Input().Push(lantern::InputEvent::KeyUp(lantern::Key::W));
+    EXPECT_GT(Vector3::Distance(body.Position(), start), 0.5f) << "he walks once play starts";
 }
 
 }  // namespace
