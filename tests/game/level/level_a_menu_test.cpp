@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/input_event.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -58,6 +59,22 @@ TEST_F(LevelAMenu, ALaterStartShowsTheMainMenuWithTheCursorFree) {
     EXPECT_FALSE(Active("Privacy"));
     ASSERT_TRUE(Active("Main Menu"));
     EXPECT_TRUE(CursorFree());
+}
+
+TEST_F(LevelAMenu, PausedWhileTurningTheViewStaysPut) {
+    ASSERT_TRUE(level.Load());
+    ASSERT_TRUE(level.Play());
+    level.Run(0.5);
+    lantern::InputSystem& input = *lantern::InputSystem::Of(level.World());
+    for (int i = 0; i < 10; ++i) {
+        input.Push(lantern::InputEvent::MouseMove({20, 0}));
+        level.Step();
+    }
+    level.Menu()->PauseMenu();
+    const lantern::Vector3 before = level.Player().Forward();
+    level.Run(1);
+    EXPECT_GT(lantern::Vector3::Dot(before, level.Player().Forward()), 0.9999f)
+        << "the view spins under the pause menu";
 }
 
 TEST_F(LevelAMenu, TheBottomLinesOfThePlayScreenLieApart) {
