@@ -125,7 +125,11 @@ void FP_CameraLook::OnUpdate() {
 
     if (!touch && keys && keys->GetKey(lantern::Key::Space)) return;
 
-    const float t = std::clamp(Smooth * GetWorld().GetTime().DeltaTime(), 0.0f, 1.0f);
+    // Time stopped (the pause menu, an ad): the smoothed look keeps its last value, so turning
+    // by it would spin the view under the menu.
+    const float dt = GetWorld().GetTime().DeltaTime();
+    if (dt == 0) return;
+    const float t = std::clamp(Smooth * dt, 0.0f, 1.0f);
     lookAt.x = lantern::Mathf::Lerp(lookAt.x, InputX, t);
     lookAt.y = lantern::Mathf::Lerp(lookAt.y, InputY, t);
     GetTransform().Rotate({0, lookAt.x * sensitivity / 10, 0});
