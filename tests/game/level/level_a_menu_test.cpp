@@ -108,4 +108,23 @@ TEST_F(LevelAMenu, TheBottomLinesOfThePlayScreenLieApart) {
     }
 }
 
+TEST_F(LevelAMenu, OnTouchTheOnScreenPauseButtonPausesAndOnDesktopItIsNotShown) {
+    for (const bool touch : {true, false}) {
+        SCOPED_TRACE(touch ? "touch" : "desktop");
+        level.App().SetTouchControls(touch);
+        ASSERT_TRUE(level.Load());
+        ASSERT_TRUE(level.Play());
+        level.Run(0.5);
+        ASSERT_EQ(Active("Pause Button"), touch);
+        if (!touch) continue;
+        lantern::Button* pause = level.Get<lantern::Button>("Pause Button");
+        ASSERT_NE(pause, nullptr);
+        pause->Press();
+        level.Step();
+        EXPECT_TRUE(Active("Pause"));
+        EXPECT_TRUE(level.Menu()->PauseMenuOpen());
+        EXPECT_FALSE(Active("Pause Button")) << "the touch controls stay over the pause menu";
+    }
+}
+
 }  // namespace
