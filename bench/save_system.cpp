@@ -8,26 +8,14 @@
 
 #include "game/saving/save_system.h"
 #include "engine/demo/register_demo.h"
-#include "game/ads/register_ads.h"
-#include "game/ai/register_ai.h"
-#include "game/audio/register_audio.h"
-#include "game/autoplay/register_autoplay.h"
-#include "game/interactions/register_interactions.h"
-#include "game/inventory/register_inventory.h"
-#include "game/language/register_language.h"
-#include "game/player/register_player.h"
-#include "game/saving/register_saving.h"
-#include "game/scripting/register_scripting.h"
-#include "game/services/register_services.h"
+#include "game/register_game.h"
 #include "game/services/service_locator.h"
-#include "game/ui/register_ui.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
 #include "engine/runtime/app_services.h"
 #include "engine/runtime/application.h"
-#include "engine/runtime/register_engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,20 +32,8 @@ using Halvory::ServiceLocator::ServiceLocator;
 /// The placeholder level running with its services, data in a fresh temporary folder.
 struct Level {
     Level() {
-        lantern::RegisterEngine();
+        Ferrowin::RegisterGameModules();
         lantern::RegisterEngineDemo();
-        Ferrowin::RegisterGameServices();
-        Ferrowin::RegisterGameSaving();
-        Ferrowin::RegisterGameLanguage();
-        Ferrowin::RegisterGameAudio();
-        Ferrowin::RegisterGameInteractions();
-        Ferrowin::RegisterGamePlayer();
-        Ferrowin::RegisterGameUi();
-        Ferrowin::RegisterGameAds();
-        Ferrowin::RegisterGameScripting();
-        Ferrowin::RegisterGameAi();
-        Ferrowin::RegisterGameInventory();
-        Ferrowin::RegisterGameAutoplay();
         lantern::Log::SetSink([](lantern::LogLevel, std::string_view) {});
         char pattern[] = "/tmp/stillhouse-bench-XXXXXX";
         data = mkdtemp(pattern);

@@ -19,27 +19,11 @@
 #include "engine/runtime/application.h"
 #include "engine/runtime/content_check.h"
 #include "engine/runtime/headless_app.h"
-#include "engine/runtime/register_engine.h"
 #include "engine/runtime/run.h"
 #include "fill_guids.h"
-#include "game/ads/ads_check.h"
-#include "game/ads/register_ads.h"
-#include "game/ai/register_ai.h"
-#include "game/audio/register_audio.h"
 #include "game/autoplay/autoplay.h"
-#include "game/autoplay/register_autoplay.h"
-#include "game/interactions/interaction_check.h"
-#include "game/interactions/register_interactions.h"
-#include "game/inventory/inventory_check.h"
-#include "game/inventory/register_inventory.h"
-#include "game/language/phrase_check.h"
-#include "game/language/register_language.h"
-#include "game/player/register_player.h"
-#include "game/saving/register_saving.h"
-#include "game/scripting/register_scripting.h"
+#include "game/register_game.h"
 #include "game/scripting/saved_layout.h"
-#include "game/services/register_services.h"
-#include "game/ui/register_ui.h"
 #include "save_commands.h"
 
 #include <algorithm>
@@ -295,26 +279,9 @@ const Option kOptions[] = {
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    lantern::RegisterEngine();
+    Ferrowin::RegisterGameModules();
     lantern::RegisterEngineDemo();
-    Ferrowin::RegisterGameServices();
-    Ferrowin::RegisterGameSaving();
-    Ferrowin::RegisterGameLanguage();
-    Ferrowin::RegisterGameAudio();
-    Ferrowin::RegisterGameInteractions();
-    Ferrowin::RegisterGamePlayer();
-    Ferrowin::RegisterGameUi();
-    Ferrowin::RegisterGameAds();
-    Ferrowin::Language::RegisterLanguageContentChecks();
-    Ferrowin::Interactions::RegisterInteractionContentChecks();
-    Ferrowin::RegisterGameScripting();
-    Ferrowin::RegisterScriptingContentChecks();
-    Ferrowin::RegisterAdsContentChecks();
-    Ferrowin::RegisterGameAi();
-    Ferrowin::RegisterAIContentChecks();
-    Ferrowin::RegisterGameInventory();
-    Ferrowin::RegisterGameAutoplay();
-    Ferrowin::InventorySystem::RegisterInventoryContentChecks();
+    Ferrowin::RegisterGameContentChecks();
 
     CommandLine line;
     const char* envContent = std::getenv("STILLHOUSE_CONTENT");

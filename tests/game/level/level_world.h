@@ -13,43 +13,10 @@
 #include "engine/core/world.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_systems.h"
-#include "engine/runtime/register_engine.h"
-#include "game/ads/register_ads.h"
-#include "game/ai/register_ai.h"
-#include "game/audio/register_audio.h"
-#include "game/autoplay/register_autoplay.h"
-#include "game/interactions/register_interactions.h"
-#include "game/inventory/register_inventory.h"
-#include "game/language/register_language.h"
-#include "game/player/register_player.h"
-#include "game/saving/register_saving.h"
-#include "game/scripting/register_scripting.h"
-#include "game/services/register_services.h"
+#include "game/register_game.h"
 #include "game/ui/manager_menu.h"
-#include "game/ui/register_ui.h"
 
 namespace stillhouse::level {
-
-/// Registers every type the game program registers (once per process).
-inline void RegisterGameTypes() {
-    static const bool once = [] {
-        lantern::RegisterEngine();
-        Ferrowin::RegisterGameServices();
-        Ferrowin::RegisterGameSaving();
-        Ferrowin::RegisterGameLanguage();
-        Ferrowin::RegisterGameAudio();
-        Ferrowin::RegisterGameInteractions();
-        Ferrowin::RegisterGamePlayer();
-        Ferrowin::RegisterGameUi();
-        Ferrowin::RegisterGameAds();
-        Ferrowin::RegisterGameScripting();
-        Ferrowin::RegisterGameAi();
-        Ferrowin::RegisterGameInventory();
-        Ferrowin::RegisterGameAutoplay();
-        return true;
-    }();
-    (void)once;
-}
 
 class LevelWorld {
 public:
@@ -58,7 +25,7 @@ public:
     /// A world on `contentDir` keeping its preferences and save file in `dataDir`.
     LevelWorld(std::filesystem::path contentDir, std::filesystem::path dataDir)
         : m_content(std::move(contentDir)) {
-        RegisterGameTypes();
+        Ferrowin::RegisterGameModules();
         m_app.SetPersistentDataPath(std::move(dataDir));
     }
 
