@@ -1,9 +1,11 @@
 #pragma once
-// Checks on the log of a run: lines in order, and the log from a line on.
+// Checks on the log of a run: lines in order, the log from a line on, the lines with a marker.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lantern::test {
@@ -22,6 +24,19 @@ inline void ExpectInOrder(const std::string& log, const std::vector<std::string>
 inline std::string LogAfter(const std::string& log, const std::string& from) {
     const auto at = log.find(from);
     return at == std::string::npos ? std::string() : log.substr(at);
+}
+
+/// The lines of `log` that contain `marker`, each from the end of the marker on, in order.
+inline std::vector<std::string> LinesWith(std::string_view log, std::string_view marker) {
+    std::vector<std::string> out;
+    while (!log.empty()) {
+        const std::size_t end = std::min(log.find('\n'), log.size());
+        const std::string_view line = log.substr(0, end);
+        const std::size_t at = line.find(marker);
+        if (at != std::string_view::npos) out.emplace_back(line.substr(at + marker.size()));
+        log.remove_prefix(std::min(end + 1, log.size()));
+    }
+    return out;
 }
 
 }  // namespace lantern::test

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 namespace lantern::test {
 
@@ -74,6 +75,28 @@ ProcessOutcome RunStillhouse(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {StillhouseBinary()};
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProcess(argv);
+}
+
+std::filesystem::path SourceDir() {
+    const char* dir = std::getenv("STILLHOUSE_SOURCE_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::path();
+}
+
+ProcessOutcome RunHeadless(const HeadlessRun& run) {
+    std::vector<std::string> args = {"run", "--headless"};
+    auto option = [&](const char* name, const std::string& value) {
+        if (value.empty()) return;
+        args.emplace_back(name);
+        args.push_back(value);
+    };
+    option("--scene", run.scene);
+    option("--seconds", run.seconds);
+    option("--dt", run.dt);
+    option("--seed", run.seed);
+    if (!run.input.empty()) option("--input", (SourceDir() / run.input).string());
+    option("--data-dir", run.dataDir.string());
+    args.insert(args.end(), run.options.begin(), run.options.end());
+    return RunStillhouse(args);
 }
 
 }  // namespace lantern::test

@@ -1,13 +1,12 @@
 // The stillhouse program end to end: the headless placeholder level, content check, and
 // preferences kept across runs. Runs the real binary in a child process.
 
+#include "support/log_order.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -19,88 +18,44 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // stdout and stderr
-};
-
-std::string SourceDir() { return std::getenv("STILLHOUSE_SOURCE_DIR"); }
-std::string Binary() {
-    return std::string(std::getenv("STILLHOUSE_BINARY_DIR")) + "/apps/stillhouse/stillhouse";
-}
-
-Outcome Stillhouse(std::vector<std::string> args) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        dup2(pipeFds[1], STDERR_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> argv;
-        std::string binary = Binary();
-        argv.push_back(binary.data());
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    Outcome run;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        run.output.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using lantern::test::HeadlessRun;
+using lantern::test::ProcessOutcome;
+using lantern::test::RunHeadless;
+using lantern::test::RunStillhouse;
+using lantern::test::SourceDir;
 
 TEST(Headless, PlaceholderLevelRunsItsRoutineTimerAndEventChain) {
     lantern::test::TempDir data;
-    Outcome run = Stillhouse({"run", "--headless", "--scene", "SaveDemo", "--seconds", "2", "--dt",
-                              "0.02", "--data-dir", data.Path().string()});
+    const ProcessOutcome run =
+        RunHeadless({.scene = "SaveDemo", .seconds = "2", .dt = "0.02", .dataDir = data.Path()});
     EXPECT_EQ(run.status, 0) << run.output;
-    const std::vector<std::string> inOrder = {"Greeter: SaveDemo started", "Greeter: tick 1",
+    lantern::test::ExpectInOrder(run.output, {"Greeter: SaveDemo started", "Greeter: tick 1",
                                               "Greeter: timer fired after 1 s",
-                                              "Door: door woke up", "Greeter: chain finished"};
-    std::size_t at = 0;
-    for (const auto& line : inOrder) {
-        const auto found = run.output.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n"
-                                            << run.output;
-        at = found;
-    }
+                                              "Door: door woke up", "Greeter: chain finished"});
     EXPECT_THAT(run.output, Not(HasSubstr("error")));
 }
 
 TEST(Headless, PreferencesSurviveTheNextRun) {
     lantern::test::TempDir data;
-    const std::vector<std::string> args = {"run",        "--headless",        "--scene",
-                                           "SaveDemo",   "--seconds",         "0.1",
-                                           "--data-dir", data.Path().string()};
-    EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 1"));
-    EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 2"));
+    const HeadlessRun run{.scene = "SaveDemo", .seconds = "0.1", .dataDir = data.Path()};
+    EXPECT_THAT(RunHeadless(run).output, HasSubstr("Greeter: run 1"));
+    EXPECT_THAT(RunHeadless(run).output, HasSubstr("Greeter: run 2"));
 }
 
 TEST(Headless, TheRunCountStopsAtTheLargestInt) {
     lantern::test::TempDir data;
     std::ofstream(data / "prefs.json") << R"({"ints": {"runs": 2147483646}})";
-    const std::vector<std::string> args = {"run",        "--headless",        "--scene",
-                                           "SaveDemo",   "--seconds",         "0.1",
-                                           "--data-dir", data.Path().string()};
-    EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 2147483647"));
-    EXPECT_THAT(Stillhouse(args).output, HasSubstr("Greeter: run 2147483647"));
+    const HeadlessRun run{.scene = "SaveDemo", .seconds = "0.1", .dataDir = data.Path()};
+    EXPECT_THAT(RunHeadless(run).output, HasSubstr("Greeter: run 2147483647"));
+    EXPECT_THAT(RunHeadless(run).output, HasSubstr("Greeter: run 2147483647"));
 }
 
 TEST(Headless, ScriptedInputClicksSlidesAndDragsInTheUiDemo) {
     lantern::test::TempDir data;
-    Outcome run = Stillhouse({"run", "--headless", "--scene", "UiDemo", "--seconds", "1.5",
-                              "--input", SourceDir() + "/content/input/ui_demo.txt", "--data-dir",
-                              data.Path().string()});
+    const ProcessOutcome run = RunHeadless({.scene = "UiDemo",
+                                            .seconds = "1.5",
+                                            .input = "content/input/ui_demo.txt",
+                                            .dataDir = data.Path()});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("Reporter: button clicked"));
     EXPECT_THAT(run.output, HasSubstr("Reporter: slider moved"));
@@ -114,8 +69,8 @@ TEST(Headless, DurationsThatWouldNeverEndAreRefusedWithOneLine) {
         {"--dt", "1e-30"},    {"--dt", "0"},         {"--dt", "nan"}};
     for (const auto& [option, value] : cases) {
         SCOPED_TRACE(option + " " + value);
-        Outcome run = Stillhouse({"run", "--headless", "--scene", "SaveDemo", option, value,
-                                  "--data-dir", data.Path().string()});
+        const ProcessOutcome run =
+            RunHeadless({.scene = "SaveDemo", .dataDir = data.Path(), .options = {option, value}});
         EXPECT_NE(run.status, 0);
         EXPECT_THAT(run.output, HasSubstr(option + " needs"));
         EXPECT_THAT(run.output, Not(HasSubstr("Running")));
@@ -123,7 +78,7 @@ TEST(Headless, DurationsThatWouldNeverEndAreRefusedWithOneLine) {
 }
 
 TEST(Headless, ContentCheckPassesOnTheShippedContent) {
-    Outcome run = Stillhouse({"content", "check"});
+    const ProcessOutcome run = RunStillhouse({"content", "check"});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("0 problems"));
 }
@@ -131,7 +86,7 @@ TEST(Headless, ContentCheckPassesOnTheShippedContent) {
 class BrokenContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::copy(SourceDir() + "/content", content.Path(),
+        std::filesystem::copy(SourceDir() / "content", content.Path(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
     }
@@ -144,7 +99,8 @@ protected:
 TEST_F(BrokenContent, MisspeltFieldFailsTheCheckNamingObjectComponentAndField) {
     WriteScene(
         R"({"objects": [{"name": "Greeter", "components": [{"type": "Lantern.DebugLog", "mesage": "hi"}]}]})");
-    Outcome run = Stillhouse({"content", "check", "--content", content.Path().string()});
+    const ProcessOutcome run =
+        RunStillhouse({"content", "check", "--content", content.Path().string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.output,
                 HasSubstr("object 'Greeter' component 'Lantern.DebugLog': unknown field 'mesage'"));
@@ -152,7 +108,8 @@ TEST_F(BrokenContent, MisspeltFieldFailsTheCheckNamingObjectComponentAndField) {
 
 TEST_F(BrokenContent, ASceneOfTheBuildListWithoutAFileFailsTheCheck) {
     std::filesystem::remove(content / "scenes/Level_A.json");
-    Outcome run = Stillhouse({"content", "check", "--content", content.Path().string()});
+    const ProcessOutcome run =
+        RunStillhouse({"content", "check", "--content", content.Path().string()});
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_THAT(run.output,
                 HasSubstr("project.json: the build list's scene 'Level_A' has no file "));
@@ -163,7 +120,8 @@ TEST_F(BrokenContent, DeeplyNestedSceneFailsTheCheckWithOneLine) {
     for (int i = 0; i < 20000; ++i) objects += R"({"name": "d", "children": [)";
     for (int i = 0; i < 20000; ++i) objects += "]}";
     WriteScene(R"({"objects": [)" + objects + "]}");
-    Outcome run = Stillhouse({"content", "check", "--content", content.Path().string()});
+    const ProcessOutcome run =
+        RunStillhouse({"content", "check", "--content", content.Path().string()});
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_THAT(run.output, HasSubstr("Level_A.json: objects are nested more than 64 levels deep"));
 }
@@ -171,8 +129,9 @@ TEST_F(BrokenContent, DeeplyNestedSceneFailsTheCheckWithOneLine) {
 TEST_F(BrokenContent, MalformedSceneStopsTheRunWithFileLineAndColumn) {
     WriteScene("{\"objects\": [\n  {\"name\": \"A\"\n]}\n");
     lantern::test::TempDir data;
-    Outcome run = Stillhouse({"run", "--headless", "--seconds", "1", "--content",
-                              content.Path().string(), "--data-dir", data.Path().string()});
+    const ProcessOutcome run = RunHeadless({.seconds = "1",
+                                            .dataDir = data.Path(),
+                                            .options = {"--content", content.Path().string()}});
     EXPECT_NE(run.status, 0);
     EXPECT_THAT(run.output, HasSubstr("Level_A.json:3:1: "));
 }
@@ -187,9 +146,10 @@ TEST_F(BrokenContent, TheScenePlayedIsTheLevelThatLoadingTheSaveReloads) {
         {"type": "Lantern.DelayedEvent", "delay": 0.2,
          "onTime": [{"target": "load", "component": "Ferrowin.SavingSystem.SaveEvent", "call": "Load"}]}]}]}]})";
     lantern::test::TempDir data;
-    Outcome run =
-        Stillhouse({"run", "--headless", "--scene", "DemoRoom", "--seconds", "0.5", "--content",
-                    content.Path().string(), "--data-dir", data.Path().string()});
+    const ProcessOutcome run = RunHeadless({.scene = "DemoRoom",
+                                            .seconds = "0.5",
+                                            .dataDir = data.Path(),
+                                            .options = {"--content", content.Path().string()}});
     EXPECT_EQ(run.status, 0) << run.output;
     const auto first = run.output.find("Probe: demo room started");
     ASSERT_NE(first, std::string::npos) << run.output;

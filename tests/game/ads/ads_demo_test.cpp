@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/log_order.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -17,41 +18,17 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-/// The lines of `text` that contain `part`, in order.
-std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (line.find(part) != std::string::npos) lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
-/// Finds each of `lines` in `text` after the previous one; the position after the last, or npos.
-std::size_t InOrder(const std::string& text, const std::vector<std::string>& lines) {
-    std::size_t at = 0;
-    for (const std::string& line : lines) {
-        at = text.find(line, at);
-        if (at == std::string::npos) {
-            ADD_FAILURE() << "missing (in this order): " << line;
-            return at;
-        }
-        at += line.size();
-    }
-    return at;
-}
+using lantern::test::LinesWith;
 
 TEST(AdsDemo, TheScriptedNetworkShowsBackOffPacingFallbackAndRewards) {
     lantern::test::TempDir data;
-    const std::string source = std::getenv("STILLHOUSE_SOURCE_DIR");
-    const lantern::test::ProcessOutcome run = lantern::test::RunStillhouse(
-        {"run", "--headless", "--scene", "AdsDemo", "--seconds", "216", "--dt", "0.015625",
-         "--seed", "1", "--input", source + "/content/input/ads_demo.txt", "--data-dir",
-         data.Path().string()});
+    const lantern::test::ProcessOutcome run =
+        lantern::test::RunHeadless({.scene = "AdsDemo",
+                                    .seconds = "216",
+                                    .dt = "0.015625",
+                                    .seed = "1",
+                                    .input = "content/input/ads_demo.txt",
+                                    .dataDir = data.Path()});
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string& out = run.output;
     EXPECT_THAT(out, Not(HasSubstr("error:"))) << out;
@@ -74,7 +51,7 @@ TEST(AdsDemo, TheScriptedNetworkShowsBackOffPacingFallbackAndRewards) {
                                              "2.00 s of game time after the last failure"))
         << out;
 
-    InOrder(
+    lantern::test::ExpectInOrder(
         out,
         {
             // practice mode at 0.1 s: nothing loaded yet, so a panel; the game stands still

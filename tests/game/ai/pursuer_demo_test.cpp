@@ -3,16 +3,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/log_order.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -20,56 +18,23 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // stdout and stderr
-};
-
-std::string SourceDir() { return std::getenv("STILLHOUSE_SOURCE_DIR"); }
-
-Outcome Stillhouse(std::vector<std::string> args) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        dup2(pipeFds[1], STDERR_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::string binary =
-            std::string(std::getenv("STILLHOUSE_BINARY_DIR")) + "/apps/stillhouse/stillhouse";
-        std::vector<char*> argv{binary.data()};
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    Outcome run;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        run.output.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using lantern::test::ProcessOutcome;
 
 std::string WithoutBakeTime(const std::string& log) {
     return std::regex_replace(log, std::regex(R"(polygons in [0-9.]+ ms)"), "polygons in ? ms");
 }
 
-Outcome RunDemo() {
+ProcessOutcome RunDemo() {
     lantern::test::TempDir data;
-    return Stillhouse({"run", "--headless", "--scene", "PursuerDemo", "--input",
-                       SourceDir() + "/content/input/pursuer_demo.txt", "--seed", "7", "--seconds",
-                       "45", "--data-dir", data.Path().string()});
+    return lantern::test::RunHeadless({.scene = "PursuerDemo",
+                                       .seconds = "45",
+                                       .seed = "7",
+                                       .input = "content/input/pursuer_demo.txt",
+                                       .dataDir = data.Path()});
 }
 
 TEST(PursuerDemo, TheHostsStatesComeInTheDesignedOrderAndASecondRunPrintsTheSameLog) {
-    const Outcome first = RunDemo();
+    const ProcessOutcome first = RunDemo();
     ASSERT_EQ(first.status, 0) << first.output;
     const std::vector<std::string> inOrder = {
         "[AILogic] 0.22 s: off -> look around",
@@ -86,19 +51,13 @@ TEST(PursuerDemo, TheHostsStatesComeInTheDesignedOrderAndASecondRunPrintsTheSame
         "s: chase -> off (caught)",
         "Catch!",
     };
-    std::size_t at = 0;
-    for (const auto& line : inOrder) {
-        const auto found = first.output.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n"
-                                            << first.output;
-        at = found + line.size();
-    }
+    lantern::test::ExpectInOrder(first.output, inOrder);
     EXPECT_THAT(first.output, Not(HasSubstr("error")));
     // The music follows: suspense up while chasing, ambient back once he gave up.
     EXPECT_THAT(first.output, HasSubstr("Suspense Music 0.20"));
 
     // Everything but the navigation bake's wall-clock time repeats exactly.
-    const Outcome second = RunDemo();
+    const ProcessOutcome second = RunDemo();
     EXPECT_EQ(WithoutBakeTime(second.output), WithoutBakeTime(first.output));
 }
 
@@ -126,7 +85,8 @@ TEST(PursuerDemo, ContentCheckReportsThePursuerDataItCanSeeWithoutRunning) {
         {"target": "host", "component": "AIMovementSpeed", "call": "SetSpeedsByName", "arg": "Hardest"}]}]},
       {"name": "Pot", "components": [{"type": "AIMakeNoise"}]}
     ]})");
-    const Outcome check = Stillhouse({"content", "check", "--content", content.Path().string()});
+    const ProcessOutcome check =
+        lantern::test::RunStillhouse({"content", "check", "--content", content.Path().string()});
     EXPECT_EQ(check.status, 1);
     for (
         const char* problem :

@@ -14,6 +14,7 @@
 
 #include "engine/data/json_file.h"
 #include "game/autoplay/autoplay_plan.h"
+#include "support/log_order.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -24,18 +25,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 
-std::string SourceDir() { return std::getenv("STILLHOUSE_SOURCE_DIR"); }
-
-/// The lines of `text` that contain `marker`, from the marker on.
-std::vector<std::string> LinesWith(const std::string& text, const std::string& marker) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        const auto at = line.find(marker);
-        if (at != std::string::npos) out.push_back(line.substr(at + marker.size()));
-    }
-    return out;
-}
+using lantern::test::LinesWith;
+using lantern::test::RunHeadless;
+using lantern::test::SourceDir;
 
 std::vector<std::string> LinesWithout(const std::string& text,
                                       const std::vector<std::string>& markers) {
@@ -52,9 +44,11 @@ std::vector<std::string> LinesWithout(const std::string& text,
 TEST(Autoplay, PlaysTheDemoPlanStepByStepAndARecordingOfItReplaysToTheSameLog) {
     lantern::test::TempDir dir("stillhouse-autoplay");
     const std::string recording = (dir.Path() / "autoplay.txt").string();
-    const auto played = lantern::test::RunStillhouse(
-        {"run", "--headless", "--scene", "InteractionDemo", "--autoplay", "--seed", "5",
-         "--seconds", "60", "--record", recording, "--data-dir", (dir.Path() / "a").string()});
+    const auto played = RunHeadless({.scene = "InteractionDemo",
+                                     .seconds = "60",
+                                     .seed = "5",
+                                     .dataDir = dir.Path() / "a",
+                                     .options = {"--autoplay", "--record", recording}});
     ASSERT_EQ(played.status, 0) << played.output;
     EXPECT_THAT(LinesWith(played.output, "error: "), ::testing::IsEmpty()) << played.output;
     const auto steps = LinesWith(played.output, "[Autoplay] step ");
@@ -83,9 +77,11 @@ TEST(Autoplay, PlaysTheDemoPlanStepByStepAndARecordingOfItReplaysToTheSameLog) {
     const auto stopped = LinesWith(played.output, "[stillhouse] Stopped after ");
     ASSERT_EQ(stopped.size(), 1u);
     const int frames = std::stoi(stopped[0]);
-    const auto replayed = lantern::test::RunStillhouse(
-        {"run", "--headless", "--scene", "InteractionDemo", "--input", recording, "--seed", "5",
-         "--seconds", std::to_string(frames / 60.0), "--data-dir", (dir.Path() / "b").string()});
+    const auto replayed = RunHeadless({.scene = "InteractionDemo",
+                                       .seconds = std::to_string(frames / 60.0),
+                                       .seed = "5",
+                                       .input = recording,
+                                       .dataDir = dir.Path() / "b"});
     ASSERT_EQ(replayed.status, 0) << replayed.output;
     EXPECT_THAT(replayed.output, HasSubstr("Stopped after " + std::to_string(frames) + " frames"));
     // (The bake's duration differs from run to run.)
@@ -102,9 +98,11 @@ TEST(Autoplay, StartsLevelAFromTheMainMenuAndPlaysItsHintStepsInOrderInEveryLayo
     for (const char* layout : {"A", "B", "C"}) {
         SCOPED_TRACE(layout);
         lantern::test::TempDir dir("stillhouse-autoplay");
-        const auto run = lantern::test::RunStillhouse(
-            {"run", "--headless", "--autoplay", "--layout", layout, "--difficulty", "Medium",
-             "--seed", "3", "--seconds", "16", "--data-dir", (dir.Path() / "data").string()});
+        const auto run =
+            RunHeadless({.seconds = "16",
+                         .seed = "3",
+                         .dataDir = dir.Path() / "data",
+                         .options = {"--autoplay", "--layout", layout, "--difficulty", "Medium"}});
         // A fresh data folder: the first-start panel shows before the main menu; Medium is
         // the drop-down's choice already, so choosing it takes no click on it.
         EXPECT_THAT(
@@ -137,9 +135,10 @@ TEST(Autoplay, StartsLevelAFromTheMainMenuAndPlaysItsHintStepsInOrderInEveryLayo
 
 TEST(Autoplay, ChoosesTheDifficultyInTheSettingsMenuBeforePlay) {
     lantern::test::TempDir dir("stillhouse-autoplay");
-    const auto run = lantern::test::RunStillhouse(
-        {"run", "--headless", "--autoplay", "careless", "--difficulty", "Hard", "--seed", "3",
-         "--seconds", "5", "--data-dir", (dir.Path() / "a").string()});
+    const auto run = RunHeadless({.seconds = "5",
+                                  .seed = "3",
+                                  .dataDir = dir.Path() / "a",
+                                  .options = {"--autoplay", "careless", "--difficulty", "Hard"}});
     const auto steps = LinesWith(run.output, "[Autoplay] step ");
     ASSERT_GE(steps.size(), 5u) << run.output;
     EXPECT_THAT(steps[1], HasSubstr(": click \"Menu_Settings\""));
@@ -151,9 +150,10 @@ TEST(Autoplay, ChoosesTheDifficultyInTheSettingsMenuBeforePlay) {
 
     // A difficulty the drop-down does not offer: stuck, naming what it offers (as shown: the
     // translated labels).
-    const auto wrong = lantern::test::RunStillhouse(
-        {"run", "--headless", "--autoplay", "--difficulty", "Nightmare", "--seed", "3", "--seconds",
-         "5", "--data-dir", (dir.Path() / "b").string()});
+    const auto wrong = RunHeadless({.seconds = "5",
+                                    .seed = "3",
+                                    .dataDir = dir.Path() / "b",
+                                    .options = {"--autoplay", "--difficulty", "Nightmare"}});
     EXPECT_EQ(wrong.status, 1);
     EXPECT_THAT(LinesWith(wrong.output, "error: [Autoplay] "),
                 ElementsAre(HasSubstr("it has no option \"Nightmare\" (it has Ghost, Easy, Medium, "
@@ -189,17 +189,13 @@ TEST(Autoplay, CombinesAndThrowsOnTheBarTypesTheDrawnCodeAndClimbsTheLadder) {
          }) {
         SCOPED_TRACE(c.scene);
         lantern::test::TempDir dir("stillhouse-autoplay");
-        const auto run = lantern::test::RunStillhouse(
-            {"run", "--headless", "--scene", c.scene, "--autoplay", "--seed", "5", "--seconds",
-             "60", "--data-dir", (dir.Path() / "data").string()});
+        const auto run = RunHeadless({.scene = c.scene,
+                                      .seconds = "60",
+                                      .seed = "5",
+                                      .dataDir = dir.Path() / "data",
+                                      .options = {"--autoplay"}});
         EXPECT_EQ(run.status, 0) << run.output;
-        std::size_t at = 0;
-        for (const std::string& line : c.lines) {
-            const auto found = run.output.find(line, at);
-            ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n"
-                                                << run.output;
-            at = found + line.size();
-        }
+        lantern::test::ExpectInOrder(run.output, c.lines);
         // The code typed is the one the pictures show: the keypad took it at once.
         EXPECT_THAT(run.output, ::testing::Not(HasSubstr("wrong code")));
     }
@@ -225,7 +221,7 @@ TEST(Autoplay, PlaysTheFirstUndoneStepOfTheHintVariationInForceFromItsMarksAndNo
     // before its turn is passed over).
     lantern::test::TempDir dir("stillhouse-autoplay");
     const auto content = dir.Path() / "content";
-    std::filesystem::copy(SourceDir() + "/content", content,
+    std::filesystem::copy(SourceDir() / "content", content,
                           std::filesystem::copy_options::recursive);
     nlohmann::json scene;
     std::string error;
@@ -261,10 +257,11 @@ TEST(Autoplay, PlaysTheFirstUndoneStepOfTheHintVariationInForceFromItsMarksAndNo
     std::ofstream(content / "data" / "autoplay" / "InteractionDemo.json")
         << R"({"steps": [], "then": "hints"})";
 
-    const auto run = lantern::test::RunStillhouse({"run", "--headless", "--scene",
-                                                   "InteractionDemo", "--autoplay", "--seed", "5",
-                                                   "--seconds", "60", "--content", content.string(),
-                                                   "--data-dir", (dir.Path() / "data").string()});
+    const auto run = RunHeadless({.scene = "InteractionDemo",
+                                  .seconds = "60",
+                                  .seed = "5",
+                                  .dataDir = dir.Path() / "data",
+                                  .options = {"--autoplay", "--content", content.string()}});
     ASSERT_EQ(run.status, 0) << run.output;
     // Each step planned, marked done (as its object opens, before the action's own end is
     // seen), its action over; the glass's step, done early, is passed over.
@@ -294,10 +291,11 @@ TEST(Autoplay, PlaysTheFirstUndoneStepOfTheHintVariationInForceFromItsMarksAndNo
         {{"type", "HintMark"},
          {"variations", {{{"name", "A"}, {"idHint", 0}}, {{"name", "B"}, {"idHint", 1}}}}}));
     std::ofstream(content / "scenes" / "InteractionDemo.json") << scene.dump(1);
-    const auto stuck = lantern::test::RunStillhouse(
-        {"run", "--headless", "--scene", "InteractionDemo", "--autoplay", "--seed", "5",
-         "--seconds", "60", "--content", content.string(), "--data-dir",
-         (dir.Path() / "data2").string()});
+    const auto stuck = RunHeadless({.scene = "InteractionDemo",
+                                    .seconds = "60",
+                                    .seed = "5",
+                                    .dataDir = dir.Path() / "data2",
+                                    .options = {"--autoplay", "--content", content.string()}});
     EXPECT_EQ(stuck.status, 1) << stuck.output;
     EXPECT_THAT(LinesWith(stuck.output, "error: [Autoplay] "),
                 ElementsAre(HasSubstr("hint step 2/4 \"Hint_Glass\": \"Glass Pane\" marks it but "
@@ -308,9 +306,11 @@ TEST(Autoplay, PlaysTheFirstUndoneStepOfTheHintVariationInForceFromItsMarksAndNo
 TEST(Autoplay, EndsWithWhatItWasStuckOnAndStatusOne) {
     lantern::test::TempDir dir("stillhouse-autoplay");
     // The time limit runs out before the first door is reached.
-    const auto late = lantern::test::RunStillhouse(
-        {"run", "--headless", "--scene", "InteractionDemo", "--autoplay", "--seed", "5",
-         "--seconds", "0.5", "--data-dir", (dir.Path() / "a").string()});
+    const auto late = RunHeadless({.scene = "InteractionDemo",
+                                   .seconds = "0.5",
+                                   .seed = "5",
+                                   .dataDir = dir.Path() / "a",
+                                   .options = {"--autoplay"}});
     EXPECT_EQ(late.status, 1) << late.output;
     EXPECT_THAT(LinesWith(late.output, "error: [Autoplay] "),
                 ElementsAre(HasSubstr("stuck on step 1/6 (use \"Wardrobe Door\")")))
@@ -318,13 +318,14 @@ TEST(Autoplay, EndsWithWhatItWasStuckOnAndStatusOne) {
 
     // A step whose object never shows up outlives its timeout.
     const auto content = dir.Path() / "content";
-    std::filesystem::copy(SourceDir() + "/content", content,
+    std::filesystem::copy(SourceDir() / "content", content,
                           std::filesystem::copy_options::recursive);
     std::ofstream(content / "data" / "autoplay" / "InteractionDemo.json")
         << R"({"steps": [{"use": "Wardrobe Door"}, {"use": "No Such Door", "timeout": 2}]})";
-    const auto lost = lantern::test::RunStillhouse(
-        {"run", "--headless", "--scene", "InteractionDemo", "--autoplay", "--seed", "5",
-         "--content", content.string(), "--data-dir", (dir.Path() / "b").string()});
+    const auto lost = RunHeadless({.scene = "InteractionDemo",
+                                   .seed = "5",
+                                   .dataDir = dir.Path() / "b",
+                                   .options = {"--autoplay", "--content", content.string()}});
     EXPECT_EQ(lost.status, 1) << lost.output;
     EXPECT_THAT(lost.output, HasSubstr("step 1/2 done"));
     EXPECT_THAT(
@@ -335,9 +336,9 @@ TEST(Autoplay, EndsWithWhatItWasStuckOnAndStatusOne) {
 
     // An unusable plan stops the run before anything plays.
     std::ofstream(content / "data" / "autoplay" / "InteractionDemo.json") << R"({"steps": []})";
-    const auto bad = lantern::test::RunStillhouse(
-        {"run", "--headless", "--scene", "InteractionDemo", "--autoplay", "--content",
-         content.string(), "--data-dir", (dir.Path() / "c").string()});
+    const auto bad = RunHeadless({.scene = "InteractionDemo",
+                                  .dataDir = dir.Path() / "c",
+                                  .options = {"--autoplay", "--content", content.string()}});
     EXPECT_NE(bad.status, 0);
     EXPECT_THAT(LinesWith(bad.output, "error: "), ElementsAre(HasSubstr("the plan has no steps")))
         << bad.output;

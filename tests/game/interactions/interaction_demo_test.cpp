@@ -18,17 +18,17 @@ using lantern::test::ExpectInOrder;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string SourceDir() { return std::getenv("STILLHOUSE_SOURCE_DIR"); }
-
 class InteractionDemo : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_data = std::make_unique<lantern::test::TempDir>();
         const lantern::test::TempDir& data = *s_data;
-        s_run = lantern::test::RunStillhouse(
-            {"run", "--headless", "--scene", "InteractionDemo", "--input",
-             SourceDir() + "/content/input/interaction_demo.txt", "--seconds", "24", "--dt", "0.02",
-             "--seed", "1", "--data-dir", data.Path().string()});
+        s_run = lantern::test::RunHeadless({.scene = "InteractionDemo",
+                                            .seconds = "24",
+                                            .dt = "0.02",
+                                            .seed = "1",
+                                            .input = "content/input/interaction_demo.txt",
+                                            .dataDir = data.Path()});
     }
     /// The log from the first line containing `from` on.
     static std::string After(const std::string& from) {
@@ -105,10 +105,14 @@ TEST_F(InteractionDemo, ClosingTheWardrobeAfterTheLoadLocksTheOpenHallDoorAgain)
 
 TEST(InteractionDemoTouch, AShortTapUsesWhatIsUnderItAndALongPressDoesNot) {
     lantern::test::TempDir data;
-    const lantern::test::ProcessOutcome run = lantern::test::RunStillhouse(
-        {"run", "--headless", "--touch", "--scene", "InteractionDemo", "--input",
-         SourceDir() + "/content/input/interaction_demo_touch.txt", "--seconds", "2.5", "--dt",
-         "0.02", "--seed", "1", "--data-dir", data.Path().string()});
+    const lantern::test::ProcessOutcome run =
+        lantern::test::RunHeadless({.scene = "InteractionDemo",
+                                    .seconds = "2.5",
+                                    .dt = "0.02",
+                                    .seed = "1",
+                                    .input = "content/input/interaction_demo_touch.txt",
+                                    .dataDir = data.Path(),
+                                    .options = {"--touch"}});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("0.60 s Hall Door OnInteract"));
     EXPECT_THAT(run.output, Not(HasSubstr("1.90 s Hall Door OnInteract")));

@@ -23,16 +23,16 @@ using lantern::test::ExpectInOrder;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string SourceDir() { return std::getenv("STILLHOUSE_SOURCE_DIR"); }
-
 class InventoryDemo : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_data = std::make_unique<lantern::test::TempDir>();
-        s_run = lantern::test::RunStillhouse(
-            {"run", "--headless", "--scene", "InventoryDemo", "--input",
-             SourceDir() + "/content/input/inventory_demo.txt", "--seconds", "14", "--dt", "0.02",
-             "--seed", "1", "--data-dir", s_data->Path().string()});
+        s_run = lantern::test::RunHeadless({.scene = "InventoryDemo",
+                                            .seconds = "14",
+                                            .dt = "0.02",
+                                            .seed = "1",
+                                            .input = "content/input/inventory_demo.txt",
+                                            .dataDir = s_data->Path()});
     }
     static void TearDownTestSuite() { s_data.reset(); }
 
@@ -114,7 +114,7 @@ TEST_F(InventoryDemo, TheSaveFileHoldsTheSlotsAsThePlatformsSerializerReadsThem)
     const std::regex slots(
         R"(Inventory\._savedItems: SharpKnife\(1\)@ \| Shovel\(1\)@ \| Binoculars\(2\)@([0-9a-f-]{36}) \| -)");
     ASSERT_TRUE(std::regex_search(peer.output, m, slots)) << peer.output;
-    std::ifstream scene(SourceDir() + "/content/scenes/InventoryDemo.json");
+    std::ifstream scene(lantern::test::SourceDir() / "content/scenes/InventoryDemo.json");
     std::stringstream text;
     text << scene.rdbuf();
     const std::string sceneText = text.str();

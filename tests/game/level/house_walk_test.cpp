@@ -9,12 +9,10 @@
 
 namespace {
 
-using lantern::test::RunStillhouse;
-
 TEST(HouseWalk, AnAgentFromTheHallReachesEveryRoomFloorAndTheGarden) {
     lantern::test::TempDir data;
-    const auto run = RunStillhouse({"run", "--headless", "--scene", "HouseWalk", "--seconds", "40",
-                                    "--dt", "0.05", "--data-dir", data.Path().string()});
+    const auto run = lantern::test::RunHeadless(
+        {.scene = "HouseWalk", .seconds = "40", .dt = "0.05", .dataDir = data.Path()});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.errors, "") << run.output;
     for (const char* room :

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/log_order.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -21,25 +22,16 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::string SourceDir() { return std::getenv("STILLHOUSE_SOURCE_DIR"); }
+using lantern::test::HeadlessRun;
+using lantern::test::LinesWith;
+using lantern::test::RunHeadless;
 
-/// The lines of `text` that contain `marker`, from the marker on.
-std::vector<std::string> LinesWith(const std::string& text, const std::string& marker) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        const auto at = line.find(marker);
-        if (at != std::string::npos) out.push_back(line.substr(at + marker.size()));
-    }
-    return out;
-}
-
-lantern::test::ProcessOutcome RunCourse(const std::string& script, bool touch,
-                                        const std::string& dataDir) {
-    std::vector<std::string> args = {"run", "--headless", "--scene", "PlayerDemo", "--seconds",
-                                     "24",  "--input",    script,    "--data-dir", dataDir};
-    if (touch) args.push_back("--touch");
-    return lantern::test::RunStillhouse(args);
+/// The course, 24 s with the input of `script` (a relative path is in the source tree).
+lantern::test::ProcessOutcome RunCourse(const std::filesystem::path& script, bool touch,
+                                        const std::filesystem::path& dataDir) {
+    HeadlessRun run{.scene = "PlayerDemo", .seconds = "24", .input = script, .dataDir = dataDir};
+    if (touch) run.options.push_back("--touch");
+    return RunHeadless(run);
 }
 
 TEST(PlayerDemo, TheScriptedCourseLogsEveryFeatInOrderWithKeyboardAndWithTouch) {
@@ -51,7 +43,7 @@ TEST(PlayerDemo, TheScriptedCourseLogsEveryFeatInOrderWithKeyboardAndWithTouch) 
                          Case{"content/input/player_demo_touch.txt", true}}) {
         SCOPED_TRACE(c.script);
         lantern::test::TempDir data("stillhouse-data");
-        const auto run = RunCourse(SourceDir() + "/" + c.script, c.touch, data.Path().string());
+        const auto run = RunCourse(c.script, c.touch, data.Path());
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_THAT(LinesWith(run.output, "error: "), ::testing::IsEmpty()) << run.output;
         EXPECT_THAT(LinesWith(run.output, "[CourseMilestone] "),
@@ -84,7 +76,7 @@ TEST(PlayerDemo, ABadScriptLineStopsTheRunWithOneErrorNamingFileAndLine) {
         const auto script = dir.Path() / "bad.txt";
         std::ofstream(script) << "# a script with one bad line\n0.5 key down W\n"
                               << c.line << "\n2.0 key up W\n";
-        const auto run = RunCourse(script.string(), false, (dir.Path() / "data").string());
+        const auto run = RunCourse(script, false, dir.Path() / "data");
         EXPECT_NE(run.status, 0) << run.output;
         const auto errors = LinesWith(run.output, "error: ");
         ASSERT_EQ(errors.size(), 1u) << run.output;
@@ -110,21 +102,21 @@ std::vector<std::string> LogWithoutFiles(const std::string& text) {
 TEST(PlayerDemo, ARecordedCourseReplaysToTheSameLogWithTheSameSeed) {
     lantern::test::TempDir dir("stillhouse-record");
     const std::string recording = (dir.Path() / "course.txt").string();
-    auto args = [&](const std::string& input, const std::string& data) {
-        std::vector<std::string> a = {"run",       "--headless", "--scene",    "PlayerDemo",
-                                      "--seconds", "24",         "--seed",     "4242",
-                                      "--input",   input,        "--data-dir", data};
-        return a;
+    auto course = [&](const std::filesystem::path& input, const std::filesystem::path& data) {
+        return HeadlessRun{.scene = "PlayerDemo",
+                           .seconds = "24",
+                           .seed = "4242",
+                           .input = input,
+                           .dataDir = data};
     };
-    auto first = args(SourceDir() + "/content/input/player_demo.txt", (dir.Path() / "a").string());
-    first.insert(first.end(), {"--record", recording});
-    const auto played = lantern::test::RunStillhouse(first);
+    HeadlessRun first = course("content/input/player_demo.txt", dir.Path() / "a");
+    first.options = {"--record", recording};
+    const auto played = RunHeadless(first);
     ASSERT_EQ(played.status, 0) << played.output;
     EXPECT_THAT(played.output, HasSubstr("[stillhouse] Recorded "));
     ASSERT_EQ(LinesWith(played.output, "[CourseMilestone] ").size(), 8u) << played.output;
 
-    const auto replayed =
-        lantern::test::RunStillhouse(args(recording, (dir.Path() / "b").string()));
+    const auto replayed = RunHeadless(course(recording, dir.Path() / "b"));
     ASSERT_EQ(replayed.status, 0) << replayed.output;
     EXPECT_EQ(LogWithoutFiles(replayed.output), LogWithoutFiles(played.output));
 }
@@ -133,9 +125,10 @@ TEST(PlayerDemo, AnUnwritableRecordFileStopsTheRunBeforeAnythingRuns) {
     lantern::test::TempDir dir("stillhouse-record");
     for (const auto& path : {dir.Path() / "no" / "such" / "folder.txt", dir.Path()}) {
         SCOPED_TRACE(path.string());
-        const auto run = lantern::test::RunStillhouse(
-            {"run", "--headless", "--scene", "PlayerDemo", "--seconds", "1", "--record",
-             path.string(), "--data-dir", (dir.Path() / "data").string()});
+        const auto run = RunHeadless({.scene = "PlayerDemo",
+                                      .seconds = "1",
+                                      .dataDir = dir.Path() / "data",
+                                      .options = {"--record", path.string()}});
         EXPECT_NE(run.status, 0) << run.output;
         const auto errors = LinesWith(run.output, "error: ");
         ASSERT_EQ(errors.size(), 1u) << run.output;

@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
 ProcessOutcome Save(std::vector<std::string> args) {
-    args.insert(args.begin(), {StillhouseBinary(), "save"});
-    return RunProcess(args);
+    args.insert(args.begin(), "save");
+    return lantern::test::RunStillhouse(args);
 }
 
 std::vector<std::string> FilesIn(const fs::path& folder) {

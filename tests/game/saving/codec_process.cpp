@@ -31,8 +31,6 @@ ProcessOutcome RunPeer(const std::vector<std::string>& args) {
     return RunProcess(argv);
 }
 
-std::string StillhouseBinary() { return STILLHOUSE_PROGRAM; }
-
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});

@@ -20,9 +20,6 @@ ProcessOutcome RunPeer(const std::vector<std::string>& args);
 /// Why the peer cannot run (mono or the compiled peer missing), or empty.
 std::string PeerMissing();
 
-/// The stillhouse program of this build.
-std::string StillhouseBinary();
-
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 std::string ReadText(const std::filesystem::path& file);

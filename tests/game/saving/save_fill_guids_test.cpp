@@ -44,8 +44,8 @@ TEST(FillGuids, GivesEveryValueAGuidAndKeepsTheRestOfTheText) {
     lantern::test::TempDir dir;
     const auto file = dir / "Room.json";
     WriteText(file, kScene);
-    const ProcessOutcome first = RunProcess({StillhouseBinary(), "content", "fill-guids",
-                                             file.string(), "--content", dir.Path().string()});
+    const ProcessOutcome first = lantern::test::RunStillhouse(
+        {"content", "fill-guids", file.string(), "--content", dir.Path().string()});
     ASSERT_EQ(first.status, 0) << first.output;
     // SaveTest: 9 values less the kept one; the SaveableObject: its group and six values.
     EXPECT_THAT(first.output, HasSubstr("Room.json: 15 Guids filled"));
@@ -88,8 +88,8 @@ TEST(FillGuids, GivesEveryValueAGuidAndKeepsTheRestOfTheText) {
     EXPECT_EQ(seen.size(), 6u);
 
     // A second run finds nothing to do and leaves the file as it is.
-    const ProcessOutcome second = RunProcess({StillhouseBinary(), "content", "fill-guids",
-                                              file.string(), "--content", dir.Path().string()});
+    const ProcessOutcome second = lantern::test::RunStillhouse(
+        {"content", "fill-guids", file.string(), "--content", dir.Path().string()});
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_THAT(second.output, HasSubstr("every saveable value has a Guid"));
     EXPECT_EQ(ReadText(file), text);

@@ -19,9 +19,8 @@ std::size_t Count(const std::string& text, const std::string& line) {
 
 TEST(SaveHeadless, TheLevelComesBackFromItsSaveAfterTheReload) {
     lantern::test::TempDir data;
-    const ProcessOutcome run =
-        RunProcess({StillhouseBinary(), "run", "--headless", "--scene", "SaveDemo", "--seconds",
-                    "3", "--dt", "0.02", "--data-dir", data.Path().string()});
+    const ProcessOutcome run = lantern::test::RunHeadless(
+        {.scene = "SaveDemo", .seconds = "3", .dt = "0.02", .dataDir = data.Path()});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.errors, "") << run.output;
     const std::string& out = run.output;

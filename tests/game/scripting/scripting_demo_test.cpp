@@ -18,14 +18,14 @@ using lantern::test::ExpectInOrder;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string SourceDir() { return std::getenv("STILLHOUSE_SOURCE_DIR"); }
-
 /// Plays the demo for 9 s at 0.05 s frames with `seed`, keeping preferences in `data`.
 lantern::test::ProcessOutcome Play(std::uint64_t seed, const lantern::test::TempDir& data) {
-    return lantern::test::RunStillhouse(
-        {"run", "--headless", "--scene", "ScriptingDemo", "--seconds", "9", "--dt", "0.05",
-         "--seed", std::to_string(seed), "--input",
-         SourceDir() + "/content/input/scripting_demo.txt", "--data-dir", data.Path().string()});
+    return lantern::test::RunHeadless({.scene = "ScriptingDemo",
+                                       .seconds = "9",
+                                       .dt = "0.05",
+                                       .seed = std::to_string(seed),
+                                       .input = "content/input/scripting_demo.txt",
+                                       .dataDir = data.Path()});
 }
 
 /// The log without the lines that measure time ("Baked ... in 0.9 ms").

@@ -20,6 +20,5 @@ else()
 endif()
 # The command-line tests run the game program itself.
 target_compile_definitions(test_game_saving PRIVATE
-  STILLHOUSE_SAVE_PEER="${save_peer_exe}" STILLHOUSE_MONO="${STILLHOUSE_MONO}"
-  STILLHOUSE_PROGRAM="$<TARGET_FILE:stillhouse>")
+  STILLHOUSE_SAVE_PEER="${save_peer_exe}" STILLHOUSE_MONO="${STILLHOUSE_MONO}")
 add_dependencies(test_game_saving stillhouse)
