@@ -1,5 +1,7 @@
 #include "engine/core/field_traits.h"
 
+#include "engine/core/quoted.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -28,16 +30,6 @@ const char* JsonKindName(const nlohmann::json& value) {
         default:
             return "an unsupported value";
     }
-}
-
-std::string Quoted(std::string_view text) {
-    // Appended piece by piece: "'" + std::string(...) draws a false -Wrestrict from GCC 12.
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '\'';
-    out += text;
-    out += '\'';
-    return out;
 }
 
 void PrefixListIndex(std::size_t index, std::string& error) {

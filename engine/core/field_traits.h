@@ -42,7 +42,6 @@ namespace lantern {
 
 namespace detail {
 const char* JsonKindName(const nlohmann::json& value);
-std::string Quoted(std::string_view text);
 
 /// Plain copy for value types.
 template <typename F>

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted.h"
 #include "engine/core/type_builder.h"
 
 #include <nlohmann/json.hpp>
@@ -155,7 +156,7 @@ bool ReadCall(std::vector<PersistentCall>& calls, std::size_t i, const nlohmann:
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             const std::string& k = it.key();
             if (k != "target" && k != "component" && k != "call" && k != "arg") {
-                error = at + "unknown key " + detail::Quoted(k);
+                error = at + "unknown key " + Quoted(k);
                 return false;
             }
         }
@@ -176,14 +177,14 @@ bool ReadCall(std::vector<PersistentCall>& calls, std::size_t i, const nlohmann:
             const std::string name = entry["component"].get<std::string>();
             type = TypeRegistry::Instance().FindByName(name);
             if (!type || (type->Kind() != TypeKind::Component && type != &TypeOf<GameObject>())) {
-                error = at + "unknown component type " + detail::Quoted(name);
+                error = at + "unknown component type " + Quoted(name);
                 return false;
             }
         }
         const std::string opName = entry["call"].get<std::string>();
         const OperationInfo* op = type->FindOperation(opName);
         if (!op) {
-            error = at + type->FullName() + " has no operation " + detail::Quoted(opName);
+            error = at + type->FullName() + " has no operation " + Quoted(opName);
             return false;
         }
         PersistentCall& call = calls[i];

@@ -1,4 +1,5 @@
 #include "engine/input/input_map.h"
+#include "engine/core/quoted.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -7,14 +8,6 @@
 
 namespace lantern {
 namespace {
-
-std::string Quote(std::string_view text) {
-    // Built piece by piece: "\"" + std::string(...) draws a false -Wrestrict from GCC 12 at -O3.
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.append(1, '"').append(text).append(1, '"');
-    return out;
-}
 
 const char* KindName(const nlohmann::json& v) {
     switch (v.type()) {
@@ -44,7 +37,7 @@ bool ReadKey(const nlohmann::json& v, Key& out, std::string& error) {
     }
     auto key = ParseKey(v.get<std::string>());
     if (!key) {
-        error = "unknown key " + Quote(v.get<std::string>());
+        error = "unknown key " + Quoted(v.get<std::string>(), '"');
         return false;
     }
     out = *key;
@@ -54,12 +47,12 @@ bool ReadKey(const nlohmann::json& v, Key& out, std::string& error) {
 // A number of 0 or more.
 bool ReadNumber(const nlohmann::json& v, std::string_view setting, float& out, std::string& error) {
     if (!v.is_number()) {
-        error = Quote(setting) + " must be a number, found " + KindName(v);
+        error = Quoted(setting, '"') + " must be a number, found " + KindName(v);
         return false;
     }
     out = v.get<float>();
     if (!(out >= 0)) {
-        error = Quote(setting) + " must be 0 or more, found " + v.dump();
+        error = Quoted(setting, '"') + " must be 0 or more, found " + v.dump();
         return false;
     }
     return true;
@@ -67,7 +60,7 @@ bool ReadNumber(const nlohmann::json& v, std::string_view setting, float& out, s
 
 bool ReadBool(const nlohmann::json& v, std::string_view setting, bool& out, std::string& error) {
     if (!v.is_boolean()) {
-        error = Quote(setting) + " must be true or false, found " + KindName(v);
+        error = Quoted(setting, '"') + " must be true or false, found " + KindName(v);
         return false;
     }
     out = v.get<bool>();
@@ -126,7 +119,7 @@ bool ReadSource(const nlohmann::json& v, AxisSource& source, std::string& error)
             continue;
         } else if (k == "positive" || k == "negative") {
             ok = ReadKey(value, k == "positive" ? source.positive : source.negative, error);
-            if (!ok) error = Quote(k) + ": " + error;
+            if (!ok) error = Quoted(k, '"') + ": " + error;
         } else if (k == "sensitivity") {
             ok = ReadNumber(value, k, source.sensitivity, error);
         } else if (k == "invert") {
@@ -145,7 +138,7 @@ bool ReadSource(const nlohmann::json& v, AxisSource& source, std::string& error)
             const char* allowed = keys    ? "positive, negative, sensitivity, gravity, snap, invert"
                                   : mouse ? "mouse, sensitivity, invert"
                                           : "gamepad, sensitivity, deadZone, invert";
-            error = "unknown setting " + Quote(k) + " (this source takes " + allowed + ")";
+            error = "unknown setting " + Quoted(k, '"') + " (this source takes " + allowed + ")";
             ok = false;
         }
         if (!ok) return false;
@@ -178,17 +171,18 @@ bool InputMap::FromJson(const nlohmann::json& json, const std::string& name, Inp
     for (auto section = json.begin(); section != json.end(); ++section) {
         const std::string& key = section.key();
         if (key != "buttons" && key != "axes") {
-            return fail("",
-                        "unknown section " + Quote(key) + " (expected \"buttons\" and \"axes\")");
+            return fail(
+                "", "unknown section " + Quoted(key, '"') + " (expected \"buttons\" and \"axes\")");
         }
         if (!section.value().is_object()) {
-            return fail(Quote(key) + ": ", std::string("expected an object of names, found ") +
-                                               KindName(section.value()));
+            return fail(
+                Quoted(key, '"') + ": ",
+                std::string("expected an object of names, found ") + KindName(section.value()));
         }
     }
     if (json.contains("buttons")) {
         for (auto it = json["buttons"].begin(); it != json["buttons"].end(); ++it) {
-            const std::string where = "button " + Quote(it.key()) + ": ";
+            const std::string where = "button " + Quoted(it.key(), '"') + ": ";
             if (it.key().empty()) return fail("buttons: ", "a button needs a name");
             if (!it.value().is_array()) {
                 return fail(where, std::string("expected a list of key names, found ") +
@@ -205,7 +199,7 @@ bool InputMap::FromJson(const nlohmann::json& json, const std::string& name, Inp
     }
     if (json.contains("axes")) {
         for (auto it = json["axes"].begin(); it != json["axes"].end(); ++it) {
-            const std::string where = "axis " + Quote(it.key()) + ": ";
+            const std::string where = "axis " + Quoted(it.key(), '"') + ": ";
             if (it.key().empty()) return fail("axes: ", "an axis needs a name");
             if (!it.value().is_array() || it.value().empty()) {
                 return fail(where,
@@ -303,7 +297,7 @@ bool ParseKeyList(std::string_view text, std::vector<Key>& out, std::string& err
         std::string_view word = text.substr(i, end - i);
         auto key = ParseKey(word);
         if (!key) {
-            error = "unknown key " + Quote(word);
+            error = "unknown key " + Quoted(word, '"');
             return false;
         }
         keys.push_back(*key);

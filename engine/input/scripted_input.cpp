@@ -1,4 +1,5 @@
 #include "engine/input/scripted_input.h"
+#include "engine/core/quoted.h"
 
 #include <charconv>
 #include <cmath>
@@ -49,14 +50,6 @@ bool ParseInt(std::string_view word, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-std::string Quote(std::string_view text) {
-    // Built piece by piece: "\"" + std::string(...) draws a false -Wrestrict from GCC 12 at -O3.
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.append(1, '"').append(text).append(1, '"');
-    return out;
-}
-
 // Reads one line's action (everything after the time) into events; false with `error`.
 class LineReader {
 public:
@@ -73,7 +66,7 @@ public:
         if (action == "axis") return Axis();
         if (action == "text") return Text();
         if (action == "screen") return Screen();
-        return Fail("unknown action " + Quote(action) +
+        return Fail("unknown action " + Quoted(action, '"') +
                     " (expected key, mouse, scroll, pointer, axis, text or screen)");
     }
 
@@ -92,7 +85,7 @@ private:
         double value = 0;
         if (!ParseNumber(m_words[index], value)) {
             return Fail(std::string("expected ") + what + " as a number, found " +
-                        Quote(m_words[index]));
+                        Quoted(m_words[index], '"'));
         }
         out = static_cast<float>(value);
         return true;
@@ -104,7 +97,7 @@ private:
         } else if (m_words[index] == "up") {
             down = false;
         } else {
-            return Fail("expected \"down\" or \"up\", found " + Quote(m_words[index]));
+            return Fail("expected \"down\" or \"up\", found " + Quoted(m_words[index], '"'));
         }
         return true;
     }
@@ -113,7 +106,7 @@ private:
         bool down = false;
         if (!Count(3, "key down|up KEY") || !Direction(1, down)) return false;
         auto key = ParseKey(m_words[2]);
-        if (!key) return Fail("unknown key " + Quote(m_words[2]));
+        if (!key) return Fail("unknown key " + Quoted(m_words[2], '"'));
         m_out.push_back(down ? InputEvent::KeyDown(*key) : InputEvent::KeyUp(*key));
         return true;
     }
@@ -145,7 +138,7 @@ private:
             button = 2;
         } else if (!ParseInt(b, button) || button < 0 || button >= kMouseButtonCount) {
             return Fail("expected a mouse button (left, right, middle or 0 to 6), found " +
-                        Quote(b));
+                        Quoted(b, '"'));
         }
         const lantern::Key key = MouseButtonKey(button);
         m_out.push_back(down ? InputEvent::KeyDown(key) : InputEvent::KeyUp(key));
@@ -163,11 +156,12 @@ private:
         if (!Count(5, "pointer down|move|up ID X Y")) return false;
         const std::string_view phase = m_words[1];
         if (phase != "down" && phase != "move" && phase != "up") {
-            return Fail("expected \"down\", \"move\" or \"up\", found " + Quote(phase));
+            return Fail("expected \"down\", \"move\" or \"up\", found " + Quoted(phase, '"'));
         }
         int id = 0;
         if (!ParseInt(m_words[2], id))
-            return Fail("expected a pointer id as a whole number, found " + Quote(m_words[2]));
+            return Fail("expected a pointer id as a whole number, found " +
+                        Quoted(m_words[2], '"'));
         Vector2 at;
         if (!Number(3, "x", at.x) || !Number(4, "y", at.y)) return false;
         if (id >= 0) {
@@ -192,11 +186,11 @@ private:
     bool Axis() {
         if (!Count(3, "axis AXIS VALUE")) return false;
         auto axis = ParseGamepadAxis(m_words[1]);
-        if (!axis) return Fail("unknown game-pad axis " + Quote(m_words[1]));
+        if (!axis) return Fail("unknown game-pad axis " + Quoted(m_words[1], '"'));
         float value = 0;
         if (!Number(2, "the value", value)) return false;
         if (value < -1 || value > 1)
-            return Fail("an axis value must lie in -1..1, found " + Quote(m_words[2]));
+            return Fail("an axis value must lie in -1..1, found " + Quoted(m_words[2], '"'));
         m_out.push_back(InputEvent::Gamepad(*axis, value));
         return true;
     }
@@ -271,8 +265,8 @@ std::unique_ptr<ScriptedInput> ScriptedInput::Parse(std::string_view text, const
         const std::string_view timeWord = line.substr(0, split);
         double time = 0;
         if (!ParseNumber(timeWord, time))
-            return fail("expected a time in seconds, found " + Quote(timeWord));
-        if (time < 0) return fail("a time must be 0 or more, found " + Quote(timeWord));
+            return fail("expected a time in seconds, found " + Quoted(timeWord, '"'));
+        if (time < 0) return fail("a time must be 0 or more, found " + Quoted(timeWord, '"'));
         if (time < previous) {
             return fail("time " + std::string(timeWord) + " is before the time of an earlier line");
         }

@@ -1,5 +1,7 @@
 #include "game/saving/saveable_field_traits.h"
 
+#include "engine/core/quoted.h"
+
 #include <nlohmann/json.hpp>
 
 namespace lantern {
@@ -97,11 +99,11 @@ bool FieldTraits<Ferrowin::InventorySystem::ItemState>::FromJson(
         } else if (it.key() == "UsageCount") {
             ok = FieldTraits<std::int32_t>::FromJson(read.UsageCount, it.value(), ctx, inner);
         } else {
-            error = "unknown field " + detail::Quoted(it.key()) + " of an item state";
+            error = "unknown field " + lantern::Quoted(it.key()) + " of an item state";
             return false;
         }
         if (!ok) {
-            error = "field " + detail::Quoted(it.key()) + ": " + inner;
+            error = "field " + lantern::Quoted(it.key()) + ": " + inner;
             return false;
         }
     }
