@@ -1,40 +1,21 @@
 #include "ui_fixture.h"
 
+#include <regex>
+
 #include "engine/core/game_object.h"
 #include "engine/core/register_core.h"
+#include "engine/demo/pointer_event_log.h"
+#include "engine/demo/register_demo.h"
 #include "engine/input/register_input.h"
 #include "engine/ui/register_ui.h"
 
 namespace lantern::test {
 
-std::vector<std::string>& Received() {
-    static std::vector<std::string> received;
-    return received;
-}
-
-void PointerRecorder::Bind(TypeBuilder<PointerRecorder>& type) {
-    type.Name("Test.PointerRecorder");
-    type.Implements<PointerEnterHandler>();
-    type.Implements<PointerExitHandler>();
-    type.Implements<PointerDownHandler>();
-    type.Implements<PointerUpHandler>();
-    type.Implements<PointerClickHandler>();
-    type.Implements<BeginDragHandler>();
-    type.Implements<DragHandler>();
-    type.Implements<EndDragHandler>();
-    type.Implements<DropHandler>();
-}
-
-void PointerRecorder::Record(const char* kind, const PointerEventData& e) {
-    Received().push_back(GetGameObject().Name() + "." + kind + "(" + std::to_string(e.pointerId) +
-                         ")");
-}
-
 UiTest::UiTest() {
     RegisterEngineCore();
     RegisterEngineInput();
     RegisterEngineUi();
-    Received().clear();
+    RegisterEngineDemo();  // the pointer event log
     world.SetBuildList({"Main"});
     world.SetSceneSource([](World&, Scene&) { return true; });
     world.LoadSceneNow("Main");
@@ -63,7 +44,7 @@ RectTransform& UiTest::MakeImage(const std::string& name, Vector2 position, Vect
 RectTransform& UiTest::MakeRecorded(const std::string& name, Vector2 position, Vector2 size,
                                     RectTransform* parent) {
     RectTransform& rect = MakeImage(name, position, size, parent);
-    rect.GetGameObject().AddComponent<PointerRecorder>();
+    rect.GetGameObject().AddComponent<PointerEventLog>()->logDrag = true;
     return rect;
 }
 
@@ -79,8 +60,16 @@ void UiTest::ClickAt(Vector2 position) {
 }
 
 std::vector<std::string> UiTest::TakeReceived() {
+    // "[PointerEventLog] Slot1: PointerDown id -1 at (400, 300)"
+    static const std::regex kLine(R"(^\[PointerEventLog\] (.*): (\w+) id (-?\d+) at \()");
     std::vector<std::string> out;
-    out.swap(Received());
+    for (const LogCapture::Line& line : log.Lines()) {
+        std::smatch m;
+        if (std::regex_search(line.text, m, kLine)) {
+            out.push_back(m[1].str() + "." + m[2].str() + "(" + m[3].str() + ")");
+        }
+    }
+    log.Clear();
     return out;
 }
 
