@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,8 +14,15 @@ namespace lantern {
 using Subscription = std::uint64_t;
 
 /// A list of handlers called in subscription order by Raise.
-/// Removal during a raise is safe: a removed handler is not called again, even later in the
-/// same raise. Handlers added during a raise are first called by the next raise.
+///
+/// A raise calls the handlers subscribed when it began, each once, whatever they change
+/// meanwhile: a handler removed during the raise (by itself or by an earlier handler) is still
+/// called this time, and first missed by the next raise; a handler added during the raise is
+/// first called by the next raise. A component that unsubscribes when its object is deactivated
+/// by an earlier handler therefore still hears the raise that deactivated it, whatever the order
+/// of the components. That is safe because Lantern destroys objects and components at the end of
+/// the frame, never inside a raise; a handler whose target can go earlier holds it by `Ref`. The
+/// event itself may be destroyed by one of its handlers: the raise holds the list it calls.
 template <typename... Args>
 class Event {
 public:
@@ -32,51 +40,29 @@ public:
 
     /// Removes the subscription with this id; nothing if absent.
     void Remove(Subscription id) {
-        for (auto& e : m_entries) {
-            if (e.id == id) e.removed = true;
-        }
-        Compact();
+        EraseIf([id](const Entry& e) { return e.id == id; }, false);
     }
 
     /// Removes the last subscription of this object's method (as a delegate "-=" does).
     template <typename T>
     void Remove(T* object, void (T::*method)(Args...)) {
-        auto key = MethodKey(method);
-        for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
-            if (!it->removed && it->object == object && it->method == key) {
-                it->removed = true;
-                break;
-            }
-        }
-        Compact();
+        const auto key = MethodKey(method);
+        EraseIf([&](const Entry& e) { return e.object == object && e.method == key; }, true);
     }
 
     /// Removes every handler.
-    void RemoveAll() {
-        for (auto& e : m_entries) e.removed = true;
-        Compact();
-    }
+    void RemoveAll() { m_entries.reset(); }
 
-    /// Calls every handler in subscription order.
+    /// Calls the handlers subscribed now, in subscription order (see the class comment).
     void Raise(Args... args) {
-        ++m_raising;
-        const std::size_t count = m_entries.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (m_entries[i].removed) continue;
-            // Copy: the handler may add subscriptions and reallocate the list.
-            Handler handler = m_entries[i].handler;
-            handler(args...);
-        }
-        --m_raising;
-        Compact();
+        // The list as it stands: an edit meanwhile copies it (Writable), so this one stays whole.
+        const std::shared_ptr<const List> entries = m_entries;
+        if (!entries) return;
+        for (const Entry& e : *entries) e.handler(args...);
     }
 
-    /// Number of live handlers.
-    std::size_t Count() const {
-        std::size_t n = 0;
-        for (auto& e : m_entries) n += e.removed ? 0 : 1;
-        return n;
-    }
+    /// Number of handlers.
+    std::size_t Count() const { return m_entries ? m_entries->size() : 0; }
     bool Empty() const { return Count() == 0; }
 
 private:
@@ -85,8 +71,8 @@ private:
         Handler handler;
         const void* object;
         std::vector<unsigned char> method;
-        bool removed = false;
     };
+    using List = std::vector<Entry>;
 
     template <typename M>
     static std::vector<unsigned char> MethodKey(M method) {
@@ -95,20 +81,40 @@ private:
         return key;
     }
 
+    /// The list to change: a copy while a raise still holds the current one.
+    List& Writable() {
+        if (!m_entries) {
+            m_entries = std::make_shared<List>();
+        } else if (m_entries.use_count() > 1) {
+            m_entries = std::make_shared<List>(*m_entries);
+        }
+        return *m_entries;
+    }
+
     Subscription AddEntry(Handler handler, const void* object, std::vector<unsigned char> method) {
-        Subscription id = ++m_nextId;
-        m_entries.push_back(Entry{id, std::move(handler), object, std::move(method)});
+        const Subscription id = ++m_nextId;
+        Writable().push_back(Entry{id, std::move(handler), object, std::move(method)});
         return id;
     }
 
-    void Compact() {
-        if (m_raising > 0) return;
-        std::erase_if(m_entries, [](const Entry& e) { return e.removed; });
+    /// Erases the first (or, with `last`, the last) entry that `match` accepts.
+    template <typename Match>
+    void EraseIf(const Match& match, bool last) {
+        if (!m_entries) return;
+        const List& current = *m_entries;
+        std::size_t at = current.size();
+        for (std::size_t i = 0; i < current.size(); ++i) {
+            if (!match(current[i])) continue;
+            at = i;
+            if (!last) break;
+        }
+        if (at == current.size()) return;
+        List& list = Writable();
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
     }
 
-    std::vector<Entry> m_entries;
+    std::shared_ptr<List> m_entries;
     Subscription m_nextId = 0;
-    int m_raising = 0;
 };
 
 }  // namespace lantern

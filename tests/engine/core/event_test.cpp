@@ -1,11 +1,12 @@
 // Code events: raised in subscription order; removal by id or by handler identity; changes
-// made while raising.
+// made while raising take effect from the next raise.
 
 #include "engine/core/event.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ TEST(Event, RemovingByObjectAndMethodTakesOffTheLastOfTwoEqualSubscriptions) {
     EXPECT_THAT(heard, ElementsAre("a 3"));
 }
 
-TEST(Event, AHandlerRemovedDuringARaiseIsNotCalledAndOneAddedIsCalledFromTheNextRaise) {
+TEST(Event, ARaiseCallsEveryHandlerSubscribedWhenItBeganEvenOnesRemovedMeanwhile) {
     std::vector<std::string> heard;
     Listener late{"late", &heard};
     Event<int> event;
@@ -67,11 +68,44 @@ TEST(Event, AHandlerRemovedDuringARaiseIsNotCalledAndOneAddedIsCalledFromTheNext
     event.Add([&](int v) { heard.push_back("second " + std::to_string(v)); });
     event.Add(&late, &Listener::OnValue);
     event.Raise(1);
-    EXPECT_THAT(heard, ElementsAre("first 1", "second 1"));
+    // `late` was removed before its turn and still hears this raise; the added one waits.
+    EXPECT_THAT(heard, ElementsAre("first 1", "second 1", "late 1"));
 
     heard.clear();
     event.Raise(2);
     EXPECT_THAT(heard, ElementsAre("second 2", "added 2"));
+}
+
+TEST(Event, AHandlerMayDestroyTheEventItIsRaisedBy) {
+    // As an object whose event a handler ends: the raise goes on with the handlers it began with.
+    std::vector<std::string> heard;
+    auto event = std::make_unique<Event<int>>();
+    event->Add([&](int v) {
+        heard.push_back("first " + std::to_string(v));
+        event.reset();
+    });
+    event->Add([&](int v) { heard.push_back("second " + std::to_string(v)); });
+    event->Raise(1);
+    EXPECT_THAT(heard, ElementsAre("first 1", "second 1"));
+    EXPECT_EQ(event, nullptr);
+}
+
+TEST(Event, ARaiseInsideARaiseSeesTheHandlersAsTheyStandThen) {
+    std::vector<std::string> heard;
+    Event<int> event;
+    Subscription second = 0;
+    event.Add([&](int v) {
+        heard.push_back("first " + std::to_string(v));
+        if (v == 1) {
+            event.Remove(second);
+            event.Add([&](int w) { heard.push_back("added " + std::to_string(w)); });
+            event.Raise(2);  // without the removed handler, with the added one
+        }
+    });
+    second = event.Add([&](int v) { heard.push_back("second " + std::to_string(v)); });
+    event.Raise(1);
+    EXPECT_THAT(heard, ElementsAre("first 1", "first 2", "added 2", "second 1"));
+    EXPECT_EQ(event.Count(), 2u);
 }
 
 }  // namespace
