@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/data/json_file.h"
 #include "engine/data/resources.h"
@@ -34,6 +35,14 @@ std::vector<std::function<std::unique_ptr<ContentChecker>()>>& CheckerFactories(
     return factories;
 }
 }  // namespace
+
+std::string ObjectPath(const GameObject& object) {
+    std::string path = object.Name();
+    for (const Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) {
+        path = t->GetGameObject().Name() + "/" + path;
+    }
+    return path;
+}
 
 void AddContentChecker(std::function<std::unique_ptr<ContentChecker>()> make) {
     CheckerFactories().push_back(std::move(make));

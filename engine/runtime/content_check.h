@@ -30,6 +30,9 @@ public:
                         std::vector<std::string>& /*problems*/) {}
 };
 
+/// The object's place in its tree, for problem lines: "Room/Cabinet/Drawer".
+std::string ObjectPath(const GameObject& object);
+
 /// Adds a checker to every later CheckContent call: `make` gives a fresh one per call.
 /// Process-wide, main thread only.
 void AddContentChecker(std::function<std::unique_ptr<ContentChecker>()> make);

@@ -14,14 +14,6 @@
 namespace Ferrowin {
 namespace {
 
-std::string PathOf(const lantern::GameObject& object) {
-    std::string path = object.Name();
-    for (const lantern::Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) {
-        path = t->GetGameObject().Name() + "/" + path;
-    }
-    return path;
-}
-
 class AdsChecker final : public lantern::ContentChecker {
 public:
     void CheckFile(const lantern::CheckedFile& file, std::vector<std::string>& problems) override {
@@ -42,8 +34,8 @@ public:
 private:
     static void Check(const AdsManager& manager, const std::string& file,
                       std::vector<std::string>& problems) {
-        const std::string where =
-            fmt::format("{0}: '{1}' AdsManager", file, PathOf(manager.GetGameObject()));
+        const std::string where = fmt::format("{0}: '{1}' AdsManager", file,
+                                              lantern::ObjectPath(manager.GetGameObject()));
         if (!manager.settings) {
             problems.push_back(where + ".settings names no ads settings (ads would stay off)");
         } else if (const std::string wrong = manager.settings->Problems(); !wrong.empty()) {

@@ -30,9 +30,9 @@
 #include "engine/core/component.h"
 #include "engine/core/inspector_event.h"
 #include "engine/core/ref.h"
+#include "engine/core/template_ref.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/debug_draw.h"
-#include "game/audio/template_ref.h"
 
 namespace lantern {
 class NavMeshAgent;
@@ -101,7 +101,7 @@ public:
     bool isCheckLastPointPlayer = false;
     bool isStartSuspenseMusic = false;
     bool isCheckLooked = false;
-    Ferrowin::Audio::TemplateRef TrapPrefab;
+    lantern::TemplateRef TrapPrefab;
     lantern::Ref<lantern::Transform> TrapPosition;
     float timer = 0;
     float distanceCurrentTarget = 0;

@@ -6,7 +6,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
-#include "game/audio/template_ref.h"
+#include "engine/core/template_ref.h"
 
 /// One sound of the list.
 struct AudioListPrefabData {
@@ -23,6 +23,6 @@ public:
     void PlayAudio(int index);
 
 private:
-    Ferrowin::Audio::TemplateRef audioPrefab;
+    lantern::TemplateRef audioPrefab;
     std::vector<AudioListPrefabData> audioData;
 };

@@ -34,15 +34,6 @@ public:
 
 namespace {
 
-/// "Room/Cabinet/Drawer".
-std::string PathOf(const lantern::GameObject& object) {
-    std::string path = object.Name();
-    for (const lantern::Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) {
-        path = t->GetGameObject().Name() + "/" + path;
-    }
-    return path;
-}
-
 class InteractionChecker final : public lantern::ContentChecker {
 public:
     void CheckFile(const lantern::CheckedFile& file, std::vector<std::string>& problems) override {
@@ -52,7 +43,7 @@ public:
 private:
     void Walk(lantern::GameObject& object, const std::string& file,
               std::vector<std::string>& problems) {
-        const std::string where = fmt::format("{0}: '{1}'", file, PathOf(object));
+        const std::string where = fmt::format("{0}: '{1}'", file, lantern::ObjectPath(object));
         for (const Interactable* i : object.GetComponents<Interactable>()) {
             const InventorySystem::ItemId& required = InteractionCheckAccess::RequiredItem(*i);
             if (!required.IsEmpty() && !HasItemTemplate(object.GetWorld(), required)) {
