@@ -5,6 +5,7 @@
 
 #include <DetourCommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lantern {
@@ -20,6 +21,21 @@ NavMesh::NavMesh(std::unique_ptr<detail::NavMeshData> data) : m_data(std::move(d
 NavMesh::~NavMesh() = default;
 
 int NavMesh::PolygonCount() const { return m_data->polygons; }
+int NavMesh::LinkCount() const { return static_cast<int>(m_data->links.size()); }
+
+void NavMesh::SetLinkOpen(int link, bool open) {
+    if (link < 0 || link >= LinkCount()) return;
+    const dtPolyRef ref = m_data->links[static_cast<std::size_t>(link)];
+    if (ref) m_data->mesh->setPolyFlags(ref, open ? detail::kLinkFlag : 0);
+}
+
+bool NavMesh::IsLinkOpen(int link) const {
+    if (link < 0 || link >= LinkCount()) return false;
+    const dtPolyRef ref = m_data->links[static_cast<std::size_t>(link)];
+    unsigned short flags = 0;
+    return ref && dtStatusSucceed(m_data->mesh->getPolyFlags(ref, &flags)) &&
+           (flags & detail::kLinkFlag) != 0;
+}
 float NavMesh::AgentRadius() const { return m_data->agentRadius; }
 float NavMesh::AgentHeight() const { return m_data->agentHeight; }
 
@@ -61,11 +77,21 @@ NavMeshPath NavMesh::CalculatePath(const Vector3& from, const Vector3& to,
     const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
     if (partial) q.closestPointOnPoly(polys[count - 1], b, end, nullptr);
     float straight[detail::kMaxPathPolygons * 3];
+    unsigned char flags[detail::kMaxPathPolygons];
+    dtPolyRef refs[detail::kMaxPathPolygons];
     int corners = 0;
-    q.findStraightPath(start, end, polys, count, straight, nullptr, nullptr, &corners,
+    q.findStraightPath(start, end, polys, count, straight, flags, refs, &corners,
                        detail::kMaxPathPolygons);
-    for (int i = 0; i < corners; ++i)
+    for (int i = 0; i < corners; ++i) {
         path.corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+        if ((flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) && i + 1 < corners) {
+            const auto& links = m_data->links;
+            const auto found = std::find(links.begin(), links.end(), refs[i]);
+            if (found != links.end())
+                path.links.push_back(
+                    {static_cast<std::size_t>(i), static_cast<int>(found - links.begin())});
+        }
+    }
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     return path;
 }
@@ -97,6 +123,14 @@ void NavMesh::DrawDebug(DebugDraw& draw) const {
                 const float* v1 = &tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3];
                 draw.Line(Vector3(v0[0], v0[1], v0[2]), Vector3(v1[0], v1[1], v1[2]), edge);
             }
+        }
+        const Color link(1.0f, 0.4f, 0.9f, 1.0f);
+        for (int i = 0; i < tile->header->offMeshConCount; ++i) {
+            const dtOffMeshConnection& con = tile->offMeshCons[i];
+            const dtPoly& poly = tile->polys[con.poly];
+            if (!(poly.flags & detail::kLinkFlag)) continue;
+            draw.Line(Vector3(con.pos[0], con.pos[1], con.pos[2]),
+                      Vector3(con.pos[3], con.pos[4], con.pos[5]), link);
         }
     }
 }

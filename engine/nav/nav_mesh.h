@@ -22,9 +22,17 @@ enum class NavPathStatus {
     Invalid,   ///< No path: a point is not near the mesh.
 };
 
+/// A link that a path crosses (see NavMeshLink).
+struct NavMeshPathLink {
+    std::size_t corner = 0;  ///< The crossing runs from corners[corner] to corners[corner + 1].
+    int link = -1;           ///< The link's number in the bake (NavMeshGeometry::links).
+};
+
 /// A path along the mesh: its corners from start to end.
 struct NavMeshPath {
     std::vector<Vector3> corners;
+    /// The links it crosses, in order.
+    std::vector<NavMeshPathLink> links;
     NavPathStatus status = NavPathStatus::Invalid;
     /// Length along the corners, metres.
     float Length() const;
@@ -48,12 +56,20 @@ public:
     std::optional<Vector3> SamplePosition(const Vector3& point, float searchRadius = 2.0f) const;
     /// Number of walkable polygons.
     int PolygonCount() const;
+    /// Number of links the bake was given (those outside the mesh's bounds included).
+    int LinkCount() const;
+    /// Opens or closes link `link` (its number in the bake) to paths; unknown numbers and links
+    /// left out of the mesh are ignored.
+    void SetLinkOpen(int link, bool open);
+    /// Whether link `link` is in the mesh and open.
+    bool IsLinkOpen(int link) const;
     /// The settings' agent radius the mesh was baked for, metres.
     float AgentRadius() const;
     /// The settings' agent height the mesh was baked for, metres.
     float AgentHeight() const;
 
-    /// Draws every polygon (filled) and its border.
+    /// Draws every polygon (filled) and its border, and every link (open: a line between its
+    /// ends).
     void DrawDebug(DebugDraw& draw) const;
 
     /// Detour's mesh and query, for the crowd; internal.

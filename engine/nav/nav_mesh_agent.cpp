@@ -37,6 +37,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     m_destination = target;
     m_hasDestination = true;
     m_arrived = false;
+    if (m_system && m_crossing.active) return true;  // planned from the link's far end
     if (!m_system || m_index < 0) {
         if (!m_reportedOffMesh) {
             Log::Info("[NavMeshAgent.SetDestination] '{0}' is not on a navigation mesh",

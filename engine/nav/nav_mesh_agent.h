@@ -19,6 +19,11 @@ class NavMeshSystem;
 /// destination. Moving the object by hand while enabled does the same.
 /// The agent moves its object's transform; colliders on it move along as static colliders,
 /// so give the object a kinematic RigidBody if they must set off triggers.
+///
+/// A path may cross links (NavMeshLink): the agent walks to the link's start and is then
+/// carried across at the link's speed, out of the crowd (IsOnLink). Meanwhile a new
+/// destination is kept for the far end, a stop holds it where it is on the link, and ResetPath
+/// lets it finish the crossing and stand there.
 class NavMeshAgent final : public Component {
     LANTERN_CLASS(NavMeshAgent, Component)
 public:
@@ -45,6 +50,8 @@ public:
     bool HasPath() const { return m_hasDestination && !m_arrived; }
     /// Whether the agent stands on the mesh.
     bool IsOnNavMesh() const;
+    /// Whether the agent is crossing a link now.
+    bool IsOnLink() const { return m_crossing.active; }
 
     float Speed() const { return m_speed; }
     void SetSpeed(float speed);
@@ -85,6 +92,18 @@ private:
     bool m_reportedUnreachable = false;
     Vector3 m_reportedTarget;  // the unreachable destination reported last
     bool m_reportedOffMesh = false;
+    /// The first link on the way to the destination (the crowd walks to its start), and the
+    /// crossing of it once under way.
+    struct Crossing {
+        int link = -1;  // -1: no link ahead
+        Vector3 start;  // its ends, in the direction of travel
+        Vector3 end;
+        bool active = false;
+        Vector3 points[3];  // the way across: start, the turn, end
+        int next = 0;       // the point walked to now
+        float speed = 1.0f;
+    };
+    Crossing m_crossing;
     Vector3 m_velocity;
     Vector3 m_written;  // object position the system wrote last
 };

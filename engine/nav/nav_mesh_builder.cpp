@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_data.h"
+#include "engine/nav/nav_mesh_link.h"
 #include "engine/nav/nav_mesh_modifier.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
@@ -81,7 +82,20 @@ NavMeshGeometry GatherNavMeshGeometry(const Scene& scene) {
             if (g.triangles.size() > before) ++g.colliders;
         }
     }
+    for (const NavMeshLink* link : GatherNavMeshLinks(scene)) {
+        g.links.push_back({link->WorldStart(), link->WorldEnd(), std::max(link->radius, 0.01f),
+                           link->bidirectional});
+    }
     return g;
+}
+
+std::vector<NavMeshLink*> GatherNavMeshLinks(const Scene& scene) {
+    std::vector<NavMeshLink*> links;
+    for (const GameObject* root : scene.Roots()) {
+        for (NavMeshLink* link : root->GetComponentsInChildren<NavMeshLink>(true))
+            links.push_back(link);
+    }
+    return links;
 }
 
 std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshGeometry& geometry,
@@ -167,6 +181,22 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshGeometry& geometry,
         flags[static_cast<std::size_t>(i)] =
             pmesh.p->areas[i] == RC_WALKABLE_AREA ? detail::kWalkableFlag : 0;
     }
+    // Links: Detour's off-mesh connections, each numbered by its index (its user id).
+    const std::size_t nlinks = geometry.links.size();
+    std::vector<float> linkVerts(nlinks * 6);
+    std::vector<float> linkRadii(nlinks);
+    std::vector<unsigned short> linkFlags(nlinks, detail::kLinkFlag);
+    std::vector<unsigned char> linkAreas(nlinks, RC_WALKABLE_AREA);
+    std::vector<unsigned char> linkDirs(nlinks);
+    std::vector<unsigned int> linkIds(nlinks);
+    for (std::size_t i = 0; i < nlinks; ++i) {
+        const NavMeshLinkEnds& l = geometry.links[i];
+        const float ends[6] = {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z};
+        std::copy(ends, ends + 6, linkVerts.begin() + static_cast<std::ptrdiff_t>(i * 6));
+        linkRadii[i] = l.radius;
+        linkDirs[i] = l.bidirectional ? DT_OFFMESH_CON_BIDIR : 0;
+        linkIds[i] = static_cast<unsigned int>(i);
+    }
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh.p->verts;
@@ -181,6 +211,13 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshGeometry& geometry,
     params.detailVertsCount = dmesh.p->nverts;
     params.detailTris = dmesh.p->tris;
     params.detailTriCount = dmesh.p->ntris;
+    params.offMeshConVerts = linkVerts.data();
+    params.offMeshConRad = linkRadii.data();
+    params.offMeshConFlags = linkFlags.data();
+    params.offMeshConAreas = linkAreas.data();
+    params.offMeshConDir = linkDirs.data();
+    params.offMeshConUserID = linkIds.data();
+    params.offMeshConCount = static_cast<int>(nlinks);
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = radius;
     params.walkableClimb = s.agentClimb;
@@ -207,6 +244,23 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshGeometry& geometry,
     if (dtStatusFailed(data->query->init(data->mesh, 4096))) {
         error = "the query could not be made";
         return nullptr;
+    }
+    data->filter.setIncludeFlags(detail::kWalkableFlag | detail::kLinkFlag);
+    data->links.assign(nlinks, 0);
+    const dtNavMesh& built = *data->mesh;
+    if (const dtMeshTile* tile = built.getTile(0); tile && tile->header) {
+        for (int i = 0; i < tile->header->offMeshConCount; ++i) {
+            const dtOffMeshConnection& con = tile->offMeshCons[i];
+            if (con.userId < nlinks)
+                data->links[con.userId] = built.getPolyRefBase(tile) | con.poly;
+        }
+    }
+    for (std::size_t i = 0; i < nlinks; ++i) {
+        if (!data->links[i]) {
+            Log::Info(
+                "[NavMesh.Bake] The link from ({0:.2f}, {1:.2f}, {2:.2f}) is outside the mesh's bounds; it is left out",
+                geometry.links[i].start.x, geometry.links[i].start.y, geometry.links[i].start.z);
+        }
     }
     data->agentRadius = radius;
     data->agentHeight = s.agentHeight;

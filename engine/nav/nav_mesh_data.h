@@ -4,6 +4,8 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <vector>
+
 namespace lantern::detail {
 
 struct NavMeshData {
@@ -17,7 +19,9 @@ struct NavMeshData {
 
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
-    dtQueryFilter filter;
+    dtQueryFilter filter;  ///< Walkable polygons and open links.
+    /// Each link's off-mesh connection polygon, by link number (0: not in the mesh).
+    std::vector<dtPolyRef> links;
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;
     int polygons = 0;
@@ -25,6 +29,8 @@ struct NavMeshData {
 
 /// Polygon flags of the bake: every walkable polygon carries this.
 constexpr unsigned short kWalkableFlag = 1;
+/// ... and every open link this (a closed link carries no flag, so no filter passes it).
+constexpr unsigned short kLinkFlag = 2;
 /// Longest corridor of a path query, in polygons.
 constexpr int kMaxPathPolygons = 512;
 

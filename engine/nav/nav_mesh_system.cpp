@@ -15,6 +15,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_builder.h"
 #include "engine/nav/nav_mesh_data.h"
+#include "engine/nav/nav_mesh_link.h"
 #include "engine/nav/nav_mesh_settings.h"
 #include "engine/physics/debug_draw.h"
 
@@ -39,6 +40,9 @@ constexpr int kMaxAgents = 128;
 constexpr float kArrivalTolerance = 0.05f;
 /// Below this speed an agent without a goal is standing, and its velocity reads exactly zero.
 constexpr float kStandingSpeed = 0.05f;
+/// An agent this close to a link's start (along its path) starts crossing; the rest of the way
+/// to the start is part of the crossing.
+constexpr float kLinkReach = 0.2f;
 
 Vector3 V(const float* f) { return Vector3(f[0], f[1], f[2]); }
 
@@ -74,7 +78,9 @@ NavMeshSystem::~NavMeshSystem() {
     for (NavMeshAgent* a : m_agents) {
         a->m_system = nullptr;
         a->m_index = -1;
+        a->m_crossing = {};
     }
+    ForgetLinks();
 }
 
 // ======================================================================== bake
@@ -89,6 +95,7 @@ bool NavMeshSystem::Bake(Scene& scene) {
         }
     }
     const NavMeshGeometry geometry = GatherNavMeshGeometry(scene);
+    std::vector<NavMeshLink*> links = GatherNavMeshLinks(scene);
     std::string error;
     std::unique_ptr<NavMesh> mesh = BuildNavMesh(geometry, settings, error);
     const double ms =
@@ -99,13 +106,23 @@ bool NavMeshSystem::Bake(Scene& scene) {
         SetMesh(nullptr);
         return false;
     }
-    Log::Info("[NavMesh] Baked '{0}': {1} colliders, {2} polygons in {3:.1f} ms", scene.Name(),
-              geometry.colliders, mesh->PolygonCount(), ms);
+    Log::Info("[NavMesh] Baked '{0}': {1} colliders, {2} links, {3} polygons in {4:.1f} ms",
+              scene.Name(), geometry.colliders, links.size(), mesh->PolygonCount(), ms);
     SetMesh(std::move(mesh));
+    // The mesh numbers the links as the scene lists them.
+    m_links = std::move(links);
+    for (std::size_t i = 0; i < m_links.size(); ++i) {
+        NavMeshLink& link = *m_links[i];
+        if (link.m_system && link.m_system != this) link.m_system->ForgetLink(link);
+        link.m_system = this;
+        link.m_index = static_cast<int>(i);
+        m_mesh->SetLinkOpen(link.m_index, link.IsActiveAndEnabled());
+    }
     return true;
 }
 
 void NavMeshSystem::SetMesh(std::unique_ptr<NavMesh> mesh) {
+    ForgetLinks();
     UnbindAll();
     m_crowd.reset();
     m_mesh = std::move(mesh);
@@ -119,6 +136,9 @@ void NavMeshSystem::SetMesh(std::unique_ptr<NavMesh> mesh) {
         m_crowd.reset();
         return;
     }
+    // The crowd walks the ground only: the system carries agents across links itself (at the
+    // link's speed), where Detour's own crossing would jump a vertical link in one frame.
+    m_crowd->crowd->getEditableFilter(0)->setIncludeFlags(detail::kWalkableFlag);
     BindAll();
 }
 
@@ -140,6 +160,7 @@ void NavMeshSystem::RemoveAgent(NavMeshAgent& agent) {
     agent.m_index = -1;
     agent.m_system = nullptr;
     agent.m_velocity = Vector3::Zero();
+    agent.m_crossing = {};
     m_agents.erase(std::remove(m_agents.begin(), m_agents.end(), &agent), m_agents.end());
 }
 
@@ -147,6 +168,7 @@ void NavMeshSystem::UnbindAll() {
     for (NavMeshAgent* a : m_agents) {
         if (m_crowd && a->m_index >= 0) m_crowd->crowd->removeAgent(a->m_index);
         a->m_index = -1;
+        a->m_crossing = {};
     }
 }
 
@@ -160,6 +182,7 @@ void NavMeshSystem::BindAgent(NavMeshAgent& agent) {
     if (agent.m_index >= 0) crowd.removeAgent(agent.m_index);
     agent.m_index = -1;
     agent.m_velocity = Vector3::Zero();
+    agent.m_crossing = {};
     Transform& t = agent.GetTransform();
     const Vector3 feet = t.Position() - Vector3(0, agent.BaseOffset(), 0);
     const std::optional<Vector3> onMesh =
@@ -200,8 +223,17 @@ bool NavMeshSystem::PlanGoal(NavMeshAgent& agent) {
         path = m_mesh->CalculatePath(from, target, 50.0f);
         reachable = false;
     }
+    NavMeshAgent::Crossing& crossing = agent.m_crossing;
+    crossing.link = -1;
     if (path.corners.empty()) {
         agent.m_goal = from;
+    } else if (!path.links.empty()) {
+        // The crowd walks to the first link; the crossing and the rest are planned from there.
+        const NavMeshPathLink& link = path.links.front();
+        crossing.link = link.link;
+        crossing.start = path.corners[link.corner];
+        crossing.end = path.corners[link.corner + 1];
+        agent.m_goal = crossing.start;
     } else {
         agent.m_goal = path.corners.back();
     }
@@ -245,6 +277,17 @@ void NavMeshSystem::Steer(NavMeshAgent& agent) {
 
 float NavMeshSystem::RemainingDistance(const NavMeshAgent& agent) const {
     if (!agent.m_hasDestination || agent.m_arrived) return 0;
+    if (agent.m_crossing.active) {
+        // The rest of the crossing, then straight on (the path beyond is planned at its end).
+        const NavMeshAgent::Crossing& c = agent.m_crossing;
+        Vector3 previous = agent.GetTransform().Position() - Vector3(0, agent.BaseOffset(), 0);
+        float distance = 0;
+        for (int i = c.next; i < 3; ++i) {
+            distance += Vector3::Distance(previous, c.points[i]);
+            previous = c.points[i];
+        }
+        return distance + Vector3::Distance(previous, agent.m_destination);
+    }
     if (!m_crowd || agent.m_index < 0)
         return Vector3::Distance(agent.GetTransform().Position(), agent.m_goal);
     const dtCrowdAgent* ag = m_crowd->crowd->getAgent(agent.m_index);
@@ -268,6 +311,91 @@ bool NavMeshSystem::OnMesh(const NavMeshAgent& agent) const {
     return m_crowd->crowd->getAgent(agent.m_index)->state == DT_CROWDAGENT_STATE_WALKING;
 }
 
+// ======================================================================== links
+
+void NavMeshSystem::SetLinkOpen(NavMeshLink& link, bool open) {
+    if (link.m_system != this || !m_mesh) return;
+    m_mesh->SetLinkOpen(link.m_index, open);
+}
+
+void NavMeshSystem::ForgetLink(NavMeshLink& link) {
+    if (link.m_system != this) return;
+    if (m_mesh) m_mesh->SetLinkOpen(link.m_index, false);
+    if (link.m_index >= 0 && link.m_index < static_cast<int>(m_links.size()))
+        m_links[static_cast<std::size_t>(link.m_index)] = nullptr;
+    link.m_system = nullptr;
+    link.m_index = -1;
+}
+
+void NavMeshSystem::ForgetLinks() {
+    for (NavMeshLink* link : m_links) {
+        if (!link) continue;
+        link->m_system = nullptr;
+        link->m_index = -1;
+    }
+    m_links.clear();
+}
+
+void NavMeshSystem::BeginCrossing(NavMeshAgent& agent) {
+    NavMeshAgent::Crossing& c = agent.m_crossing;
+    const NavMeshLink* link = c.link >= 0 && c.link < static_cast<int>(m_links.size())
+                                  ? m_links[static_cast<std::size_t>(c.link)]
+                                  : nullptr;
+    if (!link || !m_mesh->IsLinkOpen(c.link)) {
+        // Closed (or gone) since the path was planned: plan again from here.
+        PlanGoal(agent);
+        Steer(agent);
+        return;
+    }
+    // A climber's way: up, rise at the start and step across at the top; down, step across
+    // and descend at the end.
+    const Vector3 turn = c.end.y >= c.start.y ? Vector3(c.start.x, c.end.y, c.start.z)
+                                              : Vector3(c.end.x, c.start.y, c.end.z);
+    c.points[0] = c.start;
+    c.points[1] = turn;
+    c.points[2] = c.end;
+    c.next = 0;
+    c.speed = link->speed > 0 ? link->speed : std::max(agent.m_speed, 0.01f);
+    c.active = true;
+    m_crowd->crowd->removeAgent(agent.m_index);
+    agent.m_index = -1;
+}
+
+void NavMeshSystem::Cross(NavMeshAgent& agent, float dt) {
+    NavMeshAgent::Crossing& c = agent.m_crossing;
+    Transform& t = agent.GetTransform();
+    const Vector3 lift(0, agent.BaseOffset(), 0);
+    const Vector3 was = t.Position() - lift;
+    Vector3 at = was;
+    if (!agent.m_isStopped) {
+        float step = c.speed * dt;
+        while (step > 0 && c.next < 3) {
+            const Vector3 to = c.points[c.next] - at;
+            const float length = to.Magnitude();
+            if (length <= step) {
+                at = c.points[c.next++];
+                step -= length;
+            } else {
+                at += to * (step / length);
+                step = 0;
+            }
+        }
+    }
+    agent.m_velocity = (at - was) / dt;
+    t.SetPosition(at + lift);
+    agent.m_written = t.Position();
+    const Vector3 flat(agent.m_velocity.x, 0, agent.m_velocity.z);
+    if (flat.SqrMagnitude() > 1e-4f) {
+        const Quaternion facing = Quaternion::LookRotation(flat, Vector3::Up());
+        t.SetRotation(Quaternion::RotateTowards(t.Rotation(), facing, agent.m_angularSpeed * dt));
+    }
+    if (c.next < 3) return;
+    // Across: back into the crowd at the far end, on the way to the destination.
+    const Vector3 velocity = agent.m_velocity;
+    BindAgent(agent);
+    agent.m_velocity = velocity;
+}
+
 // ======================================================================== the frame
 
 void NavMeshSystem::AfterUpdate(World& world) {
@@ -277,8 +405,9 @@ void NavMeshSystem::AfterUpdate(World& world) {
     dtCrowd& crowd = *m_crowd->crowd;
     const std::vector<NavMeshAgent*> agents = m_agents;  // bindings below may log, never remove
     for (NavMeshAgent* a : agents) {
-        // Moved by code since we last placed it: bind it where it is now.
-        if (a->m_index >= 0 && (a->GetTransform().Position() - a->m_written).SqrMagnitude() > 1e-6f)
+        // Moved by code since we last placed it: bind it where it is now (off any link).
+        if ((a->m_index >= 0 || a->m_crossing.active) &&
+            (a->GetTransform().Position() - a->m_written).SqrMagnitude() > 1e-6f)
             BindAgent(*a);
         if (a->m_index >= 0 && a->m_paramsDirty) {
             const dtCrowdAgentParams params = ParamsOf(*a);
@@ -288,14 +417,28 @@ void NavMeshSystem::AfterUpdate(World& world) {
     }
     crowd.update(dt, nullptr);
     for (NavMeshAgent* a : agents) {
+        if (a->m_crossing.active) {
+            Cross(*a, dt);
+            continue;
+        }
         if (a->m_index < 0) continue;
         dtCrowdAgent* ag = crowd.getEditableAgent(a->m_index);
         if (a->m_hasDestination && !a->m_arrived && !a->m_isStopped &&
-            ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
-            RemainingDistance(*a) <= std::max(a->m_stoppingDistance, kArrivalTolerance)) {
-            a->m_arrived = true;
-            crowd.resetMoveTarget(a->m_index);
-            Halt(*ag);
+            ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0) {
+            const float left = RemainingDistance(*a);
+            if (a->m_crossing.link >= 0) {
+                if (left <= kLinkReach) {
+                    BeginCrossing(*a);
+                    if (a->m_crossing.active) {
+                        Cross(*a, dt);  // from where it stood last frame, at the link's speed
+                        continue;
+                    }
+                }
+            } else if (left <= std::max(a->m_stoppingDistance, kArrivalTolerance)) {
+                a->m_arrived = true;
+                crowd.resetMoveTarget(a->m_index);
+                Halt(*ag);
+            }
         }
         const bool going = a->m_hasDestination && !a->m_arrived && !a->m_isStopped;
         Vector3 velocity = V(ag->vel);
@@ -321,6 +464,14 @@ void NavMeshSystem::DrawDebug(DebugDraw& draw) const {
     m_mesh->DrawDebug(draw);
     if (!m_crowd) return;
     for (const NavMeshAgent* a : m_agents) {
+        if (a->m_crossing.active) {
+            Vector3 previous = a->GetTransform().Position() - Vector3(0, a->BaseOffset(), 0);
+            for (int i = a->m_crossing.next; i < 3; ++i) {
+                draw.Line(previous, a->m_crossing.points[i], Color(1.0f, 0.8f, 0.0f));
+                previous = a->m_crossing.points[i];
+            }
+            continue;
+        }
         if (a->m_index < 0) continue;
         const dtCrowdAgent* ag = m_crowd->crowd->getAgent(a->m_index);
         Vector3 previous = V(ag->npos);

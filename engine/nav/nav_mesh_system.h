@@ -8,6 +8,11 @@
 // static colliders (see NavMeshModifier) with the scene's NavMeshSettings, the bake time is
 // logged ("[NavMesh] Baked '<scene>': ..."), and every enabled agent is bound to it. After
 // every frame's OnUpdate (AfterUpdate) the agents move by the frame's scaled time.
+//
+// Links (NavMeshLink) are baked with the mesh, numbered as the scene lists them; their
+// components open and close them. The crowd walks the ground only: an agent whose path crosses
+// a link walks to its start, and the system then carries it across at the link's speed and puts
+// it back into the crowd at the far end.
 
 #include "engine/core/system.h"
 #include "engine/nav/nav_mesh.h"
@@ -20,6 +25,7 @@
 namespace lantern {
 
 class NavMeshAgent;
+class NavMeshLink;
 class World;
 
 namespace detail {
@@ -59,14 +65,26 @@ public:
     float RemainingDistance(const NavMeshAgent& agent) const;
     bool OnMesh(const NavMeshAgent& agent) const;
 
+    // ---- links (called by NavMeshLink) ----
+    void SetLinkOpen(NavMeshLink& link, bool open);
+    /// The link is going away: closed, and no longer known.
+    void ForgetLink(NavMeshLink& link);
+
 private:
     void UnbindAll();
     void BindAll();
+    void ForgetLinks();
+    /// Takes an agent that has come to its link's start out of the crowd and starts it across
+    /// (or plans again if the link has closed).
+    void BeginCrossing(NavMeshAgent& agent);
+    /// Moves a crossing agent on by `dt`; at the far end it rejoins the crowd.
+    void Cross(NavMeshAgent& agent, float dt);
 
     World* m_world;
     std::unique_ptr<NavMesh> m_mesh;
     std::unique_ptr<detail::CrowdState> m_crowd;
     std::vector<NavMeshAgent*> m_agents;  // registration order
+    std::vector<NavMeshLink*> m_links;    // by their number in the mesh; null once destroyed
 };
 
 }  // namespace lantern

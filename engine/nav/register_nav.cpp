@@ -3,6 +3,7 @@
 #include "engine/nav/agent_goal.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_build_settings.h"
+#include "engine/nav/nav_mesh_link.h"
 #include "engine/nav/nav_mesh_modifier.h"
 #include "engine/nav/nav_mesh_settings.h"
 
@@ -14,6 +15,7 @@ void RegisterEngineNav() {
     registry.AddToLibrary(lib, TypeOf<NavMeshBuildSettings>());
     registry.AddToLibrary(lib, TypeOf<NavMeshSettings>());
     registry.AddToLibrary(lib, TypeOf<NavMeshModifier>());
+    registry.AddToLibrary(lib, TypeOf<NavMeshLink>());
     registry.AddToLibrary(lib, TypeOf<NavMeshAgent>());
     registry.AddToLibrary(lib, TypeOf<AgentGoal>());
 }

@@ -40,6 +40,13 @@ bool FirstHitCarries(const lantern::World& world, const lantern::Vector3& origin
 
 }  // namespace
 
+lantern::Vector3 AIFieldOfView::AimPoint(const lantern::GameObject& target) {
+    for (const lantern::Collider* c : target.GetComponents<lantern::Collider>()) {
+        if (c->IsActiveAndEnabled() && !c->IsTrigger()) return c->GetBounds().center;
+    }
+    return target.GetTransform().Position();
+}
+
 void AIFieldOfView::OnUpdate() {
     const lantern::GameObject* player = GetWorld().FindWithTag(tagTarget);
     if (!player || !head) return;
@@ -57,7 +64,7 @@ bool AIFieldOfView::CanSeePlayer(const lantern::GameObject& player) const {
     const lantern::Transform* eye = head.Get();
     if (!eye) return false;
     const lantern::Vector3 origin = eye->Position();
-    const lantern::Vector3 d = player.GetTransform().Position() - origin;
+    const lantern::Vector3 d = AimPoint(player) - origin;
     if (d.Magnitude() >= viewDistance) return false;
     if (lantern::Vector3::Angle(d, eye->Forward()) >= viewAngle * 0.5f) return false;
     return FirstHitCarries(GetWorld(), origin, d, viewDistance, visionMask, tagTarget);
@@ -67,7 +74,7 @@ bool AIFieldOfView::DetectNearby(const lantern::GameObject& target) const {
     const lantern::Transform* eye = head.Get();
     if (!eye) return false;
     const lantern::Vector3 origin = eye->Position();
-    const lantern::Vector3 d = target.GetTransform().Position() - origin;
+    const lantern::Vector3 d = AimPoint(target) - origin;
     if (d.Magnitude() > viewDistanceObstacle) return false;
     return FirstHitCarries(GetWorld(), origin, d, viewDistanceObstacle, obstacleMask, tagTarget);
 }
@@ -84,7 +91,7 @@ void AIFieldOfView::DrawGizmos(lantern::DebugDraw& draw) const {
     floor.y += 0.05f;
     ai_gizmos::Circle(draw, floor, viewDistanceObstacle, close);
     if (const lantern::GameObject* player = GetWorld().FindWithTag(tagTarget); player && detect)
-        draw.Line(eye->Position(), player->GetTransform().Position(), cone);
+        draw.Line(eye->Position(), AimPoint(*player), cone);
 }
 
 void AIFieldOfView::DescribeLive(std::vector<std::string>& lines) const {

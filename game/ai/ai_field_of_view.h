@@ -24,7 +24,7 @@ class AIPhrase;
 /// Seen: nearer than `viewDistance`, less than half of `viewAngle` off `head`'s forward axis,
 /// and the first collider on `visionMask` along the ray from `head` carries the tag. Sensed:
 /// within `viewDistanceObstacle` (inclusive) and the first collider on `obstacleMask` along the
-/// ray carries the tag; no cone. Both rays start at `head`'s position.
+/// ray carries the tag; no cone. Both rays start at `head`'s position and aim at AimPoint.
 class AIFieldOfView : public lantern::Component, public lantern::DebugGizmos {
     LANTERN_CLASS(AIFieldOfView, lantern::Component)
 public:
@@ -47,6 +47,11 @@ public:
     bool CanSeePlayer(const lantern::GameObject& player) const;
     /// Whether `target` is within the close range and the close ray reaches it first.
     bool DetectNearby(const lantern::GameObject& target) const;
+    /// Where the rays aim at `target`, and what the ranges are measured to: the middle of its
+    /// own solid collider where it has one, else its position. A crouching player's capsule
+    /// shrinks toward his feet while his body's origin stays put, so a ray at the origin would
+    /// pass over him (and one at the origin of a player under a bed would end in the bed).
+    static lantern::Vector3 AimPoint(const lantern::GameObject& target);
 
     void DrawGizmos(lantern::DebugDraw& draw) const override;
     void DescribeLive(std::vector<std::string>& lines) const override;

@@ -16,9 +16,7 @@
 #include "game/ai/ai_logic.h"
 #include "game/interactions/interactable.h"
 #include "game/scripting/health.h"
-#include "game/ui/continue_game.h"
-#include "level_world.h"
-#include "support/temp_dir.h"
+#include "level_fixture.h"
 
 namespace {
 
@@ -26,21 +24,8 @@ using Ferrowin::Interactions::Interactable;
 using lantern::Vector3;
 using stillhouse::level::LevelWorld;
 
-class LevelAHost : public ::testing::Test {
+class LevelAHost : public stillhouse::level::LevelTest {
 protected:
-    void SetUp() override {
-        ContinueGame::ResetPending();
-        ASSERT_TRUE(level.Load());
-        ASSERT_TRUE(level.Play());
-    }
-    void TearDown() override { ContinueGame::ResetPending(); }
-
-    AILogic& Host() const { return *level.Get<AILogic>("Host"); }
-    /// Plays on until the Host has set off (his line, then a few seconds).
-    void UntilTheHostStarts() {
-        for (int i = 0; i < 60 * 20 && !Host().isStartAILogic; ++i) level.Step();
-        ASSERT_TRUE(Host().isStartAILogic);
-    }
     /// Puts the player's body half a metre in front of the Host.
     void StandBeforeTheHost() const {
         const lantern::Transform& host = Host().GetTransform();
@@ -68,9 +53,6 @@ protected:
         i->Interact();
         return *i;
     }
-
-    lantern::test::TempDir data;
-    LevelWorld level{STILLHOUSE_CONTENT_DIR, data.Path()};
 };
 
 TEST_F(LevelAHost, ACatchCostsALifeTheBedroomAgainTheHostLaterAndTheLastOneIsGameOver) {

@@ -1,0 +1,105 @@
+// The Host reaches the attic of Level_A: the level's navigation link up the hatch's ladder
+// joins the corridor to the attic floor, and the Host's patrol climbs it at a climber's pace,
+// up to the attic's patrol points and back down.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_system.h"
+#include "engine/physics/character_controller.h"
+#include "game/ai/ai_logic.h"
+#include "level_fixture.h"
+
+namespace {
+
+using lantern::Vector3;
+
+class LevelAAttic : public stillhouse::level::LevelTest {
+protected:
+    const lantern::NavMesh& Mesh() const {
+        return *level.World().GetSystem<lantern::NavMeshSystem>()->Mesh();
+    }
+    Vector3 At(const std::string& name) const {
+        return level.Object(name)->GetTransform().Position();
+    }
+
+    /// Sends the Host on patrol over the named waypoint group alone, and plays until he pauses
+    /// at one of its points (or `seconds` run out). Returns the highest per-frame move seen.
+    float PatrolTo(const std::string& group, double seconds) {
+        Host().wayPoints.clear();
+        Host().AddWayPoint(group);
+        Host().LookAround();
+        const lantern::Transform& host = Host().GetTransform();
+        Vector3 last = host.Position();
+        float worst = 0;
+        bool walked = false;
+        for (long i = 0; i < static_cast<long>(seconds * 60); ++i) {
+            level.Step();
+            worst = std::max(worst, (host.Position() - last).Magnitude());
+            last = host.Position();
+            climbed = climbed || Agent().IsOnLink();
+            walked = walked || !Host().isLookAround;
+            if (walked && Host().isLookAround) break;
+        }
+        return worst;
+    }
+    const lantern::NavMeshAgent& Agent() const {
+        return *Host().GetComponent<lantern::NavMeshAgent>();
+    }
+
+    bool climbed = false;
+};
+
+TEST_F(LevelAAttic, APathFromTheHallToTheAtticClimbsTheLadderThroughTheHatch) {
+    const lantern::NavMeshPath path = Mesh().CalculatePath(At("wp_hall"), At("wp_attic"));
+    ASSERT_EQ(path.status, lantern::NavPathStatus::Complete);
+    ASSERT_EQ(path.links.size(), 1u);
+    const Vector3 foot = path.corners[path.links[0].corner];
+    const Vector3 top = path.corners[path.links[0].corner + 1];
+    EXPECT_NEAR(foot.y, 3.0f, 0.1f);
+    EXPECT_NEAR(top.y, 6.0f, 0.1f);
+    // The foot lies under the hatch (x -1.7..-0.5, z 1.8..3.1).
+    EXPECT_GT(foot.x, -1.7f);
+    EXPECT_LT(foot.x, -0.5f);
+    EXPECT_GT(foot.z, 1.8f);
+    EXPECT_LT(foot.z, 3.1f);
+    // And back down the same way.
+    const lantern::NavMeshPath down = Mesh().CalculatePath(At("wp_attic_window"), At("wp_hall"));
+    EXPECT_EQ(down.status, lantern::NavPathStatus::Complete);
+    EXPECT_EQ(down.links.size(), 1u);
+}
+
+TEST_F(LevelAAttic, TheHostPatrolsUpTheLadderToTheAtticAndBackDownAtAClimbersPace) {
+    UntilTheHostStarts();
+    // From the upper corridor's south end; the player waits in the garden, out of his sight.
+    auto* capsule =
+        level.World().FindWithTag("Player")->GetComponent<lantern::CharacterController>();
+    capsule->SetEnabled(false);
+    level.Player().SetPosition(At("wp_garden") + Vector3(0, 1.08f, 0));
+    capsule->SetEnabled(true);
+    Host().GetTransform().SetPosition(At("wp_corridor_s"));
+    level.Step();
+
+    const float up = PatrolTo("Attic", 60);
+    EXPECT_TRUE(climbed);
+    ASSERT_TRUE(Host().isLookAround) << "never arrived";
+    const Vector3 there = Host().GetTransform().Position();
+    EXPECT_NEAR(there.y, 6.0f, 0.1f) << "in the attic";
+    const float toPoint =
+        std::min((there - At("wp_attic")).Magnitude(), (there - At("wp_attic_window")).Magnitude());
+    EXPECT_LT(toPoint, 0.6f);
+    // A walk at 1.5 m/s moves him 2.5 cm a frame; the ladder is climbed, not jumped.
+    EXPECT_LT(up, 0.05f);
+
+    climbed = false;
+    const float down = PatrolTo("Bedroom", 60);  // the bedroom's point, on the floor below
+    EXPECT_TRUE(climbed);
+    ASSERT_TRUE(Host().isLookAround) << "never came back down";
+    EXPECT_NEAR(Host().GetTransform().Position().y, 3.0f, 0.1f);
+    EXPECT_LT(down, 0.05f);
+}
+
+}  // namespace
