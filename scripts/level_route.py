@@ -129,6 +129,8 @@ def build(L):
                                                  {"path": "", "rotation": [[0, 0, 0, 0], [0.7, 0, 0, 60]]}]}),
         "HingeOpenBack": ("A hinged door swinging open by 100 degrees the other way about its hinge.",
                           {"length": 1.0, "tracks": [{"path": "", "rotation": [[0, 0, 0, 0], [0.3, 0, -40, 0], [1.0, 0, -100, 0]]}]}),
+        "HingeOpenBackSquare": ("A hinged door swinging the other way about its hinge until it lies along the wall beside it.",
+                                {"length": 1.0, "tracks": [{"path": "", "rotation": [[0, 0, 0, 0], [0.3, 0, -36, 0], [1.0, 0, -88, 0]]}]}),
         "TapTurn": ("The tap handle turned a quarter round.",
                     {"length": 0.3, "tracks": [{"path": "", "rotation": [[0, 0, 0, 0], [0.3, 0, 90, 0]]}]}),
         "KeypadPress": ("A keypad pressed: it gives a little and comes back (its panel opens on the screen).",
@@ -428,7 +430,8 @@ def build(L):
                  ev=events(onUnlockEvent=[mark("atticGap"), call("atticGapFrame", "BoardPlaceEnable", "PlaceBoardEnable")]),
                  extra=[hint("placeBoard")]),
         {"id": "placeBoard", "name": "Place_Board", "pos": [0, 0.13, 0], "children": [
-            {"name": "Laid Board", "scale": [1.8, 0.05, 0.5], "components": [
+            # Wide enough to walk across without stepping off (the capsule is 0.8 m wide).
+            {"name": "Laid Board", "scale": [1.8, 0.05, 0.7], "components": [
                 mesh("Box", "materials/Wood"), {"type": "Lantern.BoxCollider"}]}]}]})
     add({"id": "atticCrateTop", "name": "Attic Crate Top", "pos": [-5.15, AY + 0.6, 2.65], "children": kids(
         item("binoculars", "Binoculars", (0, 0.03, 0), rot=(0, 30, 0), step="binoculars"))})
@@ -555,11 +558,13 @@ def build(L):
 
     # ============================================================================================
     section("basement door: the keypad's latch opens it (the code is on the shed)")
-    keypad("basementLock", "Basement Keypad", [-0.7, 1.35, -4.75], [0, -90, 0], "shedSign",
+    keypad("basementLock", "Basement Keypad", [-0.7, 1.35, -4.5], [0, -90, 0], "shedSign",
            [call("host", "AILogic", "AddWayPoint", "Basement")], "keypad")
-    add(L.door("basementDoor", "Basement Door", [-0.8, 0, -5.95], -90,
+    # Hinged at the front wall, it swings onto the landing and lies along that wall (swung into
+    # the hall it lay across the front door's opening).
+    add(L.door("basementDoor", "Basement Door", [-0.8, 0, -5.87], -90, width=1.1,
                lock={"_lockedAtStart": True, "_requiredInteractionsToUnlock": [{"Target": "basementLockLatch"}]},
-               messages=[("", "Level_KeypadDoor")]))
+               messages=[("", "Level_KeypadDoor")], opens="route/HingeOpenBackSquare"))
 
     # ============================================================================================
     section("study: the four pictures of the safe code, the safe with the shovel head")
