@@ -330,7 +330,7 @@ def build(L):
          "components": [
              mesh("Box", GLASS, castShadows=False), {"type": "Lantern.BoxCollider"},
              {"type": "Ferrowin.Interactions.BreakableInteraction", "m_PiecesRoots": ["cabinetShards"],
-              "m_BreakThreshold": 1.5, "m_HidePiecesTimer": 6},
+              "m_BreakThreshold": 1.5, "m_HidePiecesTimer": 6, "m_Broken": saved("cabinetPane.broken", IsSave=True)},
              # Something heavy hitting the pane marks the step (the pane breaks in the same hit).
              {"type": "EventCollision", "forceCollision": 2, "onCollisionEvent": [mark("cabinetPane")]},
              hint("cabinet"),
@@ -456,11 +456,15 @@ def build(L):
                  children=[box("Handle", [0, 0.02, 0], [0.16, 0.04, 0.04], BRASS, oid="tapHandle")],
                  renderer="tapHandle"),
         {"id": "tapWater", "name": "Tap Water", "tag": "Tap", "pos": [-0.18, 0.05, 0], "active": False,
-         "scale": [0.025, 0.24, 0.025], "components": [mesh("Box", "materials/Water", castShadows=False)]}]})
+         "scale": [0.025, 0.24, 0.025], "components": [
+             mesh("Box", "materials/Water", castShadows=False),
+             {"type": "Ferrowin.SavingSystem.SaveableObject", "saveableParameters": saved_object("tapWater", active=False)}]}]})
     add({"id": "sinkWash", "name": "Sink Wash", "pos": [5.25, Y + 1.55, -4.0], "components": [
         {"type": "Lantern.BoxCollider", "isTrigger": True, "size": [1.4, 1.3, 1.0]},
+        # The tap's own state is saved (Interactable); the water's with it.
         {"type": "WashBinoculars", "mainCamera": CAMERA, "target": "sinkDrain", "binoculars": "binocularView",
-         "OnClean": [activate("binocularDirt", False), activate("binocularLens"), mark("sinkWash")]},
+         "OnClean": [activate("binocularDirt", False), activate("binocularLens"), mark("sinkWash")],
+         "savedWater": saved("sinkWash.water", IsSave=True)},
         hint("wash")]})
     add({"id": "sinkDrain", "name": "Sink Drain", "pos": [5.6, Y + 0.84, -4.0], "scale": [0.06, 0.01, 0.06],
          "components": [mesh("Sphere", "materials/house/Metal")]})
@@ -656,8 +660,6 @@ def build(L):
         {"name": v, "steps": [{"hintMessage": key.format(v)} for _, key in STEPS]} for v in LAYOUTS]})
     start = next(c for c in menu["components"] if c["type"] == "ManagerMenu")["StartEvent"]
     start.insert(0, call("layouts", "SavedLayout", "ChooseLayout"))
-    # The water's state is not saved with the tap's: play starts with the tap shut.
-    start.append(call("tap", "Ferrowin.Interactions.Interactable", "ForceClose"))
 
     if missing:
         print("make-level: item templates not there yet (left out): " + ", ".join(sorted(set(missing))))

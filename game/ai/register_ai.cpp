@@ -11,6 +11,7 @@
 #include "game/ai/ai_trigger_event.h"
 #include "game/ai/drop_down_difficult.h"
 #include "game/ai/host_animation.h"
+#include "game/ai/saved_host.h"
 #include "game/ai/trap.h"
 #include "game/ai/trap_hold.h"
 
@@ -35,6 +36,7 @@ void RegisterGameAi() {
     add(lantern::TypeOf<AIMakeNoise>());
     add(lantern::TypeOf<HostAnimation>());
     add(lantern::TypeOf<TrapHold>());
+    add(lantern::TypeOf<SavedHost>());
 }
 
 }  // namespace Ferrowin

@@ -23,6 +23,20 @@ void BreakableInteraction::Bind(lantern::TypeBuilder<BreakableInteraction>& type
     type.Field("m_PiecesRoots", &BreakableInteraction::m_PiecesRoots);
     type.Field("m_BreakThreshold", &BreakableInteraction::m_BreakThreshold);
     type.Field("m_HidePiecesTimer", &BreakableInteraction::m_HidePiecesTimer);
+    type.Field("m_Broken", &BreakableInteraction::m_Broken);
+}
+
+BreakableInteraction::BreakableInteraction() { m_Broken.IsSave = false; }
+
+void BreakableInteraction::OnCreate() {
+    m_Broken.OnDataLoaded.Add([this](const bool& broken) {
+        if (broken) ShowBroken();
+    });
+}
+
+void BreakableInteraction::ShowBroken() {
+    if (auto* collider = GetComponent<lantern::Collider>()) collider->SetEnabled(false);
+    if (auto* renderer = GetComponent<lantern::MeshRenderer>()) renderer->SetEnabled(false);
 }
 
 void BreakableInteraction::OnCollision(const lantern::Collision& collision) {
@@ -44,8 +58,8 @@ void BreakableInteraction::OnCollision(const lantern::Collision& collision) {
 
 void BreakableInteraction::TryBreak(float mass, lantern::Vector3 direction) {
     if (mass < m_BreakThreshold) return;
-    if (auto* collider = GetComponent<lantern::Collider>()) collider->SetEnabled(false);
-    if (auto* renderer = GetComponent<lantern::MeshRenderer>()) renderer->SetEnabled(false);
+    m_Broken.Value = true;
+    ShowBroken();
     lantern::Random& random = GetWorld().GetRandom();
     for (const lantern::Ref<lantern::Transform>& root : m_PiecesRoots) {
         lantern::Transform* rootTransform = root.Get();

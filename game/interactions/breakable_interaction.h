@@ -7,6 +7,8 @@
 #include "engine/core/ref.h"
 #include "engine/core/type_of.h"
 #include "engine/math/vector3.h"
+#include "game/saving/saveable_component.h"
+#include "game/saving/saveable_values.h"
 
 namespace lantern {
 class Transform;
@@ -27,20 +29,30 @@ class IBreakable {
 /// rigid body become dynamic, flying with the hitter's velocity and a random spin; after
 /// `m_HidePiecesTimer` seconds (when above 0) the pieces are hidden. The hitting body keeps
 /// flying with that velocity either way, and every hit is logged. Breaking is not latched.
-class BreakableInteraction final : public lantern::Component, public IBreakable {
-    LANTERN_CLASS(BreakableInteraction, lantern::Component)
+///
+/// Whether it is broken reaches the save file when the scene switches `m_Broken` on ({"Guid":
+/// ..., "IsSave": true}; off by default): a save loaded broken switches the collider and the
+/// renderer off again, and the pieces stay hidden (as after the hide timer).
+class BreakableInteraction final : public SavingSystem::SaveableComponent, public IBreakable {
+    LANTERN_CLASS(BreakableInteraction, SavingSystem::SaveableComponent)
 public:
+    BreakableInteraction();
+    void OnCreate() override;
     void TryBreak(float mass, lantern::Vector3 direction) override;
     void OnCollision(const lantern::Collision& collision) override;
+    bool IsBroken() const { return m_Broken.Value; }
 
 private:
     void DebugInfo(float mass, lantern::Vector3 relativeVelocity, lantern::Vector3 impulse,
                    lantern::Vector3 impactPoint);
     lantern::Routine HidePieces(float delay);
+    /// Switches the collider and the mesh renderer off.
+    void ShowBroken();
 
     std::vector<lantern::Ref<lantern::Transform>> m_PiecesRoots;
     float m_BreakThreshold = 0;
     float m_HidePiecesTimer = 0;
+    SavingSystem::SaveableBoolean m_Broken;
 };
 
 }  // namespace Ferrowin::Interactions

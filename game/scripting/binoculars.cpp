@@ -18,7 +18,15 @@ void WashBinoculars::Bind(lantern::TypeBuilder<WashBinoculars>& type) {
     type.Field("OnClean", &WashBinoculars::OnClean);
     type.Field("isClean", &WashBinoculars::isClean, Access::Private);
     type.Field("water", &WashBinoculars::water, Access::Private);
+    type.Field("savedWater", &WashBinoculars::savedWater, Access::Private);
     type.Operation("Water", &WashBinoculars::Water);
+}
+
+WashBinoculars::WashBinoculars() { savedWater.IsSave = false; }
+
+void WashBinoculars::OnCreate() {
+    savedWater.OnBeforeDataSaved.Add([this] { savedWater.Value = water; });
+    savedWater.OnDataLoaded.Add([this](const bool& on) { water = on; });
 }
 
 void WashBinoculars::Water(bool on) { water = on; }

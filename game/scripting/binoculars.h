@@ -5,6 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/core/inspector_event.h"
 #include "engine/core/ref.h"
+#include "game/saving/saveable_component.h"
+#include "game/saving/saveable_values.h"
 
 namespace lantern {
 class GameObject;
@@ -15,9 +17,15 @@ class GameObject;
 /// projected into the main camera's view; strictly inside it (0 < x < 1, 0 < y < 1, and in
 /// front of the camera), the binoculars become clean once: their animation plays
 /// "CleanBinocular", OnClean fires and "Target is in the center of the camera" is logged.
-class WashBinoculars : public lantern::Component {
-    LANTERN_CLASS(WashBinoculars, lantern::Component)
+///
+/// Whether the water runs reaches the save file when the scene switches `savedWater` on
+/// ({"Guid": ..., "IsSave": true}; off by default); a loaded save sets it again.
+class WashBinoculars : public Ferrowin::SavingSystem::SaveableComponent {
+    LANTERN_CLASS(WashBinoculars, Ferrowin::SavingSystem::SaveableComponent)
 public:
+    WashBinoculars();
+    void OnCreate() override;
+
     lantern::Ref<lantern::GameObject> mainCamera;
     lantern::Ref<lantern::GameObject> target;
     lantern::Ref<lantern::GameObject> binoculars;
@@ -32,6 +40,7 @@ public:
 private:
     bool isClean = false;
     bool water = false;
+    Ferrowin::SavingSystem::SaveableBoolean savedWater;
 };
 
 /// Fires `onCloseEvent` in every frame in which E, Space or the right mouse button went down.

@@ -5,10 +5,13 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "game/ai/ai_logic.h"
 #include "game/saving/i_save_system.h"
@@ -270,7 +273,7 @@ TEST_F(LevelLayout,
     ASSERT_NE(Lying("Knife"), nullptr);
     EXPECT_EQ(Lying("Knife")->GetTransform().Parent()->GetGameObject().Name(), "Knife Place B");
     EXPECT_GE(Slot("Brick"), 0) << "the carried brick comes back into its slot";
-    EXPECT_FALSE(IsOpen("Tap")) << "play starts with the tap shut (the water's state is not saved)";
+    EXPECT_TRUE(IsOpen("Tap")) << "the tap runs as it did at the save";
     // The codes of the saved game, on the shed and the pictures and in their locks.
     EXPECT_EQ(Named("Shed Code Sign")->GetComponent<GenerateSpriteCode>()->PinCode, shedCode);
     EXPECT_EQ(Named("Study Pictures")->GetComponent<GenerateSpriteCode>()->PinCode, safeCode);
@@ -283,6 +286,89 @@ TEST_F(LevelLayout,
     keep = Named("Menu")->GetComponent<ContinueGame>();  // the reloaded level's
     InFrame([&] { keep->ClearSave(); });
     EXPECT_FALSE(keep->HasSave());
+}
+
+using LevelCabinet = RouteFixture;
+
+TEST_F(LevelCabinet, ABrickThrownAtTheMiddleOfThePaneBreaksItFromNearByOrAcrossTheRoom) {
+    // The pane's visible middle, as a player aims at it: straight on from near and far, and
+    // from the side.
+    const Vector3 pane{-7.3f, 1.2f, -5.36f};
+    for (const Vector3& feet :
+         {Vector3{-7.3f, 0, -4.2f}, Vector3{-7.3f, 0, -3.3f}, Vector3{-7.3f, 0, -2.6f},
+          Vector3{-7.3f, 0, -1.9f}, Vector3{-5.6f, 0, -3.2f}}) {
+        SCOPED_TRACE(testing::Message() << "thrown from (" << feet.x << ", " << feet.z << ")");
+        ASSERT_TRUE(Open(0));
+        Play();
+        world->Destroy(&world->FindObjectOfType<AILogic>()->GetGameObject());
+        ASSERT_TRUE(Take("Brick"));
+        StandAt(feet, pane);
+        Select("Brick");
+        InFrame([&] { Bag().RemoveItem(Slot("Brick"), true); });  // a throw without aiming
+        Run(1.5);
+        EXPECT_FALSE(Named("Glass Cabinet Pane")->GetComponent<lantern::Collider>()->IsEnabled())
+            << "the pane stays whole";
+    }
+}
+
+TEST_F(LevelLayout, AContinueKeepsTheBrokenPaneTheRunningWaterAndTheHostWhereHeStoodOnHisRound) {
+    using Ferrowin::SavingSystem::ISaveSystem;
+    ASSERT_TRUE(Open(0));
+    Play();
+    const Vector3 pane{-7.3f, 1.2f, -5.36f};
+    ASSERT_TRUE(Take("Brick"));
+    StandAt({-7.3f, 0, -3.3f}, pane);
+    Select("Brick");
+    InFrame([&] { Bag().RemoveItem(Slot("Brick"), true); });
+    Run(1.5);
+    ASSERT_FALSE(Named("Glass Cabinet Pane")->GetComponent<lantern::Collider>()->IsEnabled());
+    // The bedroom door unlocked: the bedroom joins the Host's round.
+    Use("Wardrobe Door Leaf");
+    Use("Nightstand Drawer");
+    ASSERT_TRUE(Take("Key_Bedroom"));
+    Select("Key_Bedroom");
+    ASSERT_TRUE(Use("Bedroom Door Leaf").IsOpened());
+    ASSERT_TRUE(Use("Tap").IsOpened());
+    ASSERT_TRUE(Take("Binoculars"));
+    // He stands in the kitchen when the game is saved.
+    const Vector3 kitchen{5.6f, 0, -3.9f};
+    ISaveSystem* save = Halvory::ServiceLocator::ServiceLocator::Get<ISaveSystem>();
+    ASSERT_NE(save, nullptr);
+    InFrame([&] {
+        auto* host = world->FindObjectOfType<AILogic>();
+        host->navMeshAgent->SetEnabled(false);
+        host->GetTransform().SetPosition(kitchen);
+        host->navMeshAgent->SetEnabled(true);
+        save->Save();
+    });
+
+    ASSERT_TRUE(Open(0));
+    auto* keep = Named("Menu")->GetComponent<ContinueGame>();
+    InFrame([&] { keep->Continue(); });
+    Run(0.5);
+    lantern::GameObject* glass = Named("Glass Cabinet Pane");
+    EXPECT_FALSE(glass->GetComponent<lantern::Collider>()->IsEnabled())
+        << "the pane is whole again";
+    EXPECT_FALSE(glass->GetComponent<lantern::MeshRenderer>()->IsEnabled());
+    EXPECT_EQ(world->Find("Glass Cabinet Shards"), nullptr) << "no shards hang in the air";
+    EXPECT_TRUE(IsOpen("Tap"));
+    EXPECT_NE(world->Find("Tap Water"), nullptr) << "the water runs";
+    auto* host = world->FindObjectOfType<AILogic>();
+    EXPECT_LT(Vector3::Distance(host->GetTransform().Position(), kitchen), 0.3f)
+        << "he waits where he stood";
+    const auto& round = host->wayPoints;
+    EXPECT_TRUE(std::any_of(round.begin(), round.end(), [](const auto& point) {
+        return point && point->GetGameObject().Name() == "wp_bedroom";
+    })) << "the bedroom is on his round";
+    // He sets off from there, not from his spawn point in the back hall.
+    Run(9.5);
+    ASSERT_NE(host->CurrentMode(), AILogic::Mode::Off);
+    EXPECT_LT(Vector3::Distance(host->GetTransform().Position(), kitchen), 0.5f);
+    // The dirty binoculars held over the sink come out clean: the water runs for the wash too.
+    Select("Binoculars");
+    Tap(lantern::Key::F);
+    StandAt({4.95f, 3.0f, -4.0f}, {5.6f, 3.84f, -4.0f});
+    EXPECT_EQ(world->Find("Binocular Dirt"), nullptr) << "washed clean";
 }
 
 using LevelMenu = RouteFixture;
