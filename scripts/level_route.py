@@ -437,7 +437,9 @@ def build(L):
         item("binoculars", "Binoculars", (0, 0.03, 0), rot=(0, 30, 0), step="binoculars"))})
     # Looking at the shed sign through clean binoculars from the round window marks the step:
     # a look check like the tap's (its water always on), with the clean lens as the binoculars.
-    add({"id": "atticWindowView", "name": "Attic Window View", "pos": [3.9, 7.6, 3.5], "components": [
+    # The look checks' volumes are on layer Trigger, which the interaction ray passes through (on
+    # Default the sink's stood in front of the tap for a player coming from the door).
+    add({"id": "atticWindowView", "name": "Attic Window View", "layer": "Trigger", "pos": [3.9, 7.6, 3.5], "components": [
         {"type": "Lantern.BoxCollider", "isTrigger": True, "size": [1.6, 1.6, 1.2]},
         {"type": "WashBinoculars", "mainCamera": CAMERA, "target": "shedSign", "binoculars": "binocularLens",
          "OnClean": [mark("atticWindowView")]},
@@ -459,7 +461,7 @@ def build(L):
          "scale": [0.025, 0.24, 0.025], "components": [
              mesh("Box", "materials/Water", castShadows=False),
              {"type": "Ferrowin.SavingSystem.SaveableObject", "saveableParameters": saved_object("tapWater", active=False)}]}]})
-    add({"id": "sinkWash", "name": "Sink Wash", "pos": [5.25, Y + 1.55, -4.0], "components": [
+    add({"id": "sinkWash", "name": "Sink Wash", "layer": "Trigger", "pos": [5.25, Y + 1.55, -4.0], "components": [
         {"type": "Lantern.BoxCollider", "isTrigger": True, "size": [1.4, 1.3, 1.0]},
         # The tap's own state is saved (Interactable); the water's with it.
         {"type": "WashBinoculars", "mainCamera": CAMERA, "target": "sinkDrain", "binoculars": "binocularView",
