@@ -27,6 +27,8 @@
 #include "engine/ui/selectable.h"
 #include "game/ads/ads_custom_unit.h"
 #include "game/ai/ai_logic.h"
+#include "game/ai/trap.h"
+#include "game/ai/trap_hold.h"
 #include "game/autoplay/autoplay_note.h"
 #include "game/interactions/breakable_interaction.h"
 #include "game/interactions/hover_highlight.h"
@@ -53,13 +55,15 @@ using lantern::Vector3;
 using Kind = AutoplayStep::Kind;
 
 constexpr float kCornerReached =
-    0.35f;                            // metres (horizontal) at which a path corner counts as passed
-constexpr float kUseReach = 1.1f;     // metres (horizontal) from the object to stop and aim
-constexpr float kThrowReach = 2.2f;   // metres (horizontal) from the target to throw from
-constexpr float kThrowFar = 6.0f;     // metres (horizontal) from a target in sight to throw from
-constexpr double kReplanEvery = 2.0;  // real seconds between path plans
-constexpr double kPressEvery = 1.0;   // real seconds between presses of one step
-constexpr double kClickEvery = 0.3;   // real seconds between clicks on keypad buttons
+    0.35f;  // metres (horizontal) at which a path corner counts as passed
+constexpr float kStandReached =
+    0.15f;                             // metres (horizontal) at which a walk's "standAt" is reached
+constexpr float kUseReach = 1.1f;      // metres (horizontal) from the object to stop and aim
+constexpr float kThrowReach = 2.2f;    // metres (horizontal) from the target to throw from
+constexpr float kThrowFar = 6.0f;      // metres (horizontal) from a target in sight to throw from
+constexpr double kReplanEvery = 2.0;   // real seconds between path plans
+constexpr double kPressEvery = 1.0;    // real seconds between presses of one step
+constexpr double kClickEvery = 0.3;    // real seconds between clicks on keypad buttons
 constexpr double kOptionalWait = 1.0;  // real seconds an optional button may take to show
 constexpr int kMostPresses = 6;        // presses of "UseTake" before a step is stuck
 constexpr int kMostTries = 8;          // drags or throws before a step is stuck
@@ -283,8 +287,9 @@ void AutoplayInput::PlanHint() {
         }
     }
     m_hintWait = -1;
-    // The objects that complete it: their notes, or what they are.
-    std::vector<AutoplayStep> planned;
+    // The objects that complete it: their notes, or what they are (when none has a note: a
+    // note says all the step takes, the objects it names included).
+    std::vector<AutoplayStep> planned, plain;
     bool waiting = false;
     for (auto* mark : m_world.FindObjectsOfType<HintMark>(true)) {
         if (mark->variations.size() <= v || mark->variations[v].idHint != next) continue;
@@ -306,7 +311,8 @@ void AutoplayInput::PlanHint() {
             step.kind = object.GetComponent<InventorySystem::Item>() ? Kind::Take : Kind::Use;
             step.target = object.Name();
             step.object = &object;
-            actions.push_back(step);
+            step.hintStep = next;
+            plain.push_back(step);
         } else {
             GiveUp(
                 fmt::format("hint step {0}: \"{1}\" marks it but nothing says what to do "
@@ -319,6 +325,7 @@ void AutoplayInput::PlanHint() {
             planned.push_back(std::move(step));
         }
     }
+    if (planned.empty()) planned = std::move(plain);
     if (planned.empty()) {
         if (m_hintWait < 0) m_hintWait = now;
         if (now - m_hintWait > 10)
@@ -363,6 +370,17 @@ void AutoplayInput::GiveUp(const std::string& why) {
         auto* shown = raycaster ? raycaster->ShownHighlight() : nullptr;
         where +=
             shown ? ", hovering \"" + shown->GetGameObject().Name() + "\"" : ", hovering nothing";
+        // What the view's middle meets, to tell a missed aim from something in the way.
+        auto* physics = m_world.GetSystem<lantern::PhysicsWorld>();
+        if (lantern::Camera* camera = lantern::Camera::Main(m_world); camera && physics) {
+            const Vector3 eye = camera->GetTransform().Position();
+            const auto hit =
+                physics->Raycast(eye, camera->GetTransform().Forward(), 10,
+                                 physics->DefaultRaycastLayers(), lantern::QueryTriggers::Ignore);
+            where += hit ? fmt::format(", the view meets \"{0}\" at {1:.2f} m",
+                                       hit->GetGameObject().Name(), hit->distance)
+                         : ", the view meets nothing";
+        }
         auto* input = lantern::InputSystem::Of(m_world);
         const bool locked = input && input->CursorLock() == lantern::CursorLockMode::Locked;
         where += locked ? ", the cursor locked)" : ")";
@@ -432,12 +450,17 @@ void AutoplayInput::Poll(double realTime, Queue& queue) {
             return;
         }
     }
+    if (!m_gameOver) Respawned(queue);
     if (CloseAd(queue)) {
         // The step's clock stands still while an ad covers the game.
         if (m_stepStart >= 0) m_stepStart += m_world.GetTime().UnscaledDeltaTime();
         return;
     }
     if (GameOver(queue)) return;
+    if (Trapped(queue)) {
+        if (m_stepStart >= 0) m_stepStart += m_world.GetTime().UnscaledDeltaTime();
+        return;
+    }
     if (!m_careless && Flee(queue)) {
         if (m_stepStart >= 0) m_stepStart += m_world.GetTime().UnscaledDeltaTime();
         return;
@@ -461,6 +484,9 @@ void AutoplayInput::Poll(double realTime, Queue& queue) {
         m_straight = false;
         m_liftDegrees = 0;
         m_yawDegrees = 0;
+        m_aimTry = 0;
+        m_standTry = 0;
+        m_exitSide = 0;
         m_code.clear();
         m_typed = 0;
         m_count = step.kind == Kind::Take ? -1 : 0;
@@ -531,6 +557,62 @@ bool AutoplayInput::CloseAd(Queue& queue) {
         m_nextAction = now + kPressEvery;
         m_adClosed = true;
     }
+    return true;
+}
+
+bool AutoplayInput::Trapped(Queue& queue) {
+    bool held = false;
+    for (const auto* hold : m_world.FindObjectsOfType<TrapHold>()) held = held || hold->Holding();
+    auto* input = lantern::InputSystem::Of(m_world);
+    const lantern::ButtonBinding* use = input ? input->Map().FindButton("UseTake") : nullptr;
+    if (!use || use->keys.empty()) return false;
+    if (held != m_prying) {
+        // Caught in a trap: "UseTake" held pries its jaws open; let go once free.
+        m_prying = held;
+        queue.push_back(held ? InputEvent::KeyDown(use->keys.front())
+                             : InputEvent::KeyUp(use->keys.front()));
+        lantern::Log::Info("[Autoplay] {0} at {1:.2f} s",
+                           held ? "caught in a trap: prying it open" : "out of the trap",
+                           m_world.GetTime().GameTime());
+        m_corners.clear();
+        m_pathTime = -1;
+    }
+    if (held) SetMove(0, queue);
+    return held;
+}
+
+bool AutoplayInput::Respawned(Queue& queue) {
+    lantern::GameObject* body = m_world.FindWithTag("Player");
+    if (!body) return false;
+    const Vector3 at = body->GetTransform().Position();
+    const bool jumped = m_bodyKnown && (at - m_lastBody).Magnitude() > 2.5f;
+    m_lastBody = at;
+    m_bodyKnown = true;
+    if (!jumped || m_step >= m_plan.steps.size() || m_plan.steps[m_step].hintStep < 0) return false;
+    // Caught and put back in the bedroom: whatever was held is let go, and the hint step under
+    // way starts again from its first action (it may need the ladder climbed again).
+    const int hint = m_plan.steps[m_step].hintStep;
+    lantern::Log::Info("[Autoplay] back at the start at {0:.2f} s: hint step {1} again",
+                       m_world.GetTime().GameTime(), HintName(hint));
+    m_later.clear();
+    queue.push_back(InputEvent::KeyUp(lantern::MouseButtonKey(0)));
+    SetMove(0, queue);
+    LetCursorGo(queue);
+    PressButtonHeld("Run", false, queue);
+    m_fleeing = false;
+    m_refuge = nullptr;
+    m_plan.steps.erase(
+        std::remove_if(m_plan.steps.begin() + static_cast<std::ptrdiff_t>(m_step),
+                       m_plan.steps.end(), [](const AutoplayStep& s) { return s.hintStep >= 0; }),
+        m_plan.steps.end());
+    m_step = m_plan.steps.size();
+    m_stepStart = -1;
+    m_hintPlanned = -1;
+    m_hintRepeats = 0;
+    m_hintWait = -1;
+    m_corners.clear();
+    m_pathTime = -1;
+    Report();
     return true;
 }
 
@@ -801,15 +883,17 @@ void AutoplayInput::Operate(lantern::GameObject& object, const AutoplayStep& ste
     // overhead): a step back when nearer, for a moment (something may stand behind).
     const Vector3 eye = camera ? camera->GetTransform().Position() : aim;
     const float steep = std::abs(eye.y - aim.y) * 0.7f;  // 55 degrees
-    if (!step.standAt && Horizontal(eye, aim) < steep - 0.1f &&
-        Horizontal(eye, aim) < kUseReach + 0.6f && now - m_stepStart < 3) {
+    const bool placed = step.standAt || m_standTry > 0;
+    if (!placed && Horizontal(eye, aim) < steep - 0.1f && Horizontal(eye, aim) < kUseReach + 0.6f &&
+        now - m_stepStart < 3) {
         LookAt(aim, queue, true);
         SetMove(-0.6f, queue);
         m_aimSince = now;
         return;
     }
     const float reach = std::max(kUseReach, steep + 0.1f);
-    if (!WalkTo(step.standAt.value_or(aim), step.standAt ? kCornerReached : reach, queue)) {
+    const Vector3 standAt = m_standTry > 0 ? m_standPoint : step.standAt.value_or(aim);
+    if (!WalkTo(standAt, placed ? kCornerReached : reach, queue, placed)) {
         m_aimSince = now;
         return;
     }
@@ -826,6 +910,13 @@ void AutoplayInput::Operate(lantern::GameObject& object, const AutoplayStep& ste
             ++m_aimTry;
             m_aimSince = now;
             auto* inTheWay = dynamic_cast<const Interactions::Interactable*>(hovered);
+            // Seen past from here by no point, and no closed door before it: the next place
+            // around it to look from (the open door of a safe before its shelf).
+            if (m_aimTry >= 8 && !step.standAt && !(inTheWay && !inTheWay->IsOpened()) &&
+                NextStandPoint(aim)) {
+                m_aimTry = 0;
+                return;
+            }
             // An open drawer over it is closed, a closed cupboard door before it opened.
             if (inTheWay && !inTheWay->IsLocked() && m_aimTry >= 8 && now >= m_nextAction) {
                 PressButton("UseTake", queue);
@@ -845,6 +936,36 @@ void AutoplayInput::Operate(lantern::GameObject& object, const AutoplayStep& ste
     PressButton("UseTake", queue);
     ++m_presses;
     m_nextAction = now + kPressEvery;
+}
+
+bool AutoplayInput::NextStandPoint(const Vector3& aim) {
+    lantern::GameObject* body = m_world.FindWithTag("Player");
+    auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
+    const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
+    auto* capsule = body ? body->GetComponent<lantern::CharacterController>() : nullptr;
+    if (!mesh || !capsule) return false;
+    const Vector3 at = body->GetTransform().Position();
+    const float feet = capsule->GetBounds().Min().y;
+    // Around the object at arm's length, starting from the way the body came: beside that
+    // first, the far side last.
+    static constexpr float kTurns[] = {45, -45, 90, -90, 135, -135, 180, 0};
+    if (m_standTry == 0) m_standBase = std::atan2(at.z - aim.z, at.x - aim.x);
+    while (m_standTry < static_cast<int>(std::size(kTurns))) {
+        const float a = m_standBase + kTurns[m_standTry++] * lantern::Mathf::kDeg2Rad;
+        const Vector3 p{aim.x + 0.8f * std::cos(a), feet, aim.z + 0.8f * std::sin(a)};
+        const auto floor = mesh->SamplePosition(p, 0.3f);
+        if (!floor || std::abs(floor->y - feet) > 0.5f || Horizontal(*floor, p) > 0.3f) continue;
+        m_standPoint = *floor;
+        m_pathTime = -1;
+        lantern::Log::Info(
+            "[Autoplay] \"{0}\" not in view from ({1:.2f}, {2:.2f}): trying "
+            "from ({3:.2f}, {4:.2f})",
+            m_result.step, at.x, at.z, floor->x, floor->z);
+        return true;
+    }
+    // Every place tried: round again after what is in the way has been moved.
+    m_standTry = 0;
+    return false;
 }
 
 void AutoplayInput::Use(const AutoplayStep& step, Queue& queue) {
@@ -1031,7 +1152,8 @@ void AutoplayInput::Throw(const AutoplayStep& step, Queue& queue) {
             const bool fromHere =
                 !step.standAt && Horizontal(eye, aim) < kThrowFar && InSight(*target, aim);
             const Vector3 standAt = step.standAt.value_or(aim);
-            if (!fromHere && !WalkTo(standAt, step.standAt ? kCornerReached : kThrowReach, queue))
+            if (!fromHere && !WalkTo(standAt, step.standAt ? kCornerReached : kThrowReach, queue,
+                                     step.standAt.has_value()))
                 return;
             SetMove(0, queue);
             const Vector3 to = aim - camera->GetTransform().Position();
@@ -1079,8 +1201,16 @@ void AutoplayInput::Throw(const AutoplayStep& step, Queue& queue) {
                 return;
             }
             if (!preview) {
+                // No arc (the drag was cut short: a catch, a panel): let go over the item's
+                // cell and start the gesture again.
                 if (PhaseTime() > bar->ThrowTimer() + 2) {
-                    GiveUp("holding " + step.item + " out of the bar shows no arc");
+                    lantern::Log::Info(
+                        "[Autoplay] holding {0} out of the bar shows no arc at "
+                        "{1:.2f} s: dragged again",
+                        step.item, m_world.GetTime().GameTime());
+                    queue.push_back(InputEvent::MousePosition(m_dragFrom));
+                    Later(1, InputEvent::KeyUp(lantern::MouseButtonKey(0)));
+                    NextPhase();
                 }
                 return;
             }
@@ -1201,14 +1331,27 @@ void AutoplayInput::Climb(const AutoplayStep& step, Queue& queue) {
     auto* capsule = body->GetComponent<lantern::CharacterController>();
     const float feet =
         capsule ? capsule->GetBounds().Min().y : body->GetTransform().Position().y - 1.0f;
-    // Up from below its middle, down from above it (into the opening at its top).
-    if (m_phase == 0 && m_tries == 0) m_tries = feet < b.center.y ? 1 : -1;
+    // Up from below its middle, down from above it (into the opening at its top); a climb "to"
+    // the side the feet are on already is done.
+    if (m_phase == 0 && m_tries == 0) {
+        const bool below = feet < b.center.y;
+        if ((step.other == "up" && !below) || (step.other == "down" && below)) {
+            SetMove(0, queue);
+            StepDone();
+            return;
+        }
+        m_tries = below ? 1 : -1;
+    }
     const bool up = m_tries > 0;
     const Vector3 foot{b.center.x, up ? b.Min().y : b.Max().y, b.center.z};
     const Vector3 to = b.center - camera->GetTransform().Position();
     switch (m_phase) {
-        case 0:  // to the foot of the ladder (or to the opening it leads down through)
-            if (WalkTo(foot, (up ? 0.5f : 0.2f) + std::min(b.extents.x, b.extents.z), queue))
+        case 0:  // to the foot of the ladder (or to the opening it leads down through); up
+                 // from where the step says to stand, when it says (clear of a hatch hanging
+                 // down beside it)
+            if (up && step.standAt
+                    ? WalkTo(*step.standAt, kStandReached, queue, true)
+                    : WalkTo(foot, (up ? 0.5f : 0.2f) + std::min(b.extents.x, b.extents.z), queue))
                 NextPhase();
             return;
         case 1:  // facing it, the view up the ladder (or down it)
@@ -1220,13 +1363,45 @@ void AutoplayInput::Climb(const AutoplayStep& step, Queue& queue) {
             SetMove(1, queue);
             if (up ? feet >= b.Max().y - 0.15f : feet <= b.Min().y + 0.3f) NextPhase();
             return;
-        default:  // over the top and off it (or off its foot)
+        default: {  // over the top and off it (or off its foot)
             LookTo(Yaw(to), 0, queue);
-            SetMove(up ? 1.0f : -1.0f, queue);
-            if (PhaseTime() > 0.6) {
+            if (up) {
+                SetMove(1.0f, queue);
+                if (PhaseTime() > 0.6) {
+                    SetMove(0, queue);
+                    StepDone();
+                }
+                return;
+            }
+            // Down: sideways out of its volume, the way with more room (a step forward inside
+            // it climbs again; behind may hang the hatch).
+            const lantern::Bounds c = capsule ? capsule->GetBounds() : lantern::Bounds{};
+            const bool out = c.Max().x < b.Min().x - 0.05f || c.Min().x > b.Max().x + 0.05f ||
+                             c.Max().z < b.Min().z - 0.05f || c.Min().z > b.Max().z + 0.05f;
+            if (out || PhaseTime() > 6) {
                 SetMove(0, queue);
                 StepDone();
+                return;
             }
+            const Vector3 f = camera->GetTransform().Forward();
+            const Vector3 right = Vector3{f.z, 0, -f.x}.Normalized();
+            if (m_exitSide == 0) {
+                auto* physics = m_world.GetSystem<lantern::PhysicsWorld>();
+                const auto room = [&](const Vector3& d) {
+                    const auto hit = physics
+                                         ? physics->SphereCast(
+                                               body->GetTransform().Position(), 0.35f, d, 2,
+                                               lantern::LayerMask::FromNames(m_world, {"Default"}),
+                                               lantern::QueryTriggers::Ignore)
+                                         : std::nullopt;
+                    return hit ? hit->distance : 2.0f;
+                };
+                m_exitSide = room(right) >= room(right * -1.0f) ? 1.0f : -1.0f;
+            }
+            SetAxis("Vertical", 0, m_forward, queue);
+            // The other way after a while (something stood there after all).
+            SetAxis("Horizontal", PhaseTime() < 3 ? m_exitSide : -m_exitSide, m_strafe, queue);
+        }
     }
 }
 
@@ -1243,7 +1418,7 @@ void AutoplayInput::View(const AutoplayStep& step, Queue& queue) {
                 return;
             }
             if (!WalkTo(step.standAt.value_or(aim), step.standAt ? kCornerReached : kUseReach,
-                        queue))
+                        queue, step.standAt.has_value()))
                 return;
             SetMove(0, queue);
             if (!step.item.empty()) PressButton("OpenItem", queue);
@@ -1268,7 +1443,16 @@ void AutoplayInput::Walk(const AutoplayStep& step, Queue& queue) {
     lantern::GameObject* object = Target(step);
     if (!step.standAt && !object) return;
     const Vector3 goal = step.standAt ? *step.standAt : object->GetTransform().Position();
-    if (WalkTo(goal, kCornerReached, queue)) {
+    lantern::GameObject* body = m_world.FindWithTag("Player");
+    auto* capsule = body ? body->GetComponent<lantern::CharacterController>() : nullptr;
+    if (step.sameFloor && capsule && std::abs(capsule->GetBounds().Min().y - goal.y) > 1.5f) {
+        SetMove(0, queue);
+        StepDone();
+        return;
+    }
+    // A point to stand on is walked to closely (the end of a board laid across a gap).
+    if (WalkTo(goal, step.standAt ? kStandReached : kCornerReached, queue,
+               step.standAt.has_value())) {
         SetMove(0, queue);
         StepDone();
     }
@@ -1276,7 +1460,7 @@ void AutoplayInput::Walk(const AutoplayStep& step, Queue& queue) {
 
 // ---- moving and looking ----
 
-bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue) {
+bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue, bool onFloor) {
     lantern::GameObject* body = m_world.FindWithTag("Player");
     if (!body) return false;
     const Vector3 at = body->GetTransform().Position();
@@ -1292,7 +1476,8 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue) {
         for (float drop = 0; mesh && drop <= 3 && !found; drop += 1) {
             for (float radius : {0.6f, 1.5f}) {
                 const auto p = mesh->SamplePosition(goal - Vector3{0, drop, 0}, radius);
-                if (p && p->y <= goal.y + 0.05f) {
+                // (The mesh lies up to some centimetres above the floor it covers.)
+                if (p && p->y <= goal.y + (onFloor ? 0.3f : 0.05f)) {
                     m_floor = *p;
                     found = true;
                     break;
@@ -1318,7 +1503,10 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue) {
         }
         if (m_corners.empty()) m_corners = {goal};  // no mesh: straight at it
     }
-    while (!m_corners.empty() && Horizontal(at, m_corners.front()) < kCornerReached)
+    // The last corner (the goal itself, or the mesh's end) passed only within the reach.
+    while (!m_corners.empty() &&
+           Horizontal(at, m_corners.front()) <
+               (m_corners.size() == 1 ? std::min(reach, kCornerReached) : kCornerReached))
         m_corners.erase(m_corners.begin());
     if (m_corners.empty()) {
         // As near as the mesh goes; once, straight on from there (over a board laid across a
@@ -1327,6 +1515,7 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue) {
         m_straight = true;
         m_corners = {goal};
     }
+    AvoidTraps(at, capsule ? capsule->GetBounds().Min().y : at.y - 1.0f);
     // Held up (a closed door across the way): the door in front is opened, or a new path tried.
     if (m_forward > 0.5f && now - m_movedTime > 1.0) {
         if ((at - m_movedFrom).Magnitude() < 0.15f) {
@@ -1350,6 +1539,18 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue) {
         m_movedTime = now;
         m_movedFrom = at;
     }
+    // No nearer the next corner for a while (side steps back and forth along a door left open
+    // across the way, the corner of a table): a shut door in front is opened, else the body
+    // walks off to the free side first.
+    const float toNext = Horizontal(at, m_corners.front());
+    if (toNext < m_progressBest - 0.3f || m_forward <= 0.5f) {
+        m_progressBest = toNext;
+        m_progressTime = now;
+    } else if (now - m_progressTime > 2.0) {
+        m_progressBest = toNext;
+        m_progressTime = now;
+        Unblock(at, queue);
+    }
 
     lantern::Camera* camera = lantern::Camera::Main(m_world);
     if (!camera) return false;
@@ -1361,6 +1562,126 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue) {
     SetMove(error < 20 ? 1.0f : error < 50 ? 0.3f : 0.0f, queue);
     SetAxis("Horizontal", now < m_strafeUntil ? m_strafeSide : 0.0f, m_strafe, queue);
     return false;
+}
+
+void AutoplayInput::Unblock(const Vector3& at, Queue& queue) {
+    auto* raycaster = m_world.FindObjectOfType<Interactions::InteractionRaycaster>();
+    auto* hovered =
+        raycaster
+            ? dynamic_cast<const Interactions::Interactable*>(raycaster->HoveredInteractable())
+            : nullptr;
+    lantern::GameObject* target =
+        m_step < m_plan.steps.size() ? Target(m_plan.steps[m_step]) : nullptr;
+    // A shut door is opened; round an open one (shut, the way to what lies behind it would
+    // open it again).
+    if (hovered && !hovered->IsLocked() && !hovered->IsOpened() &&
+        !(target && &hovered->GetGameObject() == target)) {
+        lantern::Log::Info("[Autoplay] \"{0}\" stands shut in the way at {1:.2f} s: opened",
+                           hovered->GetGameObject().Name(), m_world.GetTime().GameTime());
+        PressButton("UseTake", queue);
+        m_pathTime = -1;
+        return;
+    }
+    auto* physics = m_world.GetSystem<lantern::PhysicsWorld>();
+    if (!physics || m_corners.empty()) return;
+    const Vector3 next = m_corners.front();
+    const float wanted = std::atan2(next.z - at.z, next.x - at.x);
+    const lantern::LayerMask solid = lantern::LayerMask::FromNames(m_world, {"Default"});
+    const auto room = [&](const Vector3& from, const Vector3& d, float most) {
+        const auto hit =
+            physics->SphereCast(from, 0.35f, d, most, solid, lantern::QueryTriggers::Ignore);
+        return hit ? hit->distance : most;
+    };
+    // Along what blocks the way, to either side, as far as needed for the way on to be free
+    // (past the end of a door standing open across it), then a step on past it.
+    const Vector3 ahead{std::cos(wanted), 0, std::sin(wanted)};
+    float bestAlong = 1e9f;
+    Vector3 along, past;
+    for (const float side : {1.0f, -1.0f}) {
+        const Vector3 d{-ahead.z * side, 0, ahead.x * side};
+        const float free = room(at, d, 2.5f);
+        for (float k = 0.3f; k <= free - 0.1f && k < bestAlong; k += 0.2f) {
+            const Vector3 p = at + d * k;
+            if (room(p, ahead, 1.2f) >= 1.2f) {
+                bestAlong = k;
+                along = p;
+                past = p + ahead * 1.0f;
+                break;
+            }
+        }
+    }
+    if (bestAlong < 1e9f) {
+        lantern::Log::Info(
+            "[Autoplay] held up at ({0:.2f}, {1:.2f}) at {2:.2f} s: round by "
+            "({3:.2f}, {4:.2f}) and ({5:.2f}, {6:.2f})",
+            at.x, at.z, m_world.GetTime().GameTime(), along.x, along.z, past.x, past.z);
+        m_corners.insert(m_corners.begin(),
+                         {Vector3{along.x, next.y, along.z}, Vector3{past.x, next.y, past.z}});
+        m_pathTime = m_world.GetTime().RealTime();
+        return;
+    }
+    // No way round an open door in front (it closes a corner off): it is shut.
+    if (hovered && !hovered->IsLocked() && !(target && &hovered->GetGameObject() == target)) {
+        lantern::Log::Info("[Autoplay] \"{0}\" stands open in the way at {1:.2f} s: shut",
+                           hovered->GetGameObject().Name(), m_world.GetTime().GameTime());
+        PressButton("UseTake", queue);
+        m_pathTime = -1;
+        return;
+    }
+    // Else the free way nearest to the wanted one, but not it (it is blocked).
+    float bestScore = -2;
+    Vector3 best;
+    for (int k = 1; k < 12; ++k) {
+        const float a = wanted + static_cast<float>(k) * lantern::Mathf::kPi / 6;
+        const Vector3 d{std::cos(a), 0, std::sin(a)};
+        const float free = room(at, d, 1.5f);
+        const float score = std::cos(a - wanted);
+        if (free >= 1.0f && score > bestScore) {
+            bestScore = score;
+            best = at + d * (free - 0.2f);
+        }
+    }
+    if (bestScore < -1) return;
+    lantern::Log::Info(
+        "[Autoplay] held up at ({0:.2f}, {1:.2f}) at {2:.2f} s: round by "
+        "({3:.2f}, {4:.2f})",
+        at.x, at.z, m_world.GetTime().GameTime(), best.x, best.z);
+    m_corners.insert(m_corners.begin(), Vector3{best.x, next.y, best.z});
+    m_pathTime = m_world.GetTime().RealTime();
+}
+
+void AutoplayInput::AvoidTraps(const Vector3& at, float feet) {
+    if (m_corners.empty()) return;
+    const Vector3 next = m_corners.front();
+    Vector3 way{next.x - at.x, 0, next.z - at.z};
+    const float length = way.Magnitude();
+    if (length < 0.05f) return;
+    way = way * (1.0f / length);
+    auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
+    const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
+    for (const auto* trap : m_world.FindObjectsOfType<Trap>()) {
+        // A trap lying open on the way ahead (its jaws 0.7 m, the body 0.8 m across): round it
+        // by a point beside it, on the side the way passes it.
+        const Vector3 p = trap->GetTransform().Position();
+        if (std::abs(p.y - feet) > 0.6f || Horizontal(p, next) < 1.05f) continue;
+        const Vector3 to{p.x - at.x, 0, p.z - at.z};
+        const float ahead = to.x * way.x + to.z * way.z;
+        const float beside = to.x * way.z - to.z * way.x;
+        if (ahead < 0.2f || ahead > std::min(length, 3.0f) + 0.5f || std::abs(beside) > 0.9f)
+            continue;
+        const Vector3 side{way.z, 0, -way.x};  // the side "beside" is measured toward
+        for (const float s : {beside > 0 ? -1.0f : 1.0f, beside > 0 ? 1.0f : -1.0f}) {
+            const Vector3 round = p + side * (s * 1.0f);
+            const auto floor = mesh ? mesh->SamplePosition(round, 0.3f) : std::optional<Vector3>();
+            if (!floor || std::abs(floor->y - feet) > 0.5f) continue;
+            lantern::Log::Info(
+                "[Autoplay] a trap at ({0:.2f}, {1:.2f}) on the way: round it by "
+                "({2:.2f}, {3:.2f})",
+                p.x, p.z, floor->x, floor->z);
+            m_corners.insert(m_corners.begin(), *floor);
+            return;
+        }
+    }
 }
 
 bool AutoplayInput::LookAt(const Vector3& point, Queue& queue, bool levelPitch) {

@@ -87,6 +87,16 @@ private:
     /// While the Host is after the player (his chase music plays, or he is in sight close by):
     /// runs, holding "Run", to the waypoint of his farthest from him; true while it does.
     bool Flee(Queue& queue);
+    /// While a trap holds the body: "UseTake" held down to pry it open; true while it holds.
+    bool Trapped(Queue& queue);
+    /// No nearer the next path corner for seconds: the shut door in front opened, else a
+    /// corner put first on the free side nearest the way wanted.
+    void Unblock(const lantern::Vector3& at, Queue& queue);
+    /// A trap lying on the way to the next path corner: a corner beside it put first.
+    void AvoidTraps(const lantern::Vector3& at, float feet);
+    /// When the body was put back at the start (a catch): the held input let go and the hint
+    /// step under way planned again from its first action; true when it was.
+    bool Respawned(Queue& queue);
     /// When the game-over panel shows: the planned hint steps dropped, its button back to the
     /// main menu clicked, and the plan's Play click next (a new game); true while it shows.
     bool GameOver(Queue& queue);
@@ -108,11 +118,15 @@ private:
     /// Walks to `object`, turns to it and presses "UseTake" while the interaction ray hovers
     /// it (first opening a closed container it lies in); the caller says when it is done.
     void Operate(lantern::GameObject& object, const AutoplayStep& step, Queue& queue);
+    /// The next place around `aim` (at arm's length, on the mesh, on the body's floor) to use
+    /// an object from that no point of it was hovered from; false when all were tried.
+    bool NextStandPoint(const lantern::Vector3& aim);
     /// Presses the item's slot key (or turns the wheel) until its slot is the selected one;
     /// true once it is. False also when the bar does not show the item (`missing` set).
     bool SelectItem(const std::string& item, Queue& queue, bool& missing);
     /// Walks along the mesh toward `goal`; true once there (or as near as the mesh allows).
-    bool WalkTo(const lantern::Vector3& goal, float reach, Queue& queue);
+    /// `onFloor`: the goal is a point on a floor (a place to stand), not an object above one.
+    bool WalkTo(const lantern::Vector3& goal, float reach, Queue& queue, bool onFloor = false);
     /// Turns the view toward `point` with the look axes; true when it is near the view centre.
     bool LookAt(const lantern::Vector3& point, Queue& queue, bool levelPitch = false);
     /// Turns the view to a yaw and pitch (degrees); true when there.
@@ -156,6 +170,10 @@ private:
     double m_aimSince = 0;           // real time the view began turning to the object's point
     int m_aimTry = 0;                // which point of the object the view turns to
     int m_presses = 0;               // presses in this step
+    float m_exitSide = 0;            // climb: the side step off a ladder's foot (+1 right)
+    int m_standTry = 0;              // places around the object tried to use it from
+    float m_standBase = 0;           // radians: the way to the body when the first was chosen
+    lantern::Vector3 m_standPoint;   // the place tried now
     std::vector<Scheduled> m_later;  // events due in later frames
     float m_forward = 0;             // the move value in force
     float m_strafe = 0;              // the side step value in force
@@ -168,6 +186,9 @@ private:
     int m_gameOvers = 0;             // games lost
     bool m_fleeing = false;          // running from the Host
     bool m_runHeld = false;          // "Run" held down
+    bool m_prying = false;           // "UseTake" held to open a trap
+    bool m_bodyKnown = false;        // m_lastBody holds where the body stood
+    lantern::Vector3 m_lastBody;     // where the body stood in the last frame
     lantern::GameObject* m_refuge = nullptr;  // where to
     double m_refugeTime = -1;                 // real time it was chosen
     bool m_adClosed = false;                  // an ad's close button was clicked (Space to let go)
@@ -179,6 +200,8 @@ private:
     lantern::Vector3 m_floor;        // the mesh point below it
     double m_movedTime = 0;          // real time of the last check that the body moves
     lantern::Vector3 m_movedFrom;    // where it stood then
+    float m_progressBest = 1e9f;     // the nearest the body came to the next corner lately
+    double m_progressTime = 0;       // real time it came nearer last
     float m_degreesPerPixel = 0.2f;  // the default look sensitivity's turn per mouse pixel
     int m_count = 0;                 // take: slots with the item when the step began
     std::string m_itemId;            // take: the item's id

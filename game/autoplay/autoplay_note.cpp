@@ -18,8 +18,10 @@ void AutoplayAction::Bind(lantern::TypeBuilder<AutoplayAction>& type) {
     type.Field("keys", &AutoplayAction::keys);
     type.Field("ok", &AutoplayAction::ok);
     type.Field("del", &AutoplayAction::del);
+    type.Field("to", &AutoplayAction::to);
     type.Field("standAt", &AutoplayAction::standAt);
     type.Field("useStandAt", &AutoplayAction::useStandAt);
+    type.Field("sameFloor", &AutoplayAction::sameFloor);
     type.Field("timeout", &AutoplayAction::timeout);
 }
 
@@ -42,12 +44,13 @@ bool AutoplayNote::Steps(std::vector<AutoplayStep>& out, std::string& error) con
         if (a.action == "throw") json["at"] = object->Name();
         const std::pair<const char*, const std::string*> texts[] = {
             {"with", &a.with}, {"into", &a.into}, {"option", &a.option}, {"item", &a.item},
-            {"keys", &a.keys}, {"ok", &a.ok},     {"del", &a.del}};
+            {"keys", &a.keys}, {"ok", &a.ok},     {"del", &a.del},       {"to", &a.to}};
         for (const auto& [key, value] : texts) {
             // An item-first step names its item in its first key.
             if (!value->empty() && !(onItem && value == &a.item)) json[key] = *value;
         }
         if (a.useStandAt) json["standAt"] = {a.standAt.x, a.standAt.y, a.standAt.z};
+        if (a.sameFloor) json["sameFloor"] = true;
         if (a.timeout > 0) json["timeout"] = a.timeout;
         AutoplayStep step;
         const std::string what =

@@ -11,8 +11,8 @@
 // code, climb, walk, click, choose. "target" is the object acted on (the note's own object when
 // unset): the lock of useItem, what a throw aims at, the sprite code of code, the ladder, the
 // walk's goal. The other texts are the step's own ("item", "with", "into", "option", "keys",
-// "ok", "del"); "standAt" is where to stand (with "useStandAt"), "timeout" in seconds (0: the
-// default).
+// "ok", "del", "to"); "standAt" is where to stand (with "useStandAt"; "sameFloor" as a step's),
+// "timeout" in seconds (0: the default).
 
 #include <string>
 #include <vector>
@@ -40,8 +40,10 @@ struct AutoplayAction {
     std::string keys;
     std::string ok;
     std::string del;
+    std::string to;
     lantern::Vector3 standAt;
     bool useStandAt = false;
+    bool sameFloor = false;
     float timeout = 0;
 };
 

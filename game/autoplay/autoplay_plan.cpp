@@ -41,7 +41,7 @@ const std::vector<KindRow>& Kinds() {
           {"ok", &AutoplayStep::result},
           {"del", &AutoplayStep::erase}},
          {"keys", "ok"}},
-        {"climb", Kind::Climb, false, {}, {}},
+        {"climb", Kind::Climb, false, {{"to", &AutoplayStep::other}}, {}},
         {"walk", Kind::Walk, false, {}, {}},
         {"view", Kind::View, false, {{"item", &AutoplayStep::item}}, {}},
     };
@@ -78,7 +78,7 @@ std::string AutoplayStep::Describe() const {
         case Kind::Code:
             return "type the code of " + quoted;
         case Kind::Climb:
-            return "climb " + quoted;
+            return "climb " + quoted + (other.empty() ? "" : " " + other);
         case Kind::Walk:
             return "walk to " + (target.empty() ? std::string("a point") : quoted);
         case Kind::View:
@@ -183,13 +183,22 @@ bool AutoplayPlan::ParseStep(const nlohmann::json& s, const std::string& what, A
             return fail("\"optional\" is true or false, on a click");
         step.optional = s["optional"].get<bool>();
     }
+    if (s.contains("sameFloor")) {
+        if (!s["sameFloor"].is_boolean() || step.kind != Kind::Walk || !step.standAt)
+            return fail("\"sameFloor\" is true or false, on a walk with \"standAt\"");
+        step.sameFloor = s["sameFloor"].get<bool>();
+    }
     for (const auto& [key, value] : s.items()) {
         const bool known =
             key == kind->key || key == "standAt" || key == "timeout" || key == "optional" ||
+            key == "sameFloor" ||
             std::any_of(kind->texts.begin(), kind->texts.end(),
                         [&key = key](const auto& field) { return key == field.first; });
         if (!known) return fail("unknown field \"" + key + "\"");
     }
+    if (step.kind == Kind::Climb && !step.other.empty() && step.other != "up" &&
+        step.other != "down")
+        return fail("\"to\" is \"up\" or \"down\"");
     if (step.kind == Kind::Code && step.other.find("{}") == std::string::npos)
         return fail("\"keys\" must hold {} where the digit goes");
     out = std::move(step);

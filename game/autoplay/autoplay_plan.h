@@ -12,7 +12,7 @@
 //       {"combine": "Knife", "with": "Whetstone", "into": "SharpKnife"},  // drag slot on slot
 //       {"throw": "Brick", "at": "Glass Pane"},        // drag it out of the bar at the object
 //       {"code": "Wall Code", "keys": "Key {}", "ok": "Key OK", "del": "Key Del"},
-//       {"climb": "Ladder"},                           // up the ladder of that name
+//       {"climb": "Ladder", "to": "up"},               // up the ladder of that name
 //       {"walk": "Spawn Pad"},                         // walk to an object (or "standAt")
 //       {"view": "Sink Drain", "item": "Binoculars"}   // raise the item ("OpenItem"), look at it
 //     ]}
@@ -24,10 +24,13 @@
 // (it broke), "code" when the digits drawn by the sprite code's renderers are typed on the
 // keypad buttons ("keys" with {} for the digit) and "ok" is pressed, "climb" when the player's
 // feet are up at the top of the ladder's trigger (or down at its foot when it starts above its
-// middle), "view" when the object has stayed in the middle of the view for a second (through the
-// item raised with "OpenItem"; the right mouse button puts it down again). "standAt" (optional, [x,
-// y, z]) is where to stand; "timeout" is in seconds of game time (default 120). A "click" step with
-// "optional": true is skipped when its button has not shown within a second (a first-start panel).
+// middle; with "to": "up" or "down" it is done at once when the feet are on that side of the
+// ladder's middle already), "view" when the object has stayed in the middle of the view for a
+// second (through the item raised with "OpenItem"; the right mouse button puts it down again).
+// "standAt" (optional, [x, y, z]) is where to stand; "timeout" is in seconds of game time (default
+// 120). A "click" step with "optional": true is skipped when its button has not shown within a
+// second (a first-start panel). A "walk" with "sameFloor": true is done at once when the body is on
+// another floor than its "standAt".
 //
 // Two further keys: "then": "hints" goes on after the steps with the level's own hint steps
 // (autoplay_note.h), and "escape": "Win" ends the run as escaped when that object shows.
@@ -70,7 +73,7 @@ struct AutoplayStep {
     /// The item id of select, useItem, throw, combine (its first item) and view.
     std::string item;
     /// combine: the second item id ("with"); choose: the option ("option"); code: the keypad
-    /// button name pattern ("keys").
+    /// button name pattern ("keys"); climb: "up" or "down" ("to"; empty: the other way).
     std::string other;
     /// combine: the item made ("into"); code: the button that checks the entry ("ok").
     std::string result;
@@ -81,6 +84,9 @@ struct AutoplayStep {
     /// click: a button that may not show (a first-start panel); skipped when it has not shown
     /// within a second.
     bool optional = false;
+    /// walk: done at once when the body is on another floor than "standAt" (more than 1.5 m
+    /// above or below it): a way across the attic that a step back down has made moot.
+    bool sameFloor = false;
     /// Set by plans made from the level's hints: the object itself (its name may repeat), and
     /// the step of the hint variation it completes (-1 for a plan file's step).
     lantern::GameObject* object = nullptr;

@@ -373,6 +373,12 @@ TEST(AutoplayPlan, RefusesStepsItCannotPlayNamingTheStep) {
                  "plan.json: step 1: unknown field \"on\""},
             Case{R"({"steps": [{"code": "Wall", "keys": "Key", "ok": "OK"}]})",
                  "plan.json: step 1: \"keys\" must hold {} where the digit goes"},
+            Case{R"({"steps": [{"climb": "Ladder", "to": "sideways"}]})",
+                 "plan.json: step 1: \"to\" is \"up\" or \"down\""},
+            Case{R"({"steps": [{"walk": "A", "sameFloor": true}]})",
+                 "plan.json: step 1: \"sameFloor\" is true or false, on a walk with \"standAt\""},
+            Case{R"({"steps": [{"use": "A", "standAt": [0, 0, 0], "sameFloor": true}]})",
+                 "plan.json: step 1: \"sameFloor\" is true or false, on a walk with \"standAt\""},
             Case{R"([])", "plan.json: expected {\"steps\": [...]}"},
         }) {
         SCOPED_TRACE(c.json);
@@ -387,10 +393,15 @@ TEST(AutoplayPlan, RefusesStepsItCannotPlayNamingTheStep) {
         R"({"steps": [{"click": "Menu_Play"}, {"use": "Door", "standAt": [1, 0, 2], "timeout": 9},
                       {"combine": "Knife", "with": "Whetstone", "into": "SharpKnife"},
                       {"code": "Wall Code", "keys": "Key {}", "ok": "Key OK"},
-                      {"choose": "Difficulty", "option": "Hard"}, {"walk": "", "standAt": [0, 0, 1]}]})",
+                      {"choose": "Difficulty", "option": "Hard"}, {"walk": "", "standAt": [0, 0, 1]},
+                      {"climb": "Ladder", "to": "down"},
+                      {"walk": "", "standAt": [0, 6, 1], "sameFloor": true}]})",
         "plan.json", plan, error))
         << error;
-    ASSERT_EQ(plan.steps.size(), 6u);
+    ASSERT_EQ(plan.steps.size(), 8u);
+    EXPECT_EQ(plan.steps[6].Describe(), "climb \"Ladder\" down");
+    EXPECT_FALSE(plan.steps[5].sameFloor);
+    EXPECT_TRUE(plan.steps[7].sameFloor);
     EXPECT_EQ(plan.steps[0].Describe(), "click \"Menu_Play\"");
     EXPECT_EQ(plan.steps[1].Describe(), "use \"Door\"");
     EXPECT_EQ(plan.steps[2].Describe(), "combine Knife with Whetstone into SharpKnife");
