@@ -639,7 +639,9 @@ def build(L):
                        children=[box("Body", [0, 0, 0], [0.1, 0.09, 0.04], BRASS, oid="padlockBody"),
                                  box("Shackle", [0, 0.07, 0], [0.06, 0.06, 0.015], METAL)])
     links = [box(f"Link {i + 1}", [-0.5 + 0.1 * i, 0.5 - 0.1 * i, 0], [0.09, 0.04, 0.03], METAL) for i in range(11)]
-    chain = animated("doorChain", "Door Chain", [0, 0, 0], [1.1, 1.1, 0.06], "doorChain", "ChainFall",
+    # (Its box covers the chain's middle only: at 1.1 m it lay over the padlock beside it, which
+    # no look could then reach.)
+    chain = animated("doorChain", "Door Chain", [0, 0, 0], [0.7, 0.7, 0.06], "doorChain", "ChainFall",
                      lock={"_lockedAtStart": True, "_itemIdRequiredToUnlock": "BoltCutters", "_openOnce": True},
                      messages=[("", "Level_Chain")], sounds=("clank", "clank"),
                      ev=events(onUnlockEvent=[mark("doorChain")]),
