@@ -157,11 +157,13 @@ lantern::GameObject* ItemInLevel(lantern::World& world, const std::string& item)
 }
 
 /// A closed interactable the object lies in (a drawer holding a key), nearest first; null
-/// when none.
+/// when none. A locked one is passed over: it is no box to open but what the object is for
+/// (the front door a padlock hangs on).
 lantern::GameObject* ClosedContainer(lantern::GameObject& object) {
     for (lantern::Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) {
         auto* container = t->GetGameObject().GetComponent<Interactions::Interactable>();
-        if (container && !container->IsOpened()) return &t->GetGameObject();
+        if (container && !container->IsOpened() && !container->IsLocked())
+            return &t->GetGameObject();
     }
     return nullptr;
 }
@@ -443,7 +445,10 @@ void AutoplayInput::Poll(double realTime, Queue& queue) {
         lantern::GameObject* shown = ShownPanel(m_world, m_plan.escape);
         if (!shown && !m_world.FindObjectOfType<MenuPanel>(true))
             shown = m_world.Find(m_plan.escape);
-        if (shown && shown->ActiveInHierarchy() && m_step >= m_plan.steps.size()) {
+        // (Once the plan's own steps are played: the level's last hint step may still be
+        // walking on when the panel stops the game.)
+        const bool hinting = m_step >= m_plan.steps.size() || m_plan.steps[m_step].hintStep >= 0;
+        if (shown && shown->ActiveInHierarchy() && hinting) {
             SetMove(0, queue);
             Finish(Outcome::Complete,
                    fmt::format("escaped in {0:.2f} s", m_world.GetTime().GameTime()));
