@@ -492,6 +492,7 @@ void AutoplayInput::Poll(double realTime, Queue& queue) {
         m_aimTry = 0;
         m_standTry = 0;
         m_exitSide = 0;
+        m_dragging = false;
         m_code.clear();
         m_typed = 0;
         m_count = step.kind == Kind::Take ? -1 : 0;
@@ -599,8 +600,12 @@ bool AutoplayInput::Respawned(Queue& queue) {
     const int hint = m_plan.steps[m_step].hintStep;
     lantern::Log::Info("[Autoplay] back at the start at {0:.2f} s: hint step {1} again",
                        m_world.GetTime().GameTime(), HintName(hint));
+    // An item dragged on the bar goes back over its own place (let go elsewhere it would be
+    // thrown).
     m_later.clear();
-    queue.push_back(InputEvent::KeyUp(lantern::MouseButtonKey(0)));
+    if (m_dragging) queue.push_back(InputEvent::MousePosition(m_dragFrom));
+    Later(m_dragging ? 2 : 0, InputEvent::KeyUp(lantern::MouseButtonKey(0)));
+    m_dragging = false;
     SetMove(0, queue);
     LetCursorGo(queue);
     PressButtonHeld("Run", false, queue);
@@ -1082,6 +1087,8 @@ void AutoplayInput::Combine(const AutoplayStep& step, Queue& queue) {
                 GiveUp("a slot's middle is off its rectangle");
                 return;
             }
+            m_dragFrom = from;
+            m_dragging = true;
             queue.push_back(InputEvent::MousePosition(from));
             queue.push_back(InputEvent::KeyDown(lantern::MouseButtonKey(0)));
             for (int f = 1; f <= kDragFrames; ++f)
@@ -1094,6 +1101,7 @@ void AutoplayInput::Combine(const AutoplayStep& step, Queue& queue) {
         }
         default:  // released: the bar shows the new item in a moment, or the drag is tried again
             if (!m_later.empty() || PhaseTime() < 0.5) return;
+            m_dragging = false;
             if (m_tries >= kMostTries) {
                 GiveUp(fmt::format("dragged {0} onto {1} {2} times; nothing was made", step.item,
                                    step.other, m_tries));
@@ -1184,6 +1192,7 @@ void AutoplayInput::Throw(const AutoplayStep& step, Queue& queue) {
             const Vector2 screen = input ? input->ScreenSize() : Vector2{1920, 1080};
             const Vector2 out{from.x, std::min(screen.y * 0.6f, from.y + screen.y * 0.35f)};
             m_dragFrom = from;
+            m_dragging = true;
             queue.push_back(InputEvent::MousePosition(from));
             queue.push_back(InputEvent::KeyDown(lantern::MouseButtonKey(0)));
             for (int f = 1; f <= kDragFrames; ++f)
@@ -1252,12 +1261,14 @@ void AutoplayInput::Throw(const AutoplayStep& step, Queue& queue) {
         }
         case 4: {  // the item put back: let the cursor go and aim again
             if (!m_later.empty()) return;
+            m_dragging = false;
             LetCursorGo(queue);
             m_phase = 1;
             m_phaseStart = m_world.GetTime().RealTime();
             return;
         }
         default: {  // thrown: the target breaks, or the item is taken again to throw higher
+            m_dragging = false;
             LetCursorGo(queue);
             if (PhaseTime() < 3) return;
             if (!arc) m_liftDegrees += 4;

@@ -208,7 +208,8 @@ private:
     float m_liftDegrees = 0;         // throw: how far above the target the view aims
     float m_yawDegrees = 0;          // throw: how far beside it
     lantern::Vector3 m_lastArcEnd;   // throw: the previewed arc's end in the last frame
-    lantern::Vector2 m_dragFrom;     // throw: where the drag began (the slot's place)
+    lantern::Vector2 m_dragFrom;     // throw, combine: where the drag began (the slot's place)
+    bool m_dragging = false;         // the left button holds an item dragged from the bar
     std::string m_code;              // code: the digits read
     std::size_t m_typed = 0;         // code: buttons clicked
 };
