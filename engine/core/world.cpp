@@ -525,6 +525,33 @@ std::vector<Component*> World::FindObjectsOfType(const TypeInfo& type, bool incl
     return out;
 }
 
+std::vector<Component*> World::ComponentsOfClass(const TypeInfo& cls, bool includeInactive) const {
+    std::vector<Component*> out;
+    auto derives = [&cls](const TypeInfo* t) {
+        for (; t; t = t->Base()) {
+            if (t == &cls) return true;
+        }
+        return false;
+    };
+    // ForEachObject's walk, without a std::function call per object.
+    auto walk = [&](const Scene& scene) {
+        const std::vector<GameObject*> roots = scene.m_roots;
+        for (GameObject* root : roots) {
+            ForEachInTree(root->GetTransform(), [&](Transform& t) {
+                GameObject& go = t.GetGameObject();
+                if (!includeInactive && !go.ActiveInHierarchy()) return;
+                for (const auto& c : go.Components()) {
+                    if ((includeInactive || c->IsEnabled()) && derives(c->GetTypeInfo()))
+                        out.push_back(c.get());
+                }
+            });
+        }
+    };
+    for (const auto& scene : m_scenes) walk(*scene);
+    walk(*m_keptScene);
+    return out;
+}
+
 int World::NameToLayer(std::string_view name) const {
     for (int i = 0; i < 32; ++i) {
         if (!m_layerNames[static_cast<std::size_t>(i)].empty() &&

@@ -45,6 +45,12 @@ struct DelayedCall;
 /// Fills a new scene with its objects; false (after logging why) when it cannot be loaded.
 using SceneSource = std::function<bool(World&, Scene&)>;
 
+/// A component class that declares itself with LANTERN_CLASS (not one that only inherits it).
+template <typename T>
+concept RegisteredComponentClass = std::is_base_of_v<Component, T> && requires {
+    typename T::LanternSelf;
+} && std::is_same_v<typename T::LanternSelf, T>;
+
 class World {
 public:
     World();
@@ -79,15 +85,23 @@ public:
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachObject([&](GameObject& go) {
-            if (!includeInactive && !go.ActiveInHierarchy()) return;
-            for (const auto& c : go.Components()) {
-                if (auto* t = dynamic_cast<T*>(c.get())) {
-                    if (includeInactive || c->IsEnabled() || !std::is_base_of_v<Component, T>)
-                        out.push_back(t);
+        if constexpr (RegisteredComponentClass<T>) {
+            // Through the components' registered classes, without a dynamic_cast per component
+            // (the save walk goes over every component of the level).
+            const std::vector<Component*> found = ComponentsOfClass(TypeOf<T>(), includeInactive);
+            out.reserve(found.size());
+            for (Component* c : found) out.push_back(static_cast<T*>(c));
+        } else {
+            ForEachObject([&](GameObject& go) {
+                if (!includeInactive && !go.ActiveInHierarchy()) return;
+                for (const auto& c : go.Components()) {
+                    if (auto* t = dynamic_cast<T*>(c.get())) {
+                        if (includeInactive || c->IsEnabled() || !std::is_base_of_v<Component, T>)
+                            out.push_back(t);
+                    }
                 }
-            }
-        });
+            });
+        }
         return out;
     }
     template <typename T>
@@ -100,6 +114,10 @@ public:
     std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInactive) const;
     /// Visits every object of the loaded scenes in hierarchy order (inactive ones too).
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+    /// The components whose class is `cls` or derives from it (its registered base chain, not
+    /// its interfaces), in hierarchy order; without includeInactive, only enabled ones of active
+    /// objects. What FindObjectsOfType<T> gives for a registered component class T.
+    std::vector<Component*> ComponentsOfClass(const TypeInfo& cls, bool includeInactive) const;
 
     // ---- scenes ----
     void SetBuildList(std::vector<std::string> sceneNames) { m_buildList = std::move(sceneNames); }

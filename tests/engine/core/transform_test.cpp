@@ -15,6 +15,14 @@ using ::testing::IsEmpty;
 
 constexpr float kTolerance = 1e-4f;
 
+/// Subclasses of the probe: one registered with a class of its own, one that only inherits the
+/// probe's.
+class LoudProbe : public Probe {
+    LANTERN_CLASS(LoudProbe, Probe)
+};
+void LoudProbe::Bind(TypeBuilder<LoudProbe>& type) { type.Name("Test.LoudProbe"); }
+class PlainProbe : public Probe {};
+
 using Hierarchy = WorldTest;
 
 #define EXPECT_NEAR_V3(actual, expected)                                  \
@@ -266,6 +274,34 @@ TEST_F(FindTest, ByTypeGoesInHierarchyOrderAndIncludesInactiveOnesOnRequest) {
     EXPECT_THAT(Names(hall.GetComponentsInChildren<Probe>()), ElementsAre("Hall", "Lamp"));
     EXPECT_THAT(Names(hall.GetComponentsInChildren<Probe>(true)),
                 ElementsAre("Hall", "Lamp", "Shelf", "Book"));
+}
+
+TEST_F(FindTest, ByTypeFindsWhatADynamicCastFindsForSubclassesRegisteredOrNot) {
+    // The reference: every component of the walk, kept as dynamic_cast says.
+    auto byCast = [&]<typename T>(bool includeInactive) {
+        std::vector<T*> out;
+        world.ForEachObject([&](GameObject& go) {
+            if (!includeInactive && !go.ActiveInHierarchy()) return;
+            for (const auto& c : go.Components()) {
+                auto* t = dynamic_cast<T*>(c.get());
+                if (t && (includeInactive || c->IsEnabled())) out.push_back(t);
+            }
+        });
+        return out;
+    };
+    world.Find("Door")->AddComponent<LoudProbe>()->label = "Door loud";
+    world.Find("Hall")->AddComponent<PlainProbe>()->label = "Hall plain";
+    world.Find("Hall")->GetTransform().Find("Shelf")->GetGameObject().AddComponent<LoudProbe>();
+    world.Find("Hall")->GetTransform().Find("Shelf")->GetGameObject().AddComponent<PlainProbe>();
+    for (const bool includeInactive : {false, true}) {
+        SCOPED_TRACE(includeInactive);
+        EXPECT_EQ(world.FindObjectsOfType<Probe>(includeInactive),
+                  byCast.operator()<Probe>(includeInactive));
+        EXPECT_EQ(world.FindObjectsOfType<LoudProbe>(includeInactive),
+                  byCast.operator()<LoudProbe>(includeInactive));
+    }
+    EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 6u);  // four probes, one loud, one plain
+    EXPECT_EQ(world.FindObjectsOfType<LoudProbe>(true).size(), 2u);
 }
 
 }  // namespace
