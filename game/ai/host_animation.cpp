@@ -5,6 +5,7 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "game/ai/ai_animator.h"
 #include "game/ai/ai_logic.h"
 
@@ -16,6 +17,7 @@ void HostAnimation::Bind(lantern::TypeBuilder<HostAnimation>& type) {
     type.Field("runClip", &HostAnimation::runClip);
     type.Field("lookAroundClip", &HostAnimation::lookAroundClip);
     type.Field("catchClip", &HostAnimation::catchClip);
+    type.Field("climbClip", &HostAnimation::climbClip);
     type.Field("walkFrom", &HostAnimation::walkFrom);
     type.Field("runFrom", &HostAnimation::runFrom);
     type.Field("footfalls", &HostAnimation::footfalls);
@@ -27,6 +29,7 @@ void HostAnimation::OnStart() {
     if (!figure) figure = GetComponent<lantern::Animation>();
     m_animator = GetComponent<lantern::Animator>();
     m_logic = GetComponent<AILogic>();
+    m_agent = GetComponent<lantern::NavMeshAgent>();
 }
 
 void HostAnimation::PlayCatch() {
@@ -54,7 +57,14 @@ void HostAnimation::OnUpdate() {
     }
     const float speed = animator->GetFloat(AIAnimator::kSpeed);
     const std::string* wanted = &idleClip;
-    if (speed >= runFrom) {
+    const lantern::NavMeshAgent* agent = m_agent.Get();
+    const bool climbing = agent && agent->IsOnLink() && [&] {
+        const lantern::Vector3 v = agent->Velocity();
+        return std::fabs(v.y) > std::hypot(v.x, v.z);
+    }();
+    if (climbing && animation->GetState(climbClip)) {
+        wanted = &climbClip;
+    } else if (speed >= runFrom) {
         wanted = &runClip;
     } else if (speed >= walkFrom) {
         wanted = &walkClip;
@@ -66,7 +76,7 @@ void HostAnimation::OnUpdate() {
         m_lastPhase = -1;
         animation->Play(m_playing);
     }
-    if (m_playing == walkClip || m_playing == runClip) CheckFootfalls();
+    if (m_playing == walkClip || m_playing == runClip || m_playing == climbClip) CheckFootfalls();
 }
 
 void HostAnimation::CheckFootfalls() {

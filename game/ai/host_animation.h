@@ -1,8 +1,9 @@
 #pragma once
 // The Host's clips: idle, walk and run chosen from the animator's "Speed" (written by
-// AIAnimator from the agent's velocity), look-around while the state machine pauses, and the
-// catch clip once wired to the catch event. Footfalls of the walk and run cycles are raised as
-// an inspector event (the scene binds AIFootsteps.PlayFootstepSound to it).
+// AIAnimator from the agent's velocity), climb while his agent rises or descends on a
+// navigation link, look-around while the state machine pauses, and the catch clip once wired to
+// the catch event. Footfalls of the walk, run and climb cycles are raised as an inspector event
+// (the scene binds AIFootsteps.PlayFootstepSound to it).
 
 #include <string>
 #include <vector>
@@ -14,12 +15,14 @@
 namespace lantern {
 class Animation;
 class Animator;
+class NavMeshAgent;
 }  // namespace lantern
 class AILogic;
 
 /// Needs an Animator on its object and an Animation holding the five clips by name (`figure`,
 /// or when unset the one on its own object); an AILogic on its object is optional (without it
-/// no look-around clip plays).
+/// no look-around clip plays), and so is a NavMeshAgent (without it, or without the climb clip
+/// in the Animation, a climb plays the walk).
 class HostAnimation : public lantern::Component {
     LANTERN_CLASS(HostAnimation, lantern::Component)
 public:
@@ -30,11 +33,12 @@ public:
     std::string runClip = "HostRun";
     std::string lookAroundClip = "HostLookAround";
     std::string catchClip = "HostCatch";
+    std::string climbClip = "HostClimb";
     /// "Speed" from which the walk plays (1 is 3 units/s).
     float walkFrom = 0.05f;
     /// "Speed" from which the run plays.
     float runFrom = 0.6f;
-    /// Points of the walk and run cycles (normalised time, 0..1) where a foot lands.
+    /// Points of the walk, run and climb cycles (normalised time, 0..1) where a foot lands.
     std::vector<float> footfalls = {0.0f, 0.5f};
     lantern::InspectorEvent onFootfall;
 
@@ -51,6 +55,7 @@ private:
 
     lantern::Ref<lantern::Animator> m_animator;
     lantern::Ref<AILogic> m_logic;
+    lantern::Ref<lantern::NavMeshAgent> m_agent;
     std::string m_playing;
     float m_lastPhase = -1;
     bool m_caught = false;

@@ -55,7 +55,8 @@ using lantern::Vector3;
 using Kind = AutoplayStep::Kind;
 
 constexpr float kCornerReached =
-    0.35f;  // metres (horizontal) at which a path corner counts as passed
+    0.35f;                         // metres (horizontal) at which a path corner counts as passed
+constexpr double kStepBack = 0.8;  // real seconds of walking back from a door opened in front
 constexpr float kStandReached =
     0.15f;                             // metres (horizontal) at which a walk's "standAt" is reached
 constexpr float kUseReach = 1.1f;      // metres (horizontal) from the object to stop and aim
@@ -491,6 +492,8 @@ void AutoplayInput::Poll(double realTime, Queue& queue) {
         m_yawDegrees = 0;
         m_aimTry = 0;
         m_standTry = 0;
+        m_wayTries = 0;
+        m_backUntil = 0;
         m_exitSide = 0;
         m_dragging = false;
         m_code.clear();
@@ -927,8 +930,12 @@ void AutoplayInput::Operate(lantern::GameObject& object, const AutoplayStep& ste
                 m_aimTry = 0;
                 return;
             }
-            // An open drawer over it is closed, a closed cupboard door before it opened.
-            if (inTheWay && !inTheWay->IsLocked() && m_aimTry >= 8 && now >= m_nextAction) {
+            // An open drawer over it is closed, a closed cupboard door before it opened (one
+            // locked by a condition opens when tried once that is met: tried a few times).
+            if (inTheWay && (!inTheWay->IsLocked() || m_wayTries < 3) && m_aimTry >= 8 &&
+                now >= m_nextAction) {
+                m_wayTries += inTheWay->IsLocked() ? 1 : 0;
+                if (!inTheWay->IsOpened()) m_backUntil = now + kStepBack;
                 PressButton("UseTake", queue);
                 m_nextAction = now + kPressEvery;
                 m_aimTry = 0;
@@ -965,6 +972,15 @@ bool AutoplayInput::NextStandPoint(const Vector3& aim) {
         const Vector3 p{aim.x + 0.8f * std::cos(a), feet, aim.z + 0.8f * std::sin(a)};
         const auto floor = mesh->SamplePosition(p, 0.3f);
         if (!floor || std::abs(floor->y - feet) > 0.5f || Horizontal(*floor, p) > 0.3f) continue;
+        // Room for the body there (a door standing open is not in the mesh).
+        auto* physics = m_world.GetSystem<lantern::PhysicsWorld>();
+        const Vector3 low = *floor + Vector3{0, 0.5f, 0}, high = *floor + Vector3{0, 1.4f, 0};
+        if (physics && !physics
+                            ->OverlapCapsule(low, high, 0.4f,
+                                             lantern::LayerMask::FromNames(m_world, {"Default"}),
+                                             lantern::QueryTriggers::Ignore)
+                            .empty())
+            continue;
         m_standPoint = *floor;
         m_pathTime = -1;
         lantern::Log::Info(
@@ -1501,6 +1517,13 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue, bool 
             }
         }
     }
+    // A door just opened in front swings toward the body: out of its way first.
+    if (m_world.GetTime().RealTime() < m_backUntil) {
+        SetAxis("Horizontal", 0, m_strafe, queue);
+        SetAxis("Vertical", -1, m_forward, queue);
+        m_pathTime = -1;
+        return false;
+    }
     auto* capsule = body->GetComponent<lantern::CharacterController>();
     const float feet = capsule ? capsule->GetBounds().Min().y : at.y - 1.0f;
     const bool sameFloor = std::abs(feet - m_floor.y) < 1.2f || m_floor.y > goal.y - 0.01f;
@@ -1541,6 +1564,7 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue, bool 
                                       : nullptr;
             if (hovered && !hovered->IsOpened()) {
                 PressButton("UseTake", queue);
+                m_backUntil = now + kStepBack;
             } else {
                 // Caught on a corner (the body is wider than the mesh's walker): a side step,
                 // the other way each time.
@@ -1595,6 +1619,7 @@ void AutoplayInput::Unblock(const Vector3& at, Queue& queue) {
         lantern::Log::Info("[Autoplay] \"{0}\" stands shut in the way at {1:.2f} s: opened",
                            hovered->GetGameObject().Name(), m_world.GetTime().GameTime());
         PressButton("UseTake", queue);
+        m_backUntil = m_world.GetTime().RealTime() + kStepBack;
         m_pathTime = -1;
         return;
     }
@@ -1605,34 +1630,42 @@ void AutoplayInput::Unblock(const Vector3& at, Queue& queue) {
     const lantern::LayerMask solid = lantern::LayerMask::FromNames(m_world, {"Default"});
     const auto room = [&](const Vector3& from, const Vector3& d, float most) {
         const auto hit =
-            physics->SphereCast(from, 0.35f, d, most, solid, lantern::QueryTriggers::Ignore);
+            physics->SphereCast(from, 0.4f, d, most, solid, lantern::QueryTriggers::Ignore);
         return hit ? hit->distance : most;
     };
-    // Along what blocks the way, to either side, as far as needed for the way on to be free
-    // (past the end of a door standing open across it), then a step on past it.
+    // Along what blocks the way, to either side, as far as needed for the way on to be free:
+    // straight to the corner, else ahead for a metre (past the end of a door standing open
+    // across it, then a step on past it).
     const Vector3 ahead{std::cos(wanted), 0, std::sin(wanted)};
-    float bestAlong = 1e9f;
-    Vector3 along, past;
-    for (const float side : {1.0f, -1.0f}) {
-        const Vector3 d{-ahead.z * side, 0, ahead.x * side};
-        const float free = room(at, d, 2.5f);
-        for (float k = 0.3f; k <= free - 0.1f && k < bestAlong; k += 0.2f) {
-            const Vector3 p = at + d * k;
-            if (room(p, ahead, 1.2f) >= 1.2f) {
-                bestAlong = k;
-                along = p;
-                past = p + ahead * 1.0f;
-                break;
+    const auto clear = [&](const Vector3& p, bool toCorner) {
+        if (!toCorner) return room(p, ahead, 1.2f) >= 1.2f;
+        Vector3 to{next.x - p.x, 0, next.z - p.z};
+        const float length = to.Magnitude();
+        return length < 0.05f || room(p, to * (1.0f / length), length) >= length - 0.05f;
+    };
+    for (const bool toCorner : {true, false}) {
+        float bestAlong = 1e9f;
+        Vector3 along;
+        for (const float side : {1.0f, -1.0f}) {
+            const Vector3 d{-ahead.z * side, 0, ahead.x * side};
+            const float free = room(at, d, 2.5f);
+            for (float k = 0.3f; k <= free - 0.1f && k < bestAlong; k += 0.2f) {
+                if (clear(at + d * k, toCorner)) {
+                    bestAlong = k;
+                    along = at + d * k;
+                    break;
+                }
             }
         }
-    }
-    if (bestAlong < 1e9f) {
+        if (bestAlong > 1e8f) continue;
+        std::vector<Vector3> round{Vector3{along.x, next.y, along.z}};
+        if (!toCorner) round.push_back(Vector3{along.x + ahead.x, next.y, along.z + ahead.z});
         lantern::Log::Info(
             "[Autoplay] held up at ({0:.2f}, {1:.2f}) at {2:.2f} s: round by "
-            "({3:.2f}, {4:.2f}) and ({5:.2f}, {6:.2f})",
-            at.x, at.z, m_world.GetTime().GameTime(), along.x, along.z, past.x, past.z);
-        m_corners.insert(m_corners.begin(),
-                         {Vector3{along.x, next.y, along.z}, Vector3{past.x, next.y, past.z}});
+            "({3:.2f}, {4:.2f}) {5}",
+            at.x, at.z, m_world.GetTime().GameTime(), along.x, along.z,
+            toCorner ? "to the corner" : "and on");
+        m_corners.insert(m_corners.begin(), round.begin(), round.end());
         m_pathTime = m_world.GetTime().RealTime();
         return;
     }

@@ -171,6 +171,8 @@ private:
     int m_aimTry = 0;                // which point of the object the view turns to
     int m_presses = 0;               // presses in this step
     float m_exitSide = 0;            // climb: the side step off a ladder's foot (+1 right)
+    double m_backUntil = 0;          // real time until which the body walks back (a door swings)
+    int m_wayTries = 0;              // presses on a locked thing standing in the way
     int m_standTry = 0;              // places around the object tried to use it from
     float m_standBase = 0;           // radians: the way to the body when the first was chosen
     lantern::Vector3 m_standPoint;   // the place tried now

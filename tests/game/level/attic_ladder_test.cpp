@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_system.h"
 #include "engine/physics/character_controller.h"
 #include "game/ai/ai_logic.h"
+#include "game/ai/host_animation.h"
 #include "level_fixture.h"
 
 namespace {
@@ -36,11 +38,18 @@ protected:
         Vector3 last = host.Position();
         float worst = 0;
         bool walked = false;
+        bool wasRising = false;
         for (long i = 0; i < static_cast<long>(seconds * 60); ++i) {
             level.Step();
             worst = std::max(worst, (host.Position() - last).Magnitude());
             last = host.Position();
             climbed = climbed || Agent().IsOnLink();
+            // (The clip is chosen in the frame's update from the velocity of the frame before.)
+            const bool rising = Agent().IsOnLink() && std::fabs(Agent().Velocity().y) > 0.5f;
+            if (rising && wasRising)
+                climbClip =
+                    climbClip && Host().GetComponent<HostAnimation>()->Playing() == "HostClimb";
+            wasRising = rising;
             walked = walked || !Host().isLookAround;
             if (walked && Host().isLookAround) break;
         }
@@ -51,6 +60,7 @@ protected:
     }
 
     bool climbed = false;
+    bool climbClip = true;  // every frame of rising or descending on the ladder plays the climb
 };
 
 TEST_F(LevelAAttic, APathFromTheHallToTheAtticClimbsTheLadderThroughTheHatch) {
@@ -93,6 +103,7 @@ TEST_F(LevelAAttic, TheHostPatrolsUpTheLadderToTheAtticAndBackDownAtAClimbersPac
     EXPECT_LT(toPoint, 0.6f);
     // A walk at 1.5 m/s moves him 2.5 cm a frame; the ladder is climbed, not jumped.
     EXPECT_LT(up, 0.05f);
+    EXPECT_TRUE(climbClip);
 
     climbed = false;
     const float down = PatrolTo("Bedroom", 60);  // the bedroom's point, on the floor below
@@ -100,6 +111,7 @@ TEST_F(LevelAAttic, TheHostPatrolsUpTheLadderToTheAtticAndBackDownAtAClimbersPac
     ASSERT_TRUE(Host().isLookAround) << "never came back down";
     EXPECT_NEAR(Host().GetTransform().Position().y, 3.0f, 0.1f);
     EXPECT_LT(down, 0.05f);
+    EXPECT_TRUE(climbClip);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // and the real pursuer: a player who crouches in the gap by the bed and crawls under it is out
 // of the Host's sight and close-range sense from every side of the bed, while crouched or
 // standing beside the bed he is seen from the same places; a Host chasing him loses him under
-// the bed, searches and gives up without a catch.
+// the bed, searches and gives up without a catch; a player who walks into the wardrobe and
+// pulls its door shut is hidden until he opens it.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include "engine/physics/collider.h"
 #include "game/ai/ai_field_of_view.h"
 #include "game/ai/ai_logic.h"
+#include "game/interactions/interactable.h"
+#include "game/player/fp_camera_look.h"
 #include "game/player/fp_controller.h"
 #include "game/scripting/health.h"
 #include "level_fixture.h"
@@ -78,6 +81,15 @@ protected:
         level.Step();
         ASSERT_LT((host.Position() - feet).Magnitude(), 0.35f)
             << "the Host was put on the mesh away from " << feet.x << ", " << feet.z;
+    }
+    /// Turns the player's view (body and head) toward `target`, the view's own control off.
+    void LookAt(const Vector3& target) {
+        Body().GetComponent<Ferrowin::PlayerControls::FP_CameraLook>()->SetEnabled(false);
+        lantern::Transform& head = *Body().GetTransform().Find("Head");
+        const Vector3 to = target - head.Position();
+        Body().GetTransform().SetRotation(lantern::Quaternion::LookRotation({to.x, 0, to.z}));
+        head.SetRotation(lantern::Quaternion::LookRotation(to));
+        level.Step();
     }
     bool Perceived() const { return Sight().CanSeePlayer(Body()) || Sight().DetectNearby(Body()); }
 };
@@ -159,6 +171,38 @@ TEST_F(LevelAHiding, AChasingHostLosesThePlayerUnderTheBedSearchesAndGivesUpWith
     EXPECT_FALSE(Host().isCheckLastPointPlayer) << "the search has not ended";
     EXPECT_FALSE(Host().isStartSuspenseMusic) << "the chase music should give way";
     EXPECT_TRUE(InHidingPlace("Hiding Place Bed"));
+}
+
+TEST_F(LevelAHiding, InTheWardrobeWithItsDoorPulledShutThePlayerIsHiddenUntilHeOpensIt) {
+    auto& door = *level.Get<Ferrowin::Interactions::Interactable>("Wardrobe Door Leaf");
+    const lantern::Transform& leaf = level.Object("Wardrobe Door Leaf")->GetTransform();
+    // In front of the wardrobe (x -6.2..-5.0, its door at z -2.12), clear of the door's swing.
+    PlacePlayer({-5.6f, Y, -3.8f}, false);
+    LookAt(leaf.Position());
+    Tap(Key::E);
+    level.Run(1.3);
+    ASSERT_TRUE(door.IsOpened());
+    Body().GetTransform().SetRotation(lantern::Quaternion::Identity());
+    Hold(Key::W, 1.2);
+    ASSERT_TRUE(InHidingPlace("Hiding Place Wardrobe"))
+        << "walked in as far as " << Capsule().WorldCenter().z;
+    // From inside, reach for the open door and pull it shut.
+    LookAt(leaf.Position());
+    Tap(Key::E);
+    level.Run(1.3);
+    ASSERT_FALSE(door.IsOpened());
+    EXPECT_TRUE(InHidingPlace("Hiding Place Wardrobe"));
+    for (const HostPlace& place : kHostPlaces) {
+        SCOPED_TRACE(place.name);
+        PlaceHost(place.feet);
+        EXPECT_FALSE(Perceived());
+    }
+    PlaceHost({-5.6f, Y, -4.0f});  // right in front of it
+    EXPECT_FALSE(Perceived());
+    Tap(Key::E);  // still looking at the door
+    level.Run(1.3);
+    EXPECT_TRUE(door.IsOpened());
+    EXPECT_TRUE(Sight().CanSeePlayer(Body()));
 }
 
 }  // namespace
