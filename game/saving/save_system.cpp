@@ -31,6 +31,16 @@ constexpr int kMaxDepth = 3;
 
 const std::string& SystemName() { return lantern::TypeOf<SaveSystem>().FullName(); }
 
+/// "Owner.path" + "." + "member".
+std::string MemberPath(const std::string& owner, const std::string& member) {
+    std::string out;
+    out.reserve(owner.size() + 1 + member.size());
+    out += owner;
+    out += '.';
+    out += member;
+    return out;
+}
+
 // ======================================================================== members of a value
 
 /// Calls visit(field, value) for each member of an instance of `type`: the fields the class
@@ -56,7 +66,7 @@ void ForEachMember(const TypeInfo& type, void* self, Visit&& visit) {
 void SaveSystem::SaveObject(SaveableComponent& target) {
     const TypeInfo* type = target.GetTypeInfo();
     if (!type) return;
-    const std::string& path = target.GetGameObject().Name();
+    std::string path = target.GetGameObject().Name();
     ForEachMember(*type, dynamic_cast<void*>(&target),
                   [&](const lantern::FieldInfo& field, void* value) {
                       const MemberShape& shape = MemberShape::Of(*field.type);
@@ -67,7 +77,7 @@ void SaveSystem::SaveObject(SaveableComponent& target) {
 }
 
 void SaveSystem::SaveField(const std::string& name, const TypeInfo& type, void* value,
-                           const std::string& path, int depth) {
+                           std::string& path, int depth) {
     if (depth > kMaxDepth) return;
     const MemberShape& shape = MemberShape::Of(type);
     if (shape.Kind() != MemberKind::Plain) {
@@ -86,21 +96,25 @@ void SaveSystem::SaveField(const std::string& name, const TypeInfo& type, void* 
             // Read the key first: a handler raised by Save may change the Guid.
             const std::string key = *guid;
             Datum datum = saveable->Save();
-            dataDictionary.Set(key, SaveData{path + "." + name, std::move(datum)});
+            dataDictionary.Set(key, SaveData{MemberPath(path, name), std::move(datum)});
         }
     }
     if (!value) return;
-    const std::string inner = path + "." + name;
+    // The members' owner is this member: one buffer for the whole walk, no text per member.
+    const std::size_t owner = path.size();
+    path += '.';
+    path += name;
     ForEachMember(type, value, [&](const lantern::FieldInfo& field, void* member) {
-        SaveField(field.name, *field.type, member, inner, depth + 1);
+        SaveField(field.name, *field.type, member, path, depth + 1);
     });
+    path.resize(owner);
 }
 
 // ======================================================================== the load walk
 
 void SaveSystem::LoadObject(SaveableComponent& target) {
     if (const TypeInfo* type = target.GetTypeInfo()) {
-        const std::string& path = target.GetGameObject().Name();
+        std::string path = target.GetGameObject().Name();
         ForEachMember(*type, dynamic_cast<void*>(&target),
                       [&](const lantern::FieldInfo& field, void* value) {
                           LoadField(field.name, *field.type, value, path, 0);
@@ -110,7 +124,7 @@ void SaveSystem::LoadObject(SaveableComponent& target) {
 }
 
 void SaveSystem::LoadField(const std::string& name, const TypeInfo& type, void* value,
-                           const std::string& path, int depth) {
+                           std::string& path, int depth) {
     if (depth > kMaxDepth) return;
     const MemberShape& shape = MemberShape::Of(type);
     // Already loaded through another component's reference: no second load, no descent.
@@ -149,16 +163,19 @@ void SaveSystem::LoadField(const std::string& name, const TypeInfo& type, void* 
         }
     }
     if (!value) return;
-    const std::string inner = path + "." + name;
+    const std::size_t owner = path.size();
+    path += '.';
+    path += name;
     ForEachMember(type, value, [&](const lantern::FieldInfo& field, void* member) {
         if (!member && MemberShape::Of(*field.type).HoldsSavedValues()) {
             lantern::Log::Error(
                 "[SaveSystem.LoadFieldRecursive] Trying to get a value from null field. Field:'" +
-                inner + "'");
+                path + "'");
             return;
         }
-        LoadField(field.name, *field.type, member, inner, depth + 1);
+        LoadField(field.name, *field.type, member, path, depth + 1);
     });
+    path.resize(owner);
 }
 
 // ======================================================================== the service

@@ -62,10 +62,13 @@ private:
     void OnSceneLoadFailed(const std::string& scene);
     void EndPendingLoad();
     void ReadSaveFile();
+    /// Stores the member `name` of the value at `path` ("Object.group"), and what it holds;
+    /// `path` is extended in place while the member's own members are walked, then restored.
     void SaveField(const std::string& name, const lantern::TypeInfo& type, void* value,
-                   const std::string& path, int depth);
+                   std::string& path, int depth);
+    /// Loads the member `name` of the value at `path` and what it holds (`path` as SaveField).
     void LoadField(const std::string& name, const lantern::TypeInfo& type, void* value,
-                   const std::string& path, int depth);
+                   std::string& path, int depth);
 
     FileSystem::IFileManager* fileManager = nullptr;
     SaveTable dataDictionary;
