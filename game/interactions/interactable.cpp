@@ -107,25 +107,13 @@ bool Interactable::GetIsUnlockable() const {
 void Interactable::Interact() {
     if (!_isInteractable) return;
     if (_isUnlockedByManiac) {
-        const bool wasOpen = _isOpen.Value;
-        _isOpen.Value = !wasOpen;
-        if (wasOpen) {
-            OnClose.Raise();
-        } else {
-            OnOpen.Raise();
-        }
+        ToggleOpen();
         return;
     }
     if (!_isLocked.Value) {
         if (_openOnce && _hasOpened.Value) return;
         _hasOpened.Value = _openOnce;
-        const bool wasOpen = _isOpen.Value;
-        _isOpen.Value = !wasOpen;
-        if (wasOpen) {
-            OnClose.Raise();
-        } else {
-            OnOpen.Raise();
-        }
+        ToggleOpen();
         OnInteract.Raise();
         return;
     }
@@ -139,6 +127,16 @@ void Interactable::Interact() {
     TryUseItem();
     OpenAfterUnlocking();
     OnInteract.Raise();
+}
+
+void Interactable::ToggleOpen() {
+    const bool wasOpen = _isOpen.Value;
+    _isOpen.Value = !wasOpen;
+    if (wasOpen) {
+        OnClose.Raise();
+    } else {
+        OnOpen.Raise();
+    }
 }
 
 void Interactable::OpenAfterUnlocking() {

@@ -84,6 +84,8 @@ private:
     bool ItemRequirementMet() const;
     void UpdateUnlockedState();
     void OpenAfterUnlocking();
+    /// Opens a closed object or closes an open one, raising OnOpen or OnClose.
+    void ToggleOpen();
     void TryPickUpItem();
     void TryUseItem();
     lantern::Routine DisableInteractForTime(float time);
