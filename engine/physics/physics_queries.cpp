@@ -50,6 +50,11 @@ int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
 
+/// A hit's normal in world space (Bullet reports some in the hit object's own space).
+btVector3 WorldNormal(const btVector3& normal, bool inWorldSpace, const btCollisionObject* hit) {
+    return inWorldSpace ? normal : hit->getWorldTransform().getBasis() * normal;
+}
+
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
     ClosestRay(const PhysicsState& s, std::uint32_t m, bool t, btScalar from)
         : state(s), mask(m), triggers(t), minFraction(from) {}
@@ -71,9 +76,7 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
         collider = c;
         m_collisionObject = r.m_collisionObject;
         m_closestHitFraction = r.m_hitFraction;
-        normal = normalInWorldSpace
-                     ? r.m_hitNormalLocal
-                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = WorldNormal(r.m_hitNormalLocal, normalInWorldSpace, r.m_collisionObject);
         return r.m_hitFraction;
     }
 };
@@ -101,9 +104,7 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
         if (!c || !state.Accepts(*c, mask, triggers)) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
         const btVector3 n =
-            normalInWorldSpace
-                ? r.m_hitNormalLocal
-                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            WorldNormal(r.m_hitNormalLocal, normalInWorldSpace, r.m_collisionObject);
         hits.push_back({c, r.m_hitFraction, n});
         return m_closestHitFraction;  // keep going: every hit is wanted
     }
@@ -132,9 +133,7 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
         collider = c;
         m_closestHitFraction = r.m_hitFraction;
         point = r.m_hitPointLocal;
-        normal = normalInWorldSpace
-                     ? r.m_hitNormalLocal
-                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = WorldNormal(r.m_hitNormalLocal, normalInWorldSpace, r.m_hitCollisionObject);
         return r.m_hitFraction;
     }
 };
