@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/math/mathf.h"
+#include "engine/math/vector_ops.h"
 
 namespace lantern {
 
@@ -23,13 +24,7 @@ float Vector2::operator[](int index) const { return const_cast<Vector2&>(*this)[
 
 float Vector2::Magnitude() const { return std::sqrt(SqrMagnitude()); }
 
-Vector2 Vector2::Normalized() const {
-    const float length = Magnitude();
-    if (length > kNormalizeEpsilon) {
-        return *this / length;
-    }
-    return Zero();
-}
+Vector2 Vector2::Normalized() const { return vector_ops::Normalized(*this); }
 
 void Vector2::Normalize() { *this = Normalized(); }
 
@@ -42,42 +37,22 @@ Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) {
 Vector2 Vector2::LerpUnclamped(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
-    const Vector2 toTarget = target - current;
-    const float sqrDistance = toTarget.SqrMagnitude();
-    if (sqrDistance == 0.0f ||
-        (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
-        return target;
-    }
-    return current + toTarget * (maxDistanceDelta / std::sqrt(sqrDistance));
+    return vector_ops::MoveTowards(current, target, maxDistanceDelta);
 }
 
 Vector2 Vector2::Reflect(Vector2 inDirection, Vector2 inNormal) {
-    return inDirection - 2.0f * Dot(inNormal, inDirection) * inNormal;
+    return vector_ops::Reflect(inDirection, inNormal);
 }
 
 Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) {
-    const float sqrLength = v.SqrMagnitude();
-    if (sqrLength > maxLength * maxLength) {
-        return v * (maxLength / std::sqrt(sqrLength));
-    }
-    return v;
+    return vector_ops::ClampMagnitude(v, maxLength);
 }
 
 Vector2 Vector2::Min(Vector2 a, Vector2 b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
 
 Vector2 Vector2::Max(Vector2 a, Vector2 b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)}; }
 
-float Vector2::Angle(Vector2 from, Vector2 to) {
-    // The product of squared lengths is taken in double so long vectors do not overflow it.
-    const double denominator = std::sqrt(static_cast<double>(from.SqrMagnitude()) *
-                                         static_cast<double>(to.SqrMagnitude()));
-    if (denominator < 1e-15) {
-        return 0.0f;
-    }
-    const float cosine = Mathf::Clamp(
-        static_cast<float>(static_cast<double>(Dot(from, to)) / denominator), -1.0f, 1.0f);
-    return std::acos(cosine) * Mathf::kRad2Deg;
-}
+float Vector2::Angle(Vector2 from, Vector2 to) { return vector_ops::Angle(from, to); }
 
 float Vector2::SignedAngle(Vector2 from, Vector2 to) {
     const float cross = from.x * to.y - from.y * to.x;
@@ -85,7 +60,7 @@ float Vector2::SignedAngle(Vector2 from, Vector2 to) {
 }
 
 bool Vector2::Approximately(Vector2 a, Vector2 b, float tolerance) {
-    return (a - b).SqrMagnitude() <= tolerance * tolerance;
+    return vector_ops::Approximately(a, b, tolerance);
 }
 
 std::ostream& operator<<(std::ostream& out, Vector2 v) {

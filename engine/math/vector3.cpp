@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/math/mathf.h"
+#include "engine/math/vector_ops.h"
 
 namespace lantern {
 
@@ -26,13 +27,7 @@ float Vector3::operator[](int index) const { return const_cast<Vector3&>(*this)[
 
 float Vector3::Magnitude() const { return std::sqrt(SqrMagnitude()); }
 
-Vector3 Vector3::Normalized() const {
-    const float length = Magnitude();
-    if (length > kNormalizeEpsilon) {
-        return *this / length;
-    }
-    return Zero();
-}
+Vector3 Vector3::Normalized() const { return vector_ops::Normalized(*this); }
 
 void Vector3::Normalize() { *this = Normalized(); }
 
@@ -45,13 +40,7 @@ Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
 Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
-    const Vector3 toTarget = target - current;
-    const float sqrDistance = toTarget.SqrMagnitude();
-    if (sqrDistance == 0.0f ||
-        (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
-        return target;
-    }
-    return current + toTarget * (maxDistanceDelta / std::sqrt(sqrDistance));
+    return vector_ops::MoveTowards(current, target, maxDistanceDelta);
 }
 
 Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
@@ -94,15 +83,11 @@ Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
 }
 
 Vector3 Vector3::Reflect(Vector3 inDirection, Vector3 inNormal) {
-    return inDirection - 2.0f * Dot(inNormal, inDirection) * inNormal;
+    return vector_ops::Reflect(inDirection, inNormal);
 }
 
 Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
-    const float sqrLength = v.SqrMagnitude();
-    if (sqrLength > maxLength * maxLength) {
-        return v * (maxLength / std::sqrt(sqrLength));
-    }
-    return v;
+    return vector_ops::ClampMagnitude(v, maxLength);
 }
 
 Vector3 Vector3::AnyPerpendicular(Vector3 v) {
@@ -124,24 +109,14 @@ Vector3 Vector3::Max(Vector3 a, Vector3 b) {
     return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
 }
 
-float Vector3::Angle(Vector3 from, Vector3 to) {
-    // The product of squared lengths is taken in double so long vectors do not overflow it.
-    const double denominator = std::sqrt(static_cast<double>(from.SqrMagnitude()) *
-                                         static_cast<double>(to.SqrMagnitude()));
-    if (denominator < 1e-15) {
-        return 0.0f;
-    }
-    const float cosine = Mathf::Clamp(
-        static_cast<float>(static_cast<double>(Dot(from, to)) / denominator), -1.0f, 1.0f);
-    return std::acos(cosine) * Mathf::kRad2Deg;
-}
+float Vector3::Angle(Vector3 from, Vector3 to) { return vector_ops::Angle(from, to); }
 
 float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
     return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
 }
 
 bool Vector3::Approximately(Vector3 a, Vector3 b, float tolerance) {
-    return (a - b).SqrMagnitude() <= tolerance * tolerance;
+    return vector_ops::Approximately(a, b, tolerance);
 }
 
 std::ostream& operator<<(std::ostream& out, Vector3 v) {

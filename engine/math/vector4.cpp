@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/math/mathf.h"
+#include "engine/math/vector_ops.h"
 
 namespace lantern {
 
@@ -27,18 +28,12 @@ float Vector4::operator[](int index) const { return const_cast<Vector4&>(*this)[
 
 float Vector4::Magnitude() const { return std::sqrt(SqrMagnitude()); }
 
-Vector4 Vector4::Normalized() const {
-    const float length = Magnitude();
-    if (length > kNormalizeEpsilon) {
-        return *this / length;
-    }
-    return Zero();
-}
+Vector4 Vector4::Normalized() const { return vector_ops::Normalized(*this); }
 
 Vector4 Vector4::Lerp(Vector4 a, Vector4 b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
 
 bool Vector4::Approximately(Vector4 a, Vector4 b, float tolerance) {
-    return (a - b).SqrMagnitude() <= tolerance * tolerance;
+    return vector_ops::Approximately(a, b, tolerance);
 }
 
 std::ostream& operator<<(std::ostream& out, Vector4 v) {
