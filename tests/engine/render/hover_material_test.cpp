@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/data/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -128,6 +129,39 @@ INSTANTIATE_TEST_SUITE_P(
                                   false},
                       OverlayCase{"Glow", MaterialShader::Glow, PrimitiveType::Box, true}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PictureTest, TheLevelsHoverGlowMakesADarkWoodPanelPlainlyStandOut) {
+    // The glow the house's interactables use, on the dark wood most of them are made of, lit
+    // as dimly as a room away from its lamp: the hovered panel must read at a glance (warm and
+    // far brighter), not as a faint tint.
+    auto* resources = world->AddSystem(std::make_unique<Resources>(*world, ContentDir()));
+    std::string error;
+    auto glow = resources->LoadAsset<Material>("materials/HoverGlow", error);
+    auto wood = resources->LoadAsset<Material>("materials/house/DarkWood", error);
+    ASSERT_TRUE(glow && wood) << error;
+    world->Find("Sun")->GetComponent<Light>()->intensity = 0.35f;
+    MeshRenderer& panel = AddShape("Panel", PrimitiveType::Box, {0, 0, 3}, wood);
+    panel.GetTransform().SetLocalScale({1.2f, 1.2f, 0.05f});
+    auto meanOfCentre = [&](const FrameImage& f) {
+        const auto c = PixelOf({0, 0, 3});
+        std::array<double, 3> sum{};
+        int n = 0;
+        for (int y = c[1] - 10; y <= c[1] + 10; ++y) {
+            for (int x = c[0] - 10; x <= c[0] + 10; ++x, ++n) {
+                for (int k = 0; k < 3; ++k) sum[k] += f.At(x, y)[k];
+            }
+        }
+        for (double& v : sum) v /= n;
+        return sum;
+    };
+    const auto plain = meanOfCentre(Frame());
+    auto list = panel.SharedMaterials();
+    list.push_back(glow);
+    panel.SetSharedMaterials(list);
+    const auto hovered = meanOfCentre(Frame());
+    EXPECT_GT(hovered[0] - plain[0], 80) << "the glow is faint on dark wood";
+    EXPECT_GT(hovered[0] - hovered[2], 60) << "the glow is not warm";
+}
 
 TEST_F(PictureTest, EachObjectShowsItsColourWhereTheCameraProjectsIt) {
     // Unlit, so the colours are exact; a turned camera and shapes off the axis catch mirrored
