@@ -10,8 +10,9 @@
 // One frame (EndFrame):
 //   1. the shadow map of the shadowed spot light, if any;
 //   2. each enabled camera in order of depth: clear, opaque surfaces (every material of every
-//      renderer, in hierarchy order), outline and glow materials, blended surfaces and sprites
-//      far to near, line renderers, debug lines;
+//      renderer, in hierarchy order: their depth first, then lit, each by the lights that reach
+//      it, at most kMaxLights), outline and glow materials, blended surfaces and sprites far to
+//      near, line renderers, debug lines;
 //   3. the UI: root canvases in sorting order, each drawn depth first through Dear ImGui draw
 //      lists; then the immediate-mode labels; then the overlay hook (the debug overlay);
 //   4. the frame is copied to the window's framebuffer (when presenting).
@@ -50,10 +51,12 @@ struct FrameImage {
 
 /// What the last frame drew.
 struct RenderStats {
-    int cameras = 0;    ///< cameras drawn
-    int drawCalls = 0;  ///< 3D draw calls (every material of every renderer, lines, debug)
+    int cameras = 0;         ///< cameras drawn
+    int drawCalls = 0;       ///< 3D draw calls (every material of every renderer, lines, debug)
+    int depthDrawCalls = 0;  ///< the opaque surfaces' depth-only draws before their lit ones
     int triangles = 0;
-    int lights = 0;          ///< lights in use (at most kMaxLights)
+    int lights = 0;          ///< lights of the frame (each surface takes at most kMaxLights)
+    int surfaceLights = 0;   ///< lights shaded, summed over the lit surface draws
     bool shadowMap = false;  ///< whether a shadowed spot light was drawn into its map
     int uiGraphics = 0;      ///< UI images and labels (immediate ones included)
 };

@@ -69,6 +69,16 @@ bool Visible(const std::array<Vector4, 6>& planes, const Bounds& b) {
     return true;
 }
 
+/// Back faces culled, or none for two-sided items (sprites).
+void SetCulling(bool twoSided) {
+    if (twoSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
+}
+
 bool DrawsOver(MaterialShader shader) {
     return shader == MaterialShader::Outline || shader == MaterialShader::Glow;
 }
@@ -76,11 +86,20 @@ bool DrawsOver(MaterialShader shader) {
 }  // namespace
 
 struct SceneRenderer::LightSet {
-    int count = 0;
-    std::array<float, RenderSystem::kMaxLights * 4> position{};
-    std::array<float, RenderSystem::kMaxLights * 4> color{};
-    std::array<float, RenderSystem::kMaxLights * 4> spot{};
-    std::array<float, RenderSystem::kMaxLights * 4> shadow{};
+    /// One light as the surface program takes it (four vec4s).
+    struct Packed {
+        std::array<float, 4> position;  // xyz position (or the direction travelled), w type
+        std::array<float, 4> color;     // rgb colour x intensity, a range
+        std::array<float, 4> spot;      // xyz axis, w cos(half angle)
+        std::array<float, 4> shadow;    // x casts the shadow map, y strength, z cos(inner)
+    };
+    /// Every light of the frame: the directional ones first, then the shadowed lamp, then the
+    /// other local lights.
+    std::vector<Packed> packed;
+    /// Of the local lights (from index `directional` on): where they are and how far they reach.
+    std::vector<Vector3> origin;
+    std::vector<float> range;
+    int directional = 0;
     Light* shadowLight = nullptr;
     Matrix4x4 shadowMatrix = Matrix4x4::Zero();
     bool softShadows = false;
@@ -99,6 +118,9 @@ struct SceneRenderer::DrawItem {
     bool receiveShadows = true;
     bool twoSided = false;
     float distance = 0;  // from the camera, for sorting blended items
+    /// The lights that reach the object (indices into the frame's LightSet).
+    std::array<std::uint16_t, RenderSystem::kMaxLights> lights{};
+    int lightCount = 0;
 };
 
 SceneRenderer::~SceneRenderer() {
@@ -115,6 +137,7 @@ bool SceneRenderer::Init(std::string& error) {
         !m_outline.Build("outline", shaders::kOutlineVertex, shaders::kFlatFragment, error) ||
         !m_glow.Build("glow", shaders::kMeshVertex, shaders::kGlowFragment, error) ||
         !m_depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
+        !m_depthOnly.Build("depth only", shaders::kMeshVertex, shaders::kDepthFragment, error) ||
         !m_debugLines.Build("debug lines", shaders::kLineVertex, shaders::kLineFragment, error)) {
         return false;
     }
@@ -198,45 +221,28 @@ void SceneRenderer::Gather(World& world, Contents& out) {
 
 // ---- lights ----
 
-void SceneRenderer::ChooseLights(const Contents& contents, const Vector3& eye,
-                                 LightSet& out) const {
+void SceneRenderer::GatherLights(const Contents& contents, LightSet& out) {
     std::vector<Light*> directional, local;
     Light* shadowLight = nullptr;
     for (Light* light : contents.lights) {
         if (light->intensity <= 0) continue;
         if (light->type == LightType::Directional) {
             directional.push_back(light);
+        } else if (!shadowLight && light->type == LightType::Spot &&
+                   light->shadows != LightShadows::None) {
+            shadowLight = light;
         } else {
-            if (!shadowLight && light->type == LightType::Spot &&
-                light->shadows != LightShadows::None)
-                shadowLight = light;
             local.push_back(light);
         }
     }
-    // Local lights by how close their reach comes to the camera; the shadowed lamp always counts.
-    auto reachFromEye = [&](Light* l) {
-        return Vector3::Distance(l->GetTransform().Position(), eye) - l->range;
-    };
-    std::stable_sort(local.begin(), local.end(), [&](Light* a, Light* b) {
-        if ((a == shadowLight) != (b == shadowLight)) return a == shadowLight;
-        return reachFromEye(a) < reachFromEye(b);
-    });
-    std::vector<Light*> chosen = directional;
-    chosen.insert(chosen.end(), local.begin(), local.end());
-    if (chosen.size() > static_cast<std::size_t>(RenderSystem::kMaxLights)) {
-        // Keep the shadowed lamp even when directional lights fill the list.
-        const auto kept = chosen.begin() + RenderSystem::kMaxLights;
-        if (shadowLight && std::find(chosen.begin(), kept, shadowLight) == kept) {
-            chosen.resize(RenderSystem::kMaxLights - 1);
-            chosen.push_back(shadowLight);
-        } else {
-            chosen.resize(RenderSystem::kMaxLights);
-        }
-    }
-    out.count = static_cast<int>(chosen.size());
+    if (shadowLight) local.insert(local.begin(), shadowLight);
     out.shadowLight = shadowLight;
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
-        Light& l = *chosen[i];
+    out.directional = static_cast<int>(directional.size());
+    std::vector<Light*> all = directional;
+    all.insert(all.end(), local.begin(), local.end());
+    out.packed.reserve(all.size());
+    for (Light* light : all) {
+        const Light& l = *light;
         const Transform& t = l.GetTransform();
         const Vector3 forward = t.Forward();
         const Vector3 p = l.type == LightType::Directional ? forward : t.Position();
@@ -244,21 +250,50 @@ void SceneRenderer::ChooseLights(const Contents& contents, const Vector3& eye,
                            : l.type == LightType::Directional ? 1.0f
                                                               : 2.0f;
         const float halfAngle = Mathf::Clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::kDeg2Rad;
-        auto put = [k = i * 4](std::array<float, RenderSystem::kMaxLights * 4>& to, float a,
-                               float b, float c, float d) {
-            to[k] = a;
-            to[k + 1] = b;
-            to[k + 2] = c;
-            to[k + 3] = d;
-        };
-        put(out.position, p.x, p.y, p.z, type);
-        put(out.color, l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity,
-            l.range);
-        put(out.spot, forward.x, forward.y, forward.z, std::cos(halfAngle));
+        LightSet::Packed packed;
+        packed.position = {p.x, p.y, p.z, type};
+        packed.color = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity,
+                        l.range};
+        packed.spot = {forward.x, forward.y, forward.z, std::cos(halfAngle)};
         // The cone's full-strength core is the inner 80 % of its angle.
-        put(out.shadow, &l == shadowLight ? 1.0f : 0.0f, Mathf::Clamp01(l.shadowStrength),
-            std::cos(halfAngle * 0.8f), 0);
+        packed.shadow = {light == shadowLight ? 1.0f : 0.0f, Mathf::Clamp01(l.shadowStrength),
+                         std::cos(halfAngle * 0.8f), 0};
+        out.packed.push_back(packed);
+        if (l.type != LightType::Directional) {
+            out.origin.push_back(p);
+            out.range.push_back(Mathf::Max(l.range, 0.0f));
+        }
     }
+}
+
+int SceneRenderer::ChooseLights(const LightSet& lights, const Bounds& bounds,
+                                std::array<std::uint16_t, RenderSystem::kMaxLights>& out) {
+    constexpr int kMax = RenderSystem::kMaxLights;
+    int count = 0;
+    for (int i = 0; i < lights.directional && count < kMax; ++i)
+        out[count++] = static_cast<std::uint16_t>(i);
+    // A local light adds nothing beyond its range (the shader's falloff reaches 0 there): only
+    // those whose sphere meets the object's box are kept, the nearest first when there are
+    // more than fit. The shadowed lamp, when it reaches, comes first among them.
+    std::vector<std::pair<float, std::uint16_t>>& reaching = m_reachingLights;
+    reaching.clear();
+    const Vector3 lo = bounds.Min(), hi = bounds.Max();
+    for (std::size_t k = 0; k < lights.origin.size(); ++k) {
+        const Vector3& o = lights.origin[k];
+        const float d2 = (Vector3::Min(Vector3::Max(o, lo), hi) - o).SqrMagnitude();
+        const float r = lights.range[k];
+        if (d2 >= r * r) continue;
+        const bool shadowed = lights.shadowLight && k == 0;
+        reaching.emplace_back(shadowed ? -1e30f : std::sqrt(d2) - r,
+                              static_cast<std::uint16_t>(lights.directional + k));
+    }
+    if (count + static_cast<int>(reaching.size()) > kMax)
+        std::sort(reaching.begin(), reaching.end());
+    for (const auto& light : reaching) {
+        if (count == kMax) break;
+        out[count++] = light.second;
+    }
+    return count;
 }
 
 void SceneRenderer::RenderShadowMap(const Contents& contents, LightSet& lights,
@@ -322,11 +357,10 @@ void SceneRenderer::Render(World& world, int width, int height, const DebugLines
     stats.cameras = static_cast<int>(cameras.size());
 
     LightSet lights;
-    const Vector3 eye =
-        cameras.empty() ? Vector3::Zero() : cameras.back()->GetTransform().Position();
-    ChooseLights(contents, eye, lights);
-    stats.lights = lights.count;
+    GatherLights(contents, lights);
+    stats.lights = static_cast<int>(lights.packed.size());
     RenderShadowMap(contents, lights, stats);
+    m_frameLights = &lights;
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame));
     glViewport(0, 0, width, height);
@@ -335,6 +369,7 @@ void SceneRenderer::Render(World& world, int width, int height, const DebugLines
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* camera : cameras)
         RenderCamera(world, *camera, width, height, contents, lights, debug, stats);
+    m_frameLights = nullptr;
     glBindVertexArray(0);
 }
 
@@ -347,12 +382,18 @@ void SceneRenderer::SetFrameUniforms(GlProgram& p, const Matrix4x4& viewProjecti
     if (&p != &m_surface) return;
     const Color ambient = settings ? settings->ambientLight : Color(0.2f, 0.2f, 0.22f, 1);
     glUniform3f(p.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
-    glUniform1i(p.Uniform("uLightCount"), lights.count);
-    glUniform4fv(p.Uniform("uLightPosition"), RenderSystem::kMaxLights, lights.position.data());
-    glUniform4fv(p.Uniform("uLightColor"), RenderSystem::kMaxLights, lights.color.data());
-    glUniform4fv(p.Uniform("uLightSpot"), RenderSystem::kMaxLights, lights.spot.data());
-    glUniform4fv(p.Uniform("uLightShadow"), RenderSystem::kMaxLights, lights.shadow.data());
+    // Each item's own lights follow (SetItemLights).
+    m_boundLightCount = -1;
     SetMatrix(p, "uShadowMatrix", lights.shadowLight ? lights.shadowMatrix : Matrix4x4::Zero());
+    if (const Light* lamp = lights.shadowLight) {
+        const Vector3 at = lamp->GetTransform().Position();
+        const float halfAngle =
+            Mathf::Clamp(lamp->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::kDeg2Rad;
+        glUniform4f(p.Uniform("uShadowLight"), at.x, at.y, at.z,
+                    2.0f * std::tan(halfAngle) / kShadowMapSize);
+    } else {
+        glUniform4f(p.Uniform("uShadowLight"), 0, 0, 0, 0);
+    }
     glUniform1i(p.Uniform("uSoftShadows"), lights.softShadows ? 1 : 0);
     glUniform2f(p.Uniform("uShadowTexel"), 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
     if (settings && settings->fog) {
@@ -417,6 +458,7 @@ void SceneRenderer::RenderCamera(World& world, Camera& camera, int width, int he
         item.rotation = t.Rotation();
         item.receiveShadows = r->receiveShadows;
         item.distance = Vector3::Distance(r->WorldBounds().center, eye);
+        item.lightCount = ChooseLights(lights, r->WorldBounds(), item.lights);
         if (r->materials.empty()) add(item, DefaultMaterial());
         for (const auto& m : r->materials) add(item, m ? *m : DefaultMaterial());
     }
@@ -459,10 +501,26 @@ void SceneRenderer::RenderCamera(World& world, Camera& camera, int width, int he
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    // Opaque surfaces.
-    SetFrameUniforms(m_surface, viewProjection, eye, lights, contents.settings);
+    // Opaque surfaces: their depth first (a cheap pass), so that the lit pass after it shades
+    // each pixel once, only for the surface in front, instead of once per surface drawn over it.
+    // Both passes place vertices alike (the invariant position), so the lit pass meets the depth
+    // exactly and keeps the order it had: of two surfaces at one depth the later still wins.
+    m_depthOnly.Use();
+    SetMatrix(m_depthOnly, "uViewProjection", viewProjection);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_TRUE);
+    for (const auto& item : opaque) {
+        SetCulling(item.twoSided);
+        SetMatrix(m_depthOnly, "uModel", item.model);
+        glBindVertexArray(item.mesh->vao);
+        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.depthDrawCalls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    SetFrameUniforms(m_surface, viewProjection, eye, lights, contents.settings);
+    glDepthMask(GL_FALSE);
     for (const auto& item : opaque) DrawSurface(item, stats);
+    glDepthMask(GL_TRUE);
 
     // Outlines and glows over what is drawn.
     SetFrameUniforms(m_outline, viewProjection, eye, lights, contents.settings);
@@ -495,12 +553,7 @@ void SceneRenderer::RenderCamera(World& world, Camera& camera, int width, int he
 
 void SceneRenderer::DrawSurface(const DrawItem& item, RenderStats& stats) {
     const Material& m = *item.material;
-    if (item.twoSided) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-    }
+    SetCulling(item.twoSided);
     SetMatrix(m_surface, "uModel", item.model);
     SetNormalMatrix(m_surface, item.model);
     if (item.sprite) {
@@ -524,10 +577,37 @@ void SceneRenderer::DrawSurface(const DrawItem& item, RenderStats& stats) {
         glUniform1f(m_surface.Uniform("uGlossiness"), m.GetFloat("_Glossiness", 0.2f));
     }
     glUniform1i(m_surface.Uniform("uReceiveShadows"), item.receiveShadows ? 1 : 0);
+    SetItemLights(item);
+    if (!item.sprite && m.shader == MaterialShader::Standard)
+        stats.surfaceLights += item.lightCount;
     glBindVertexArray(item.mesh->vao);
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += item.mesh->indexCount / 3;
+}
+
+void SceneRenderer::SetItemLights(const DrawItem& item) {
+    // Unlit items (sprites) take none.
+    const int count = item.sprite ? 0 : item.lightCount;
+    if (count == m_boundLightCount &&
+        std::equal(item.lights.begin(), item.lights.begin() + count, m_boundLights.begin()))
+        return;
+    m_boundLightCount = count;
+    std::copy_n(item.lights.begin(), count, m_boundLights.begin());
+    glUniform1i(m_surface.Uniform("uLightCount"), count);
+    if (count == 0 || !m_frameLights) return;
+    std::array<float, RenderSystem::kMaxLights * 4> position{}, color{}, spot{}, shadow{};
+    for (int i = 0; i < count; ++i) {
+        const LightSet::Packed& l = m_frameLights->packed[item.lights[i]];
+        std::copy(l.position.begin(), l.position.end(), position.begin() + i * 4);
+        std::copy(l.color.begin(), l.color.end(), color.begin() + i * 4);
+        std::copy(l.spot.begin(), l.spot.end(), spot.begin() + i * 4);
+        std::copy(l.shadow.begin(), l.shadow.end(), shadow.begin() + i * 4);
+    }
+    glUniform4fv(m_surface.Uniform("uLightPosition"), count, position.data());
+    glUniform4fv(m_surface.Uniform("uLightColor"), count, color.data());
+    glUniform4fv(m_surface.Uniform("uLightSpot"), count, spot.data());
+    glUniform4fv(m_surface.Uniform("uLightShadow"), count, shadow.data());
 }
 
 void SceneRenderer::DrawOverlay(const DrawItem& item, int width, int height, RenderStats& stats) {
@@ -558,12 +638,7 @@ void SceneRenderer::DrawOverlay(const DrawItem& item, int width, int height, Ren
                     m.emissionColor.b);
         glUniform1f(m_glow.Uniform("uPower"), m.GetFloat("_GlowPower", 1.0f));
         glUniform4f(m_glow.Uniform("uUvTransform"), 1, 1, 0, 0);
-        if (item.twoSided) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-        }
+        SetCulling(item.twoSided);
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);

@@ -5,10 +5,15 @@
 
 #include "engine/gl/gl_program.h"
 #include "engine/gl/gpu_resources.h"
+#include "engine/gl/render_system.h"
 #include "engine/math/matrix4x4.h"
+#include "engine/physics/bounds.h"
 #include "engine/render/debug_lines.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lantern {
@@ -50,7 +55,12 @@ private:
     };
 
     static void Gather(World& world, Contents& out);
-    void ChooseLights(const Contents& contents, const Vector3& eye, LightSet& out) const;
+    static void GatherLights(const Contents& contents, LightSet& out);
+    /// The lights that reach `bounds` into `out` (at most kMaxLights); returns their count.
+    int ChooseLights(const LightSet& lights, const Bounds& bounds,
+                     std::array<std::uint16_t, RenderSystem::kMaxLights>& out);
+    /// Uploads the item's lights to the surface program unless they are the ones set last.
+    void SetItemLights(const DrawItem& item);
     void RenderShadowMap(const Contents& contents, LightSet& lights, RenderStats& stats);
     void RenderCamera(World& world, Camera& camera, int width, int height, const Contents& contents,
                       const LightSet& lights, const DebugLines& debug, RenderStats& stats);
@@ -62,10 +72,16 @@ private:
     void DrawDebug(const DebugLines& debug, RenderStats& stats);
 
     GpuResources& m_gpu;
+    const LightSet* m_frameLights = nullptr;
+    std::vector<std::pair<float, std::uint16_t>> m_reachingLights;
+    /// The lights last uploaded to the surface program (count -1: none yet this pass).
+    std::array<std::uint16_t, RenderSystem::kMaxLights> m_boundLights{};
+    int m_boundLightCount = -1;
     GlProgram m_surface;
     GlProgram m_outline;
     GlProgram m_glow;
     GlProgram m_depth;
+    GlProgram m_depthOnly;
     GlProgram m_debugLines;
     GLuint m_shadowFbo = 0;
     GLuint m_shadowMap = 0;

@@ -12,6 +12,7 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
+uniform vec4 uShadowLight;   // xyz the shadowed lamp's position, w one map texel's width a metre away
 uniform vec4 uUvTransform;   // xy scale, zw offset
 invariant gl_Position;
 out vec3 vWorld;
@@ -23,7 +24,15 @@ void main() {
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vShadow = uShadowMatrix * world;
+    // The shadow map is read a little off the surface, along its normal: by about a map texel,
+    // more where the lamp grazes it. A surface then never shadows itself (no acne), while what
+    // lies on it still casts.
+    vec3 n = normalize(vNormal);
+    vec3 toLamp = uShadowLight.xyz - world.xyz;
+    float d = length(toLamp);
+    float cosine = clamp(dot(n, toLamp / max(d, 0.0001)), 0.0, 1.0);
+    float texel = d * uShadowLight.w;
+    vShadow = uShadowMatrix * vec4(world.xyz + n * texel * (0.6 + 1.4 * sqrt(1.0 - cosine * cosine)), 1.0);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -62,11 +71,13 @@ float ShadowFactor() {
     if (vShadow.w <= 0.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
     if (uSoftShadows == 0) return texture(uShadowMap, p);
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, p + vec3(vec2(x, y) * uShadowTexel, 0.0));
-    return sum / 9.0;
+    // Four filtered taps a texel off the centre: each compares and blends 2 x 2 texels, together
+    // the 4 x 4 around the point (as nine taps on whole texels would, at under half the cost).
+    vec2 o = uShadowTexel;
+    return 0.25 * (texture(uShadowMap, p + vec3(-o.x, -o.y, 0.0)) +
+                   texture(uShadowMap, p + vec3(o.x, -o.y, 0.0)) +
+                   texture(uShadowMap, p + vec3(-o.x, o.y, 0.0)) +
+                   texture(uShadowMap, p + vec3(o.x, o.y, 0.0)));
 }
 
 float Fog(float distance) {
@@ -113,16 +124,14 @@ void main() {
                     attenuation *= smoothstep(uLightSpot[i].w, uLightShadow[i].z, c);
                 }
             }
-            if (attenuation <= 0.0) continue;
+            float diffuse = dot(n, toLight);
+            if (attenuation <= 0.0 || diffuse <= 0.0) continue;
             if (uLightShadow[i].x > 0.5 && uReceiveShadows != 0)
                 attenuation *= mix(1.0, ShadowFactor(), uLightShadow[i].y);
-            float diffuse = max(dot(n, toLight), 0.0);
             light += uLightColor[i].rgb * diffuse * attenuation;
-            if (diffuse > 0.0) {
-                vec3 h = normalize(toLight + toEye);
-                shine += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), shininess) *
-                         attenuation * uGlossiness;
-            }
+            vec3 h = normalize(toLight + toEye);
+            shine += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), shininess) *
+                     attenuation * uGlossiness;
         }
         color = color * light + shine;
     }

@@ -10,6 +10,7 @@
 #include "engine/nav/nav_mesh_data.h"
 #include "engine/nav/nav_mesh_link.h"
 #include "engine/nav/nav_mesh_modifier.h"
+#include "engine/nav/nav_mesh_modifier_volume.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 
@@ -81,6 +82,11 @@ NavMeshGeometry GatherNavMeshGeometry(const Scene& scene) {
             c->AppendTriangles(g.vertices, g.triangles);
             if (g.triangles.size() > before) ++g.colliders;
         }
+    }
+    for (const GameObject* root : scene.Roots()) {
+        for (const NavMeshModifierVolume* v :
+             root->GetComponentsInChildren<NavMeshModifierVolume>())
+            if (v->IsActiveAndEnabled()) g.blocked.push_back(v->WorldBounds());
     }
     for (const NavMeshLink* link : GatherNavMeshLinks(scene)) {
         g.links.push_back({link->WorldStart(), link->WorldEnd(), std::max(link->radius, 0.01f),
@@ -155,8 +161,19 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshGeometry& geometry,
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid.p);
 
     CompactHeightfield chf;
-    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *chf.p) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p) ||
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *chf.p)) {
+        error = "building regions failed";
+        return nullptr;
+    }
+    // Blocked boxes before the erosion, so that agents keep their radius off them too.
+    for (const Bounds& box : geometry.blocked) {
+        const Vector3 lo = box.Min();
+        const Vector3 hi = box.Max();
+        const float bmin[3] = {lo.x, lo.y, lo.z};
+        const float bmax[3] = {hi.x, hi.y, hi.z};
+        rcMarkBoxArea(&ctx, bmin, bmax, RC_NULL_AREA, *chf.p);
+    }
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p) ||
         !rcBuildDistanceField(&ctx, *chf.p) ||
         !rcBuildRegions(&ctx, *chf.p, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         error = "building regions failed";

@@ -4,6 +4,7 @@
 #include "engine/math/vector3.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_build_settings.h"
+#include "engine/physics/bounds.h"
 
 #include <memory>
 #include <string>
@@ -32,11 +33,13 @@ struct NavMeshGeometry {
     /// Links to join the mesh's places by; a link's index here is its number in paths
     /// (NavMeshPathLink::link).
     std::vector<NavMeshLinkEnds> links;
+    /// Boxes whose floor is not walkable (NavMeshModifierVolume), world space.
+    std::vector<Bounds> blocked;
 };
 
 /// The bake's view of a scene: the triangles of every collider it takes (see NavMeshModifier
-/// for which those are), in hierarchy order, and the ends of every link of
-/// GatherNavMeshLinks, in its order.
+/// for which those are), in hierarchy order, the ends of every link of GatherNavMeshLinks, in
+/// its order, and the boxes of the active modifier volumes.
 NavMeshGeometry GatherNavMeshGeometry(const Scene& scene);
 /// Every NavMeshLink of the scene, active or not, in hierarchy order.
 std::vector<NavMeshLink*> GatherNavMeshLinks(const Scene& scene);

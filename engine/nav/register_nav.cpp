@@ -5,6 +5,7 @@
 #include "engine/nav/nav_mesh_build_settings.h"
 #include "engine/nav/nav_mesh_link.h"
 #include "engine/nav/nav_mesh_modifier.h"
+#include "engine/nav/nav_mesh_modifier_volume.h"
 #include "engine/nav/nav_mesh_settings.h"
 
 namespace lantern {
@@ -16,6 +17,7 @@ void RegisterEngineNav() {
     registry.AddToLibrary(lib, TypeOf<NavMeshSettings>());
     registry.AddToLibrary(lib, TypeOf<NavMeshModifier>());
     registry.AddToLibrary(lib, TypeOf<NavMeshLink>());
+    registry.AddToLibrary(lib, TypeOf<NavMeshModifierVolume>());
     registry.AddToLibrary(lib, TypeOf<NavMeshAgent>());
     registry.AddToLibrary(lib, TypeOf<AgentGoal>());
 }

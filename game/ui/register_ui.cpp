@@ -4,6 +4,7 @@
 #include "game/ui/adjust_width_to_image.h"
 #include "game/ui/button_select.h"
 #include "game/ui/continue_game.h"
+#include "game/ui/crosshair.h"
 #include "game/ui/dropdown_preference.h"
 #include "game/ui/dropdown_translator.h"
 #include "game/ui/end_game_panels.h"
@@ -46,6 +47,7 @@ void RegisterGameUi() {
     add(lantern::TypeOf<ContinueGame>());
     add(lantern::TypeOf<EndGamePanels>());
     add(lantern::TypeOf<SensitivityLink>());
+    add(lantern::TypeOf<Crosshair>());
 }
 
 }  // namespace Ferrowin

@@ -1,6 +1,7 @@
 // Navigation: the bake at scene load, paths, and agents walking, stopping, re-binding and
 // meeting unreachable destinations.
 
+#include "engine/nav/nav_mesh_modifier_volume.h"
 #include "nav_test_world.h"
 #include "support/log_capture.h"
 
@@ -64,6 +65,26 @@ TEST(NavMesh, ModifiersAndSettingsChangeWhatIsBaked) {
     // The walls keep 1.2 m off the mesh now.
     EXPECT_FALSE(w.nav->Mesh()->SamplePosition(Vector3(7, 0, 1.0f), 0.2f));
     EXPECT_TRUE(w.nav->Mesh()->SamplePosition(Vector3(7, 0, 2.4f), 0.2f));
+}
+
+TEST(NavMesh, AModifierVolumeKeepsTheMeshAndTheAgentsRadiusOffItsBox) {
+    NavTestWorld w;
+    w.Load([](NavTestWorld& t) {
+        t.Room();
+        GameObject& go = t.world.CreateObject("Keep Out");
+        go.GetTransform().SetPosition(Vector3(0, 1, -5));
+        go.AddComponent<NavMeshModifierVolume>()->size = Vector3(2, 2, 2);
+        t.world.CreateObject("Off").AddComponent<NavMeshModifierVolume>()->SetEnabled(false);
+    });
+    const NavMesh& mesh = *w.nav->Mesh();
+    EXPECT_FALSE(mesh.SamplePosition(Vector3(0, 0, -5), 0.3f));
+    EXPECT_FALSE(mesh.SamplePosition(Vector3(0, 0, -3.8f), 0.1f)) << "within the radius of it";
+    EXPECT_TRUE(mesh.SamplePosition(Vector3(0, 0, -3.0f), 0.1f));
+    const NavMeshPath path = mesh.CalculatePath(Vector3(-3, 0, -5), Vector3(3, 0, -5));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+    EXPECT_GT(path.Length(), 6.5f);  // round the box, not through it
+    // The disabled volume at the origin keeps nothing out.
+    EXPECT_TRUE(mesh.SamplePosition(Vector3(0, 0, 2), 0.1f));
 }
 
 TEST(NavMeshAgent, WalksAroundTheWallThroughTheGapAndStopsWithinItsStoppingDistance) {

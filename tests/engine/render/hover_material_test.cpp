@@ -1,16 +1,21 @@
 // Materials appended to and removed from a renderer's list change the picture where the object
-// is, and only there; the camera's projection lands where the renderer draws.
+// is, and only there; the camera's projection lands where the renderer draws; lamps light what
+// they reach and the shadowed lamp darkens what lies behind an object but never a surface by
+// its own shadow.
 
 #include "render_fixture.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/data/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace lantern::test {
 namespace {
@@ -125,6 +130,39 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlayCase{"Glow", MaterialShader::Glow, PrimitiveType::Box, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(PictureTest, TheLevelsHoverGlowMakesADarkWoodPanelPlainlyStandOut) {
+    // The glow the house's interactables use, on the dark wood most of them are made of, lit
+    // as dimly as a room away from its lamp: the hovered panel must read at a glance (warm and
+    // far brighter), not as a faint tint.
+    auto* resources = world->AddSystem(std::make_unique<Resources>(*world, ContentDir()));
+    std::string error;
+    auto glow = resources->LoadAsset<Material>("materials/HoverGlow", error);
+    auto wood = resources->LoadAsset<Material>("materials/house/DarkWood", error);
+    ASSERT_TRUE(glow && wood) << error;
+    world->Find("Sun")->GetComponent<Light>()->intensity = 0.35f;
+    MeshRenderer& panel = AddShape("Panel", PrimitiveType::Box, {0, 0, 3}, wood);
+    panel.GetTransform().SetLocalScale({1.2f, 1.2f, 0.05f});
+    auto meanOfCentre = [&](const FrameImage& f) {
+        const auto c = PixelOf({0, 0, 3});
+        std::array<double, 3> sum{};
+        int n = 0;
+        for (int y = c[1] - 10; y <= c[1] + 10; ++y) {
+            for (int x = c[0] - 10; x <= c[0] + 10; ++x, ++n) {
+                for (int k = 0; k < 3; ++k) sum[k] += f.At(x, y)[k];
+            }
+        }
+        for (double& v : sum) v /= n;
+        return sum;
+    };
+    const auto plain = meanOfCentre(Frame());
+    auto list = panel.SharedMaterials();
+    list.push_back(glow);
+    panel.SetSharedMaterials(list);
+    const auto hovered = meanOfCentre(Frame());
+    EXPECT_GT(hovered[0] - plain[0], 80) << "the glow is faint on dark wood";
+    EXPECT_GT(hovered[0] - hovered[2], 60) << "the glow is not warm";
+}
+
 TEST_F(PictureTest, EachObjectShowsItsColourWhereTheCameraProjectsIt) {
     // Unlit, so the colours are exact; a turned camera and shapes off the axis catch mirrored
     // or flipped projections and wrongly culled faces.
@@ -199,7 +237,7 @@ TEST_F(PictureTest, TheShadowedSpotLightDarkensWhatLiesBehindAnObject) {
 }
 
 TEST_F(PictureTest, MoreLightsThanTheShaderTakesKeepTheShadowedLampAndTheNearest) {
-    // Twelve lamps, the shadowed spot among the nearest: the frame draws with eight of them (it
+    // Twelve lamps, the shadowed spot among the nearest: the floor draws with eight of them (it
     // used to pad the list with an empty slot and crash when the shadowed lamp was already in).
     camera->GetTransform().SetPositionAndRotation({0, 3, -4},
                                                   Quaternion::LookRotation(Vector3(0, -3, 4)));
@@ -218,7 +256,9 @@ TEST_F(PictureTest, MoreLightsThanTheShaderTakesKeepTheShadowedLampAndTheNearest
         light->range = 6;
     }
     const FrameImage frame = Frame();
-    EXPECT_EQ(render->Stats().lights, 8);
+    EXPECT_EQ(render->Stats().lights, 13) << "the twelve lamps and the sun";
+    EXPECT_EQ(render->Stats().surfaceLights, RenderSystem::kMaxLights)
+        << "the floor, which all of them reach, is shaded with eight";
     const auto centre = PixelOf({0, 0, 0});
     EXPECT_GT(frame.At(centre[0], centre[1])[0], 0) << "the floor is lit";
 }
@@ -245,6 +285,102 @@ TEST_F(PictureTest, ACameraClearingToItsColourHidesTheCamerasBelowItAndTheyAreNo
     EXPECT_EQ(render->Stats().cameras, 2);
     EXPECT_EQ(render->Stats().drawCalls, drawn);
     EXPECT_EQ(CountDifferent(frame, alone), 0);
+}
+
+TEST_F(PictureTest, EveryLampLightsWhatItReachesWithMoreLampsInViewThanASurfaceTakes) {
+    // Twelve boxes in a row seen from above, each under a short-reaching lamp of its own.
+    world->Find("Sun")->SetActive(false);
+    camera->GetTransform().SetPositionAndRotation({0, 16, 0}, Quaternion::Euler(90, 0, 0));
+    constexpr int kBoxes = 12;
+    static_assert(kBoxes > RenderSystem::kMaxLights);
+    std::vector<Vector3> places;
+    for (int i = 0; i < kBoxes; ++i) {
+        const Vector3 at{(i - (kBoxes - 1) * 0.5f) * 1.6f, 0, (i % 2) * 1.5f - 0.75f};
+        places.push_back(at);
+        AddShape("Box", PrimitiveType::Box, at,
+                 Material::Create(MaterialShader::Standard, Color(0.8f, 0.8f, 0.8f, 1)));
+        GameObject& lamp = world->CreateObject("Lamp " + std::to_string(i));
+        lamp.GetTransform().SetPosition(at + Vector3{0, 1.2f, 0});
+        auto* light = lamp.AddComponent<Light>();
+        light->type = LightType::Point;
+        light->range = 1.5f;
+        light->intensity = 2;
+    }
+    const FrameImage frame = Frame();
+    for (const Vector3& at : places) {
+        const auto p = PixelOf(at + Vector3{0, 0.5f, 0});
+        EXPECT_GT(frame.At(p[0], p[1])[0], 120) << "the box at " << at << " is left dark";
+    }
+    EXPECT_EQ(render->Stats().lights, kBoxes);
+    EXPECT_EQ(render->Stats().surfaceLights, kBoxes) << "each box is shaded by its own lamp only";
+}
+
+TEST_F(PictureTest, OfTwoSurfacesAtOneDepthTheLaterDrawnShowsLitOnce) {
+    // A red and then a green quad in one plane, both lit: the depth pass before the lit one
+    // must neither hide the second (it meets the same depth) nor shade both into a blend.
+    const Vector3 at{0, 0, 4};
+    MeshRenderer& red = AddShape("Red", PrimitiveType::Quad, at,
+                                 Material::Create(MaterialShader::Standard, Color(1, 0, 0, 1)));
+    MeshRenderer& green = AddShape("Green", PrimitiveType::Quad, at,
+                                   Material::Create(MaterialShader::Standard, Color(0, 1, 0, 1)));
+    red.GetTransform().SetLocalScale({2, 2, 1});
+    green.GetTransform().SetLocalScale({2, 2, 1});
+    const FrameImage both = Frame();
+    EXPECT_EQ(render->Stats().depthDrawCalls, render->Stats().drawCalls);
+    red.SetEnabled(false);
+    const FrameImage alone = Frame();
+    const auto p = PixelOf(at);
+    EXPECT_GT(both.At(p[0], p[1])[1], 20) << "the later surface is hidden";
+    EXPECT_EQ(both.At(p[0], p[1]), alone.At(p[0], p[1])) << "the earlier surface shows through";
+}
+
+TEST_F(PictureTest, UnderTheShadowedLampASurfaceDoesNotShadowItself) {
+    // A floor and a slab (a bed's sheet) under a lamp off to one side, lit at a slant, and
+    // nothing between them and the lamp: shadows on or off, the picture must be the same.
+    world->Find("Sun")->SetActive(false);
+    camera->GetTransform().SetPositionAndRotation({0, 2.2f, -3},
+                                                  Quaternion::LookRotation(Vector3(0, -1.6f, 3)));
+    GameObject& lamp = world->CreateObject("Lamp");
+    lamp.GetTransform().SetPositionAndRotation(
+        {-2.5f, 2.4f, 0.5f}, Quaternion::LookRotation(Vector3(2.5f, -2.4f, 0.5f)));
+    auto* light = lamp.AddComponent<Light>();
+    light->type = LightType::Spot;
+    light->spotAngle = 110;
+    light->range = 7;
+    light->intensity = 2.2f;
+    light->shadowStrength = 0.8f;
+    GameObject& floor = world->CreateObject("Floor");
+    floor.GetTransform().SetLocalScale({2, 1, 2});
+    auto* floorRenderer = floor.AddComponent<MeshRenderer>();
+    floorRenderer->mesh = Mesh::Primitive(PrimitiveType::Plane);
+    floorRenderer->materials = {
+        Material::Create(MaterialShader::Standard, Color(0.7f, 0.6f, 0.5f, 1))};
+    MeshRenderer& sheet =
+        AddShape("Sheet", PrimitiveType::Box, {0.3f, 0.5f, 0.8f},
+                 Material::Create(MaterialShader::Standard, Color(0.9f, 0.9f, 0.9f, 1)));
+    sheet.GetTransform().SetLocalScale({1.4f, 0.12f, 2.0f});
+
+    for (const LightShadows kind : {LightShadows::Hard, LightShadows::Soft}) {
+        light->shadows = LightShadows::None;
+        const FrameImage open = Frame();
+        light->shadows = kind;
+        const FrameImage shadowed = Frame();
+        // The sheet's shadow on the floor is real; count the darkened pixels of the sheet's
+        // own top face only, and of the floor in front of it (toward the lamp and camera).
+        int acne = 0, looked = 0;
+        for (float x = -0.6f; x <= 0.6f; x += 0.05f) {
+            for (float z = -0.1f; z <= 1.7f; z += 0.05f) {
+                for (const Vector3& at :
+                     {Vector3{0.3f + x, 0.561f, z}, Vector3{x - 0.6f, 0, z - 2.0f}}) {
+                    const auto p = PixelOf(at);
+                    ++looked;
+                    if (shadowed.At(p[0], p[1])[0] + 6 < open.At(p[0], p[1])[0]) ++acne;
+                }
+            }
+        }
+        EXPECT_EQ(acne, 0) << (kind == LightShadows::Soft ? "soft" : "hard") << ": " << acne
+                           << " of " << looked << " lit points darkened by their own surface";
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -112,6 +113,36 @@ TEST_F(LevelAAttic, TheHostPatrolsUpTheLadderToTheAtticAndBackDownAtAClimbersPac
     EXPECT_NEAR(Host().GetTransform().Position().y, 3.0f, 0.1f);
     EXPECT_LT(down, 0.05f);
     EXPECT_TRUE(climbClip);
+}
+
+TEST_F(LevelAAttic, NoPatrolLegWalksThroughTheDeployedLadder) {
+    // The bake leaves the ladder out (folded up at load, it would wall off the attic floor), so
+    // the waypoints must keep the Host's ways clear of where it stands once down.
+    // (The ladder's rails and back board, x -1.7..-0.5, z 2.9..3.1, and most of his radius.)
+    auto insideLadder = [](const Vector3& p) {
+        return std::fabs(p.y - 3.0f) < 0.5f && p.x > -1.9f && p.x < -0.3f && p.z > 2.7f &&
+               p.z < 3.3f;
+    };
+    std::vector<Vector3> points;
+    for (const auto& w : Host().wayPoints) points.push_back(w->Position());
+    for (const auto& group : Host().AddWayPoints)
+        for (const auto& w : group.wayPointsArray) points.push_back(w->Position());
+    for (const Vector3& a : points) {
+        for (const Vector3& b : points) {
+            const lantern::NavMeshPath path = Mesh().CalculatePath(a, b);
+            for (std::size_t i = 1; i < path.corners.size(); ++i) {
+                const Vector3 from = path.corners[i - 1];
+                const Vector3 to = path.corners[i];
+                const int samples = static_cast<int>((to - from).Magnitude() / 0.05f) + 1;
+                for (int k = 0; k <= samples; ++k) {
+                    const Vector3 p = from + (to - from) * (static_cast<float>(k) / samples);
+                    ASSERT_FALSE(insideLadder(p))
+                        << "from " << a.x << ", " << a.y << ", " << a.z << " to " << b.x << ", "
+                        << b.y << ", " << b.z << " at " << p.x << ", " << p.z;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
