@@ -357,8 +357,10 @@ def build(L):
         "Brick": ((None, [3.2, 0.08, 7.0], [0, 25, 0]),
                   (None, [-6.6, Y + 0.08, -4.72], [0, 80, 0]),  # just in under the bed's open side
                   (None, [3.0, 0.08, 12.9], [0, -15, 0])),
+        # (layout B: against the wall on the wardrobe's east side; in the corner on its west side
+        # the open wardrobe door, a hand's breadth from the bed's end, shut the way to it)
         "Board": (("spareEast", [0, 0.66, 0], UP),
-                  (None, [-6.45, Y + 0.66, -1.2], UP),
+                  (None, [-4.75, Y + 0.66, -1.2], UP),
                   ("pantry", [0, 0.035, -0.05], [0, 90, 0])),
         "Fuse": (("pantry", [0.1, 1.04, -0.05], [0, 30, 0]),
                  ("bathCabinet", [0.0, 0.392, 0.15], [0, 90, 0]),
@@ -427,12 +429,19 @@ def build(L):
         animated("atticGap", "Attic Gap Edge", [0, -0.1, 0], [1.2, 0.2, 1.6], "atticGapFrame", "BoardPlace",
                  lock={"_lockedAtStart": True, "_itemIdRequiredToUnlock": "Board", "_openOnce": True},
                  messages=[("", "Level_Gap")], trigger=True, sounds=("thud", "thud"),
-                 ev=events(onUnlockEvent=[mark("atticGap"), call("atticGapFrame", "BoardPlaceEnable", "PlaceBoardEnable")]),
+                 ev=events(onUnlockEvent=[mark("atticGap"), call("atticGapFrame", "BoardPlaceEnable", "PlaceBoardEnable"),
+                                          activate("atticBoardLink")]),
                  extra=[hint("placeBoard")]),
         {"id": "placeBoard", "name": "Place_Board", "pos": [0, 0.13, 0], "children": [
             # Wide enough to walk across without stepping off (the capsule is 0.8 m wide).
             {"name": "Laid Board", "scale": [1.8, 0.05, 0.7], "components": [
                 mesh("Box", "materials/Wood"), {"type": "Lantern.BoxCollider"}]}]}]})
+    # The laid board is a way across the gap for paths on the navigation mesh (baked before it
+    # lies there): a link from edge to edge along it, open once the board is laid (kept in the save).
+    add({"id": "atticBoardLink", "name": "Attic Board Link", "pos": [-3.6, AY, 0], "active": False, "components": [
+        {"type": "Lantern.NavMeshLink", "startPoint": [1.05, 0, 0], "endPoint": [-1.05, 0, 0], "radius": 0.3,
+         "speed": 0},
+        {"type": "Ferrowin.SavingSystem.SaveableObject", "saveableParameters": saved_object("atticBoardLink", active=False)}]})
     add({"id": "atticCrateTop", "name": "Attic Crate Top", "pos": [-5.15, AY + 0.6, 2.65], "children": kids(
         item("binoculars", "Binoculars", (0, 0.03, 0), rot=(0, 30, 0), step="binoculars"))})
     # Looking at the shed sign through clean binoculars from the round window marks the step:
@@ -617,7 +626,9 @@ def build(L):
                 {"type": "Lantern.Light", "lightType": "Point", "color": [1, 0.85, 0.6], "intensity": 1.4, "range": 8}]},
             {"name": "Basement Bulb 2", "pos": [3.5, BY + 2.6, 0], "components": [
                 {"type": "Lantern.Light", "lightType": "Point", "color": [1, 0.85, 0.6], "intensity": 1.1, "range": 6}]}]})
-    add(L.door("fuseBox", "Fuse Box", [3.9, BY + 1.0, -5.76], 180, width=0.8, height=1.0, material=METAL,
+    # (a small door: 0.8 m wide it swung open over one standing at it and shoved him into the
+    # corner between the shelves, and a fuse box opens only once)
+    add(L.door("fuseBox", "Fuse Box", [3.9, BY + 1.0, -5.76], 180, width=0.5, height=0.6, material=METAL,
                thick=0.04, lock={"_lockedAtStart": True, "_itemIdRequiredToUnlock": "Fuse", "_openOnce": True},
                messages=[("", "Level_FuseBox")],
                events=events(onUnlockEvent=[activate("basementLights"), mark("fuseBox")])))

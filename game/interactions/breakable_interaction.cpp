@@ -23,7 +23,8 @@ void BreakableInteraction::Bind(lantern::TypeBuilder<BreakableInteraction>& type
     type.Field("m_PiecesRoots", &BreakableInteraction::m_PiecesRoots);
     type.Field("m_BreakThreshold", &BreakableInteraction::m_BreakThreshold);
     type.Field("m_HidePiecesTimer", &BreakableInteraction::m_HidePiecesTimer);
-    type.Field("m_Broken", &BreakableInteraction::m_Broken);
+    // Private: a scene that leaves it off needs no Guid for it.
+    type.Field("m_Broken", &BreakableInteraction::m_Broken, lantern::Access::Private);
 }
 
 BreakableInteraction::BreakableInteraction() { m_Broken.IsSave = false; }

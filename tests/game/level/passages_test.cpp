@@ -68,10 +68,6 @@ protected:
         Run(1.5);
     }
 
-    float CapsuleRadius() const {
-        return Named("Player")->GetComponent<lantern::CharacterController>()->Radius();
-    }
-
     /// The free width across `o` at `height` above its floor, `along` metres through it: the
     /// distance between the nearest solid things on either side (at most 2 m each way).
     float FreeWidth(const Opening& o, float height, float along) const {
@@ -86,64 +82,6 @@ protected:
             width += hit ? hit->distance : 2.0f;
         }
         return width;
-    }
-
-    lantern::Transform& Body() const { return Named("Player")->GetTransform(); }
-    Vector3 Feet() const { return Body().Position() - Vector3{0, 1.08f, 0}; }
-
-    /// Holds the walk key, turning the body toward each point in turn as a player steers with
-    /// the mouse; false (with a failure naming where he stuck) when a point is not reached.
-    bool WalkAlong(const std::string& name, const std::vector<Vector3>& points) {
-        for (const Vector3& to : points) {
-            Input().Push(lantern::InputEvent::KeyDown(lantern::Key::W));
-            const Vector3 start = Feet();
-            const float flat = Vector3::Distance({start.x, 0, start.z}, {to.x, 0, to.z});
-            const double limit = flat / 2.0 + 2.0;  // at half the walk speed, and a margin
-            bool reached = false;
-            for (double t = 0; t < limit && !reached; t += kDt) {
-                const Vector3 feet = Feet();
-                const Vector3 ahead{to.x - feet.x, 0, to.z - feet.z};
-                reached = ahead.Magnitude() < 0.3f && std::abs(feet.y - to.y) < 0.5f;
-                if (!reached) {
-                    Body().SetRotation(lantern::Quaternion::LookRotation(ahead));
-                    world->Step(kDt);
-                }
-            }
-            Input().Push(lantern::InputEvent::KeyUp(lantern::Key::W));
-            world->Step(kDt);
-            if (!reached) {
-                const Vector3 feet = Feet();
-                ADD_FAILURE() << name << ": the player stuck at (" << feet.x << ", " << feet.y
-                              << ", " << feet.z << ") on the way to (" << to.x << ", " << to.y
-                              << ", " << to.z << ")" << Touching();
-                return false;
-            }
-        }
-        return true;
-    }
-
-    /// What the player's capsule (a little larger) touches, for a failure message.
-    std::string Touching() const {
-        auto* physics = world->GetSystem<lantern::PhysicsWorld>();
-        const Vector3 feet = Feet();
-        const float r = CapsuleRadius() + 0.03f;
-        std::string names;
-        for (lantern::Collider* c : physics->OverlapCapsule(
-                 feet + Vector3{0, r, 0}, feet + Vector3{0, 2.0f - r, 0}, r,
-                 lantern::LayerMask::Everything(), lantern::QueryTriggers::Ignore)) {
-            if (c->GetGameObject().CompareTag("Player")) continue;
-            names += "; touching '" + c->GetGameObject().Name() + "'";
-        }
-        return names;
-    }
-
-    /// Puts the player's feet at `feet` (facing is set by the walks).
-    void PlaceAt(const Vector3& feet) {
-        auto* capsule = Named("Player")->GetComponent<lantern::CharacterController>();
-        capsule->SetEnabled(false);
-        Body().SetPosition(feet + Vector3{0, 1.08f, 0});
-        capsule->SetEnabled(true);
-        Run(0.2);
     }
 };
 

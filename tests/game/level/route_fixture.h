@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -18,7 +20,11 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics_world.h"
 #include "game/interactions/interactable.h"
+#include "game/interactions/interaction_raycaster.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
 #include "game/language/hint_manager.h"
@@ -158,6 +164,113 @@ protected:
         body->GetTransform().SetRotation(lantern::Quaternion::LookRotation({to.x, 0, to.z}));
         head.SetRotation(lantern::Quaternion::LookRotation(to));
         Run(0.2);
+    }
+
+    float CapsuleRadius() const {
+        return Named("Player")->GetComponent<lantern::CharacterController>()->Radius();
+    }
+
+    lantern::Transform& Body() const { return Named("Player")->GetTransform(); }
+    lantern::Vector3 Feet() const { return Body().Position() - lantern::Vector3{0, 1.08f, 0}; }
+
+    /// Holds the walk key, turning the body toward each point in turn as a player steers with
+    /// the mouse; false (with a failure naming where he stuck) when a point is not reached.
+    bool WalkAlong(const std::string& name, const std::vector<lantern::Vector3>& points) {
+        for (const lantern::Vector3& to : points) {
+            Input().Push(lantern::InputEvent::KeyDown(lantern::Key::W));
+            const lantern::Vector3 start = Feet();
+            const float flat = lantern::Vector3::Distance({start.x, 0, start.z}, {to.x, 0, to.z});
+            const double limit = flat / 2.0 + 2.0;  // at half the walk speed, and a margin
+            bool reached = false;
+            for (double t = 0; t < limit && !reached; t += kDt) {
+                const lantern::Vector3 feet = Feet();
+                const lantern::Vector3 ahead{to.x - feet.x, 0, to.z - feet.z};
+                reached = ahead.Magnitude() < 0.3f && std::abs(feet.y - to.y) < 0.5f;
+                if (!reached) {
+                    Body().SetRotation(lantern::Quaternion::LookRotation(ahead));
+                    world->Step(kDt);
+                }
+            }
+            Input().Push(lantern::InputEvent::KeyUp(lantern::Key::W));
+            world->Step(kDt);
+            if (!reached) {
+                const lantern::Vector3 feet = Feet();
+                ADD_FAILURE() << name << ": the player stuck at (" << feet.x << ", " << feet.y
+                              << ", " << feet.z << ") on the way to (" << to.x << ", " << to.y
+                              << ", " << to.z << ")" << Touching();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// What the player's capsule (a little larger) touches, for a failure message.
+    std::string Touching() const {
+        auto* physics = world->GetSystem<lantern::PhysicsWorld>();
+        const lantern::Vector3 feet = Feet();
+        const float r = CapsuleRadius() + 0.03f;
+        std::string names;
+        for (lantern::Collider* c : physics->OverlapCapsule(
+                 feet + lantern::Vector3{0, r, 0}, feet + lantern::Vector3{0, 2.0f - r, 0}, r,
+                 lantern::LayerMask::Everything(), lantern::QueryTriggers::Ignore)) {
+            if (c->GetGameObject().CompareTag("Player")) continue;
+            names += "; touching '" + c->GetGameObject().Name() + "'";
+        }
+        return names;
+    }
+
+    /// Puts the player's feet at `feet` (facing is set by the walks).
+    void PlaceAt(const lantern::Vector3& feet) {
+        auto* capsule = Named("Player")->GetComponent<lantern::CharacterController>();
+        capsule->SetEnabled(false);
+        Body().SetPosition(feet + lantern::Vector3{0, 1.08f, 0});
+        capsule->SetEnabled(true);
+        Run(0.2);
+    }
+
+    /// Turns the body and the view toward `point`, as the mouse would.
+    void LookAt(const lantern::Vector3& point) {
+        if (auto* look = Named("Player")->GetComponent<Ferrowin::PlayerControls::FP_CameraLook>())
+            look->SetEnabled(false);
+        lantern::Transform& head = *Body().Find("Head");
+        lantern::Transform& camera = *head.Find("Main Camera");
+        // Aimed again after a frame, as a hand on the mouse corrects: the camera sits a little
+        // off the head (and bobs after a walk).
+        for (int i = 0; i < 3; ++i) {
+            const lantern::Vector3 to = point - camera.Position();
+            Body().SetRotation(lantern::Quaternion::LookRotation({to.x, 0, to.z}));
+            head.SetRotation(lantern::Quaternion::LookRotation(to) *
+                             lantern::Quaternion::Inverse(camera.LocalRotation()));
+            world->Step(kDt);
+        }
+    }
+
+    /// Looks at the middle of the object's collider and presses E: true when the view's ray
+    /// met the object's interactable (a failure names what it met instead).
+    bool UseByLooking(const std::string& name, const lantern::Vector3& offset = {}) {
+        lantern::GameObject* object = Named(name);
+        if (!object) return false;
+        lantern::Vector3 point = object->GetTransform().Position();
+        if (auto* collider = object->GetComponent<lantern::Collider>())
+            point = collider->GetBounds().center;
+        LookAt(point + offset);
+        auto* picking = world->FindObjectOfType<Ferrowin::Interactions::InteractionRaycaster>();
+        const auto* hovered = picking ? picking->HoveredInteractable() : nullptr;
+        const auto* wanted = object->GetComponent<Ferrowin::Interactions::Interactable>();
+        if (!wanted ||
+            hovered != static_cast<const Ferrowin::Interactions::IInteractable*>(wanted)) {
+            const lantern::Vector3 feet = Feet();
+            const auto* met = dynamic_cast<const lantern::Component*>(hovered);
+            ADD_FAILURE() << "looking at '" << name << "' from (" << feet.x << ", " << feet.y
+                          << ", " << feet.z << ") the view's ray meets "
+                          << (met ? "'" + met->GetGameObject().Name() + "'"
+                                  : std::string("nothing"))
+                          << " instead";
+            return false;
+        }
+        Tap(lantern::Key::E);
+        Run(1.3);
+        return true;
     }
 
     /// The index of the first step of the variation in force that is not done yet.
