@@ -52,7 +52,8 @@ const Opening kOpenings[] = {
 };
 
 /// The doors in the route's doorways (locked ones are forced open here).
-const char* const kDoors[] = {"Bedroom Door Leaf", "Basement Door Leaf", "Front Door Leaf"};
+const char* const kDoors[] = {"Bedroom Door Leaf", "Basement Door Leaf", "Front Door Leaf",
+                              "Pantry Door Leaf"};
 
 class LevelPassages : public RouteFixture {
 protected:
@@ -114,6 +115,15 @@ TEST_F(LevelPassages, ThePlayerWalksThroughEveryPassageOfTheRouteWithTheWalkKey)
     // Down the main stairs to the kitchen, the back hall, the garden and the ground bathroom.
     EXPECT_TRUE(WalkAlong("main stairs", {{1.4f, 3, 0.4f}, {1.4f, 0, -5.2f}}));
     EXPECT_TRUE(WalkAlong("kitchen", {{3.2f, 0, -5.3f}, {2.9f, 0, -0.9f}, {2.9f, 0, 1.2f}}));
+    // From the open pantry round its door's edge to the kitchen's west side.
+    EXPECT_TRUE(WalkAlong("round the pantry door", {{2.9f, 0, -0.9f},
+                                                    {4.8f, 0, -2.45f},
+                                                    {5.9f, 0, -2.45f},
+                                                    {6.2f, 0, -1.3f},
+                                                    {5.9f, 0, -2.45f},
+                                                    {3.0f, 0, -2.0f},
+                                                    {2.9f, 0, -0.9f},
+                                                    {2.9f, 0, 1.2f}}));
     EXPECT_TRUE(WalkAlong("garden", {{3.4f, 0, 5.0f},
                                      {3.4f, 0, 7.2f},
                                      {-5, 0, 8.2f},
