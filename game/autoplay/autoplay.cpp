@@ -44,6 +44,7 @@
 #include "game/player/fp_controller.h"
 #include "game/player/fp_cursor_controller.h"
 #include "game/scripting/generate_sprite_code.h"
+#include "game/ui/dropdown_translator.h"
 #include "game/ui/menu_navigator.h"
 
 namespace Ferrowin::Autoplay {
@@ -260,6 +261,9 @@ void AutoplayInput::HintStepDone(int index) {
 
 void AutoplayInput::PlanHint() {
     const double now = m_world.GetTime().RealTime();
+    // The step just played, done with its last action (its mark came after it): logged first.
+    if (m_hintPlanned >= 0 && m_hintPlanned != m_hintLogged && HintDone(m_hintPlanned))
+        HintStepDone(m_hintPlanned);
     auto* hints = m_world.FindObjectOfType<HintManager>(true);
     if (!hints || hints->variationIndex < 0 ||
         static_cast<std::size_t>(hints->variationIndex) >= hints->Variations.size()) {
@@ -451,6 +455,8 @@ void AutoplayInput::Poll(double realTime, Queue& queue) {
         const bool hinting = m_step >= m_plan.steps.size() || m_plan.steps[m_step].hintStep >= 0;
         if (shown && shown->ActiveInHierarchy() && hinting) {
             SetMove(0, queue);
+            if (m_hintPlanned >= 0 && m_hintPlanned != m_hintLogged && HintDone(m_hintPlanned))
+                HintStepDone(m_hintPlanned);
             Finish(Outcome::Complete,
                    fmt::format("escaped in {0:.2f} s", m_world.GetTime().GameTime()));
             return;
@@ -713,25 +719,58 @@ bool AutoplayInput::Flee(Queue& queue) {
         lantern::Log::Info("[Autoplay] the Host is after the player at {0:.2f} s: running",
                            m_world.GetTime().GameTime());
     }
-    // The Host's waypoint farthest from him on the player's side, chosen anew now and then.
-    if (!m_refuge || now - m_refugeTime > 3) {
-        float best = -1e9f;
-        for (const auto& point : host->wayPoints) {
-            if (!point) continue;
-            const Vector3 p = point->Position();
-            if (std::abs(p.y - at.y) > 2.5f) continue;  // the same floor
-            const float score = (p - him).Magnitude() - 0.5f * (p - at).Magnitude();
-            if (score > best) {
-                best = score;
-                m_refuge = &point->GetGameObject();
-            }
-        }
+    // Where to: of the Host's waypoints, the one farthest from him whose way there keeps clear
+    // of him (not past him in a corridor), chosen anew on arrival and now and then.
+    const bool arrived = m_refuge && Horizontal(at, m_refuge->GetTransform().Position()) < 1.0f;
+    if (!m_refuge || arrived || now - m_refugeTime > 1.5) {
+        m_refuge = Refuge(at, him, m_refuge);
         m_refugeTime = now;
         m_pathTime = -1;
     }
     PressButtonHeld("Run", true, queue);
     if (m_refuge) WalkTo(m_refuge->GetTransform().Position(), kCornerReached, queue);
     return true;
+}
+
+lantern::GameObject* AutoplayInput::Refuge(const Vector3& at, const Vector3& him,
+                                           lantern::GameObject* current) const {
+    auto* host = m_world.FindObjectOfType<AILogic>();
+    auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
+    const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
+    if (!host || !mesh) return nullptr;
+    // How near the way to a point comes to the Host (its first metre aside: he may stand
+    // behind), sampled every half metre.
+    const auto nearest = [&](const lantern::NavMeshPath& path) {
+        float least = 1e9f, walked = 0;
+        for (std::size_t i = 1; i < path.corners.size(); ++i) {
+            const Vector3 a = path.corners[i - 1], b = path.corners[i];
+            const float length = (b - a).Magnitude();
+            for (float s = 0; s <= length; s += 0.5f) {
+                const Vector3 p = a + (b - a) * (length > 0 ? s / length : 0.0f);
+                if (walked + s > 1.0f) least = std::min(least, (p - him).Magnitude());
+            }
+            walked += length;
+        }
+        return least;
+    };
+    lantern::GameObject* best = nullptr;
+    float bestScore = -1e9f;
+    for (const auto& point : host->wayPoints) {
+        if (!point || &point->GetGameObject() == current) continue;
+        const Vector3 p = point->Position();
+        if (Horizontal(p, at) < 2.0f) continue;
+        const lantern::NavMeshPath path = mesh->CalculatePath(at, p, 0.6f);
+        // (A way up the attic ladder is a climb, no walk.)
+        if (path.status != lantern::NavPathStatus::Complete || !path.links.empty()) continue;
+        const float clear = nearest(path);
+        const float score =
+            (p - him).Magnitude() + (clear >= 3.0f ? 20.0f : 5.0f * clear) - 0.1f * path.Length();
+        if (score > bestScore) {
+            bestScore = score;
+            best = &point->GetGameObject();
+        }
+    }
+    return best ? best : current;
 }
 
 lantern::GameObject* AutoplayInput::Target(const AutoplayStep& step) const {
@@ -826,19 +865,27 @@ void AutoplayInput::Choose(const AutoplayStep& step, Queue& queue) {
         GiveUp("it is no drop-down");
         return;
     }
-    // The option by its text (a phrase key such as "Difficulty_Hard"), the text after its
-    // last '_', or the label the open list shows; case does not matter.
+    // The option by its phrase key ("Difficulty_Hard", what the scene wrote, in any language),
+    // the key's text after its last '_', or the label the list shows; case does not matter
+    // (for ASCII letters).
     auto lower = [](std::string s) {
         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return s;
     };
-    const std::string wanted = lower(step.other);
+    const std::vector<std::string>* phrases = nullptr;
+    for (const auto* translator : m_world.FindObjectsOfType<DropdownTranslator>(true)) {
+        if (translator->dropdown.Get() == dropdown) phrases = &translator->Phrases();
+    }
+    const auto matches = [&](const std::string& shown) {
+        const std::string text = lower(shown);
+        const auto bar = text.rfind('_');
+        return text == lower(step.other) ||
+               (bar != std::string::npos && text.substr(bar + 1) == lower(step.other));
+    };
     int index = -1;
     for (std::size_t i = 0; i < dropdown->options.size() && index < 0; ++i) {
-        const std::string text = lower(dropdown->options[i].text);
-        const auto bar = text.rfind('_');
-        if (text == wanted || (bar != std::string::npos && text.substr(bar + 1) == wanted))
-            index = static_cast<int>(i);
+        const bool byKey = phrases && i < phrases->size() && matches((*phrases)[i]);
+        if (byKey || matches(dropdown->options[i].text)) index = static_cast<int>(i);
     }
     if (index < 0) {
         std::string names;

@@ -100,6 +100,10 @@ private:
     /// When the game-over panel shows: the planned hint steps dropped, its button back to the
     /// main menu clicked, and the plan's Play click next (a new game); true while it shows.
     bool GameOver(Queue& queue);
+    /// Where to run from the Host at `him`: his waypoint farthest from him whose way from `at`
+    /// keeps clear of him (`current` passed over); `current` when none.
+    lantern::GameObject* Refuge(const lantern::Vector3& at, const lantern::Vector3& him,
+                                lantern::GameObject* current) const;
     void Click(const AutoplayStep& step, Queue& queue);
     void Choose(const AutoplayStep& step, Queue& queue);
     void Use(const AutoplayStep& step, Queue& queue);

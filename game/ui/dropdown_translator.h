@@ -21,6 +21,8 @@ public:
 
     /// Writes every option's phrase in the current language and refreshes the caption.
     void TranslateOptions();
+    /// The options' phrase keys as the scene wrote them (empty before the first frame).
+    const std::vector<std::string>& Phrases() const { return m_phrases; }
 
     void OnStart() override;
     void OnDestroy() override;

@@ -133,6 +133,40 @@ TEST(Autoplay, StartsLevelAFromTheMainMenuAndPlaysItsHintStepsInOrderInEveryLayo
     }
 }
 
+// The whole of Level_A, from the main menu to the win panel, with the Host harmless ("Ghost")
+// and ignored: every hint step in order, then "escaped". Layout B is left out while its board
+// behind the bedroom wardrobe cannot be reached. A run takes 15-30 s here; under the sanitizers
+// (about ten times slower) it is skipped, and the start of the level above stands for it.
+class AutoplayEscape : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AutoplayEscape, PlaysEveryHintStepOfTheLayoutInOrderToTheWinPanel) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a whole run takes minutes under the sanitizers";
+#endif
+    const std::string layout = GetParam();
+    lantern::test::TempDir dir("stillhouse-autoplay");
+    const auto run = lantern::test::RunStillhouse(
+        {"run", "--headless", "--autoplay", "careless", "--layout", layout, "--difficulty", "Ghost",
+         "--seed", "3", "--seconds", "900", "--data-dir", (dir.Path() / "data").string()});
+    ASSERT_EQ(run.status, 0) << LinesWith(run.output, "[Autoplay] ").back();
+    EXPECT_THAT(LinesWith(run.output, "error: [Autoplay] "), ::testing::IsEmpty());
+    // Each of the 25 steps done, once, in the hint line's order.
+    std::vector<std::string> done;
+    for (const std::string& line : LinesWith(run.output, "[Autoplay] hint step ")) {
+        if (line.find("\" done at ") != std::string::npos)
+            done.push_back(line.substr(0, line.find('/')));
+    }
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 25; ++i) expected.push_back(std::to_string(i));
+    EXPECT_EQ(done, expected) << run.output.substr(
+        run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+    EXPECT_THAT(LinesWith(run.output, "[Autoplay] escaped in "),
+                ElementsAre(MatchesRegex("[0-9]+\\.[0-9]+ s")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AutoplayEscape, ::testing::Values("A", "C"),
+                         [](const auto& layout) { return std::string(layout.param); });
+
 TEST(Autoplay, ChoosesTheDifficultyInTheSettingsMenuBeforePlay) {
     lantern::test::TempDir dir("stillhouse-autoplay");
     const auto run = RunHeadless({.seconds = "5",
@@ -147,6 +181,20 @@ TEST(Autoplay, ChoosesTheDifficultyInTheSettingsMenuBeforePlay) {
     EXPECT_THAT(steps[4], HasSubstr(": click \"Menu_Play\""));
     // The drop-down's own handler took the choice (it logs the speed set's name).
     EXPECT_THAT(run.output, MatchesRegex("(.|\n)*\nHard\n(.|\n)*"));
+
+    // In the Russian menu the labels are Russian; the name given is matched by the option's
+    // phrase key all the same.
+    const auto data = dir.Path() / "ru";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "prefs.json")
+        << R"({"ints": {"CurrentLanguage": 0, "Language": 0, "FirstStart": 1, "firstStartGame": 1}})";
+    const auto russian = lantern::test::RunStillhouse(
+        {"run", "--headless", "--autoplay", "careless", "--difficulty", "Hard", "--seed", "3",
+         "--seconds", "5", "--data-dir", data.string()});
+    EXPECT_THAT(LinesWith(russian.output, "[Autoplay] step "),
+                ::testing::Contains(HasSubstr(": choose \"Hard\" in \"Difficulty\"")))
+        << russian.output;
+    EXPECT_THAT(russian.output, MatchesRegex("(.|\n)*\nHard\n(.|\n)*"));
 
     // A difficulty the drop-down does not offer: stuck, naming what it offers (as shown: the
     // translated labels).
