@@ -134,9 +134,9 @@ TEST(Autoplay, StartsLevelAFromTheMainMenuAndPlaysItsHintStepsInOrderInEveryLayo
 }
 
 // The whole of Level_A, from the main menu to the win panel, with the Host harmless ("Ghost")
-// and ignored: every hint step in order, then "escaped". Layout B is left out while its board
-// behind the bedroom wardrobe cannot be reached. A run takes 15-30 s here; under the sanitizers
-// (about ten times slower) it is skipped, and the start of the level above stands for it.
+// and ignored: every hint step in order, then "escaped", in every layout. A run takes about 10 s
+// here; under the sanitizers (about ten times slower) it is skipped, and the start of the level
+// above stands for it.
 class AutoplayEscape : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(AutoplayEscape, PlaysEveryHintStepOfTheLayoutInOrderToTheWinPanel) {
@@ -164,7 +164,7 @@ TEST_P(AutoplayEscape, PlaysEveryHintStepOfTheLayoutInOrderToTheWinPanel) {
                 ElementsAre(MatchesRegex("[0-9]+\\.[0-9]+ s")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, AutoplayEscape, ::testing::Values("A", "C"),
+INSTANTIATE_TEST_SUITE_P(Layouts, AutoplayEscape, ::testing::Values("A", "B", "C"),
                          [](const auto& layout) { return std::string(layout.param); });
 
 TEST(Autoplay, ChoosesTheDifficultyInTheSettingsMenuBeforePlay) {
