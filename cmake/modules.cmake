@@ -48,6 +48,11 @@ function(stillhouse_test name)
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${STILLHOUSE_WARNINGS})
+  # A test program's own sources are compiled unoptimized in every build type: what it runs is
+  # mostly the modules (optimized as the build type says), and optimizing the tests' code took a
+  # third of their compile time for nothing. The same in every build, so that the warnings that
+  # depend on optimization are the same for everyone.
+  target_compile_options(${name} PRIVATE -O0)
   # The production tree and "support/..." (tests/CMakeLists.txt); tests/ itself is no root.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${STILLHOUSE_TEST_INCLUDE})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
