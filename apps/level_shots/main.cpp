@@ -94,8 +94,11 @@ public:
             return false;
         }
         const lantern::RenderStats& s = m_render->Stats();
-        std::printf("%-24s %4d draw calls, %6d triangles, %d lights, frame %.0f ms (%.1f fps)\n",
-                    name.c_str(), s.drawCalls, s.triangles, s.lights, seconds * 1000, 1 / seconds);
+        std::printf(
+            "%-24s %4d draw calls (+%d depth only), %6d triangles, %d lights (%d shaded over the "
+            "surfaces), frame %.0f ms (%.1f fps)\n",
+            name.c_str(), s.drawCalls, s.depthDrawCalls, s.triangles, s.lights, s.surfaceLights,
+            seconds * 1000, 1 / seconds);
         return true;
     }
 
