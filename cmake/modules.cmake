@@ -1,12 +1,13 @@
 # stillhouse_module(NAME <target> [DEPS <targets...>] [PRECOMPILE std|json|none])
-# A module is every .cpp in the calling folder, compiled into one static library whose public
-# include root is the repository root (so headers read "engine/core/scene.h"). PRECOMPILE picks
-# the headers compiled once for the target (see stillhouse_precompile; default std).
+# A module is every .cpp in the calling folder, compiled into one library (static, or shared
+# with STILLHOUSE_SHARED_MODULES) whose public include root is the repository root (so headers
+# read "engine/core/scene.h"). PRECOMPILE picks the headers compiled once for the target (see
+# stillhouse_precompile; default std).
 function(stillhouse_module name)
   cmake_parse_arguments(M "" "PRECOMPILE" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${name} STATIC ${sources} ${headers})
+  add_library(${name} ${STILLHOUSE_MODULE_KIND} ${sources} ${headers})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${STILLHOUSE_WARNINGS})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
