@@ -134,15 +134,12 @@ TEST(Autoplay, StartsLevelAFromTheMainMenuAndPlaysItsHintStepsInOrderInEveryLayo
 }
 
 // The whole of Level_A, from the main menu to the win panel, with the Host harmless ("Ghost")
-// and ignored: every hint step in order, then "escaped", in every layout. A run takes about 10 s
-// here; under the sanitizers (about ten times slower) it is skipped, and the start of the level
-// above stands for it.
+// and ignored: every hint step in order, then "escaped", in every layout. A run takes about 5 s
+// in an optimized build and under two minutes under the sanitizers, which then check every
+// system the route touches.
 class AutoplayEscape : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(AutoplayEscape, PlaysEveryHintStepOfTheLayoutInOrderToTheWinPanel) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "a whole run takes minutes under the sanitizers";
-#endif
     const std::string layout = GetParam();
     lantern::test::TempDir dir("stillhouse-autoplay");
     const auto run = lantern::test::RunStillhouse(
