@@ -9,14 +9,10 @@ namespace lantern {
 
 void RegisterEngineAnim() {
     auto& registry = TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary("Lantern");
-    registry.AddToLibrary(lib, *FieldTraits<AnimationClipRef>::Type());
-    registry.AddToLibrary(lib, TypeOf<Animation>());
-    registry.AddToLibrary(lib, TypeOf<AnimatorFloatParameter>());
-    registry.AddToLibrary(lib, TypeOf<Animator>());
-    registry.AddToLibrary(lib, TypeOf<PlayState>());
-    registry.AddToLibrary(lib, TypeOf<DirectorWrapMode>());
-    registry.AddToLibrary(lib, TypeOf<PlayableDirector>());
+    // The clip class under the name its references give it.
+    registry.AddToLibrary(registry.OpenLibrary("Lantern"), *FieldTraits<AnimationClipRef>::Type());
+    registry.AddTypes<Animation, AnimatorFloatParameter, Animator, PlayState, DirectorWrapMode,
+                      PlayableDirector>("Lantern");
 }
 
 }  // namespace lantern

@@ -9,13 +9,10 @@ namespace lantern {
 
 void RegisterEngineAudio() {
     auto& registry = TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary("Lantern");
-    registry.AddToLibrary(lib, *FieldTraits<AudioClipRef>::Type());
-    registry.AddToLibrary(lib, TypeOf<AudioSource>());
-    registry.AddToLibrary(lib, TypeOf<AudioListener>());
-    registry.AddToLibrary(lib, TypeOf<AudioMixerGroup>());
-    registry.AddToLibrary(lib, TypeOf<AudioMixerParameter>());
-    registry.AddToLibrary(lib, TypeOf<AudioMixer>());
+    // The clip class under the name its references give it.
+    registry.AddToLibrary(registry.OpenLibrary("Lantern"), *FieldTraits<AudioClipRef>::Type());
+    registry.AddTypes<AudioSource, AudioListener, AudioMixerGroup, AudioMixerParameter, AudioMixer>(
+        "Lantern");
 }
 
 }  // namespace lantern

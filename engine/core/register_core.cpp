@@ -7,11 +7,7 @@
 namespace lantern {
 
 void RegisterEngineCore() {
-    auto& registry = TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary("Lantern");
-    registry.AddToLibrary(lib, TypeOf<Component>());
-    registry.AddToLibrary(lib, TypeOf<Transform>());
-    registry.AddToLibrary(lib, TypeOf<GameObject>());
+    TypeRegistry::Instance().AddTypes<Component, Transform, GameObject>("Lantern");
 }
 
 }  // namespace lantern

@@ -13,6 +13,9 @@
 
 namespace lantern {
 
+template <typename T>
+const TypeInfo& TypeOf();  // engine/core/type_of.h
+
 /// A code library: a named list of types in declaration order.
 struct CodeLibrary {
     std::string name;
@@ -38,6 +41,16 @@ public:
     const std::vector<std::unique_ptr<CodeLibrary>>& Libraries() const { return m_libraries; }
     /// Adds an already registered type to a library (once).
     void AddToLibrary(CodeLibrary& library, const TypeInfo& type);
+    /// Opens the library and adds TypeOf<T>() of each T to it, in the order given (a type it
+    /// already lists keeps its place). A module's registration is one such call:
+    ///     TypeRegistry::Instance().AddTypes<Door, DoorState, Lock>("Ferrowin.Game");
+    /// The caller includes engine/core/type_of.h (every bound class's header does).
+    template <typename... T>
+    CodeLibrary& AddTypes(const std::string& library) {
+        CodeLibrary& lib = OpenLibrary(library);
+        (AddToLibrary(lib, TypeOf<T>()), ...);
+        return lib;
+    }
 
     /// Registration internals, used by TypeOf<T>().
     TypeInfo* FindMutable(std::type_index type);

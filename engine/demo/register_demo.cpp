@@ -12,15 +12,9 @@
 namespace lantern {
 
 void RegisterEngineDemo() {
-    auto& registry = TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary("Lantern");
-    registry.AddToLibrary(lib, TypeOf<DebugLog>());
-    registry.AddToLibrary(lib, TypeOf<RunCounter>());
-    registry.AddToLibrary(lib, TypeOf<RouteWalker>());
-    registry.AddToLibrary(lib, TypeOf<LaunchOnStart>());
-    registry.AddToLibrary(lib, TypeOf<PhysicsReportLogger>());
-    registry.AddToLibrary(lib, TypeOf<PointerEventLog>());
-    registry.AddToLibrary(lib, TypeOf<DebugWatch>());
+    TypeRegistry::Instance()
+        .AddTypes<DebugLog, RunCounter, RouteWalker, LaunchOnStart, PhysicsReportLogger,
+                  PointerEventLog, DebugWatch>("Lantern");
 }
 
 }  // namespace lantern

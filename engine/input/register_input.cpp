@@ -6,11 +6,7 @@
 namespace lantern {
 
 void RegisterEngineInput() {
-    auto& registry = TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary("Lantern");
-    registry.AddToLibrary(lib, TypeOf<Key>());
-    registry.AddToLibrary(lib, TypeOf<GamepadAxis>());
-    registry.AddToLibrary(lib, TypeOf<CursorLockMode>());
+    TypeRegistry::Instance().AddTypes<Key, GamepadAxis, CursorLockMode>("Lantern");
 }
 
 }  // namespace lantern

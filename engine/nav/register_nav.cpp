@@ -11,15 +11,9 @@
 namespace lantern {
 
 void RegisterEngineNav() {
-    auto& registry = TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary("Lantern");
-    registry.AddToLibrary(lib, TypeOf<NavMeshBuildSettings>());
-    registry.AddToLibrary(lib, TypeOf<NavMeshSettings>());
-    registry.AddToLibrary(lib, TypeOf<NavMeshModifier>());
-    registry.AddToLibrary(lib, TypeOf<NavMeshLink>());
-    registry.AddToLibrary(lib, TypeOf<NavMeshModifierVolume>());
-    registry.AddToLibrary(lib, TypeOf<NavMeshAgent>());
-    registry.AddToLibrary(lib, TypeOf<AgentGoal>());
+    TypeRegistry::Instance()
+        .AddTypes<NavMeshBuildSettings, NavMeshSettings, NavMeshModifier, NavMeshLink,
+                  NavMeshModifierVolume, NavMeshAgent, AgentGoal>("Lantern");
 }
 
 }  // namespace lantern

@@ -11,15 +11,9 @@
 namespace lantern {
 
 void RegisterEnginePhysics() {
-    auto& registry = TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary("Lantern");
-    registry.AddToLibrary(lib, TypeOf<Collider>());
-    registry.AddToLibrary(lib, TypeOf<BoxCollider>());
-    registry.AddToLibrary(lib, TypeOf<SphereCollider>());
-    registry.AddToLibrary(lib, TypeOf<CapsuleCollider>());
-    registry.AddToLibrary(lib, TypeOf<MeshCollider>());
-    registry.AddToLibrary(lib, TypeOf<CharacterController>());
-    registry.AddToLibrary(lib, TypeOf<RigidBody>());
+    TypeRegistry::Instance()
+        .AddTypes<Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider,
+                  CharacterController, RigidBody>("Lantern");
 }
 
 }  // namespace lantern

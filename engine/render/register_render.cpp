@@ -16,25 +16,13 @@ namespace lantern {
 
 void RegisterEngineRender() {
     auto& registry = TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary("Lantern");
+    // The texture and mesh classes under the names their references give them.
+    CodeLibrary& lib = registry.OpenLibrary("Lantern");
     registry.AddToLibrary(lib, *FieldTraits<TextureRef>::Type());
     registry.AddToLibrary(lib, *FieldTraits<MeshRef>::Type());
-    registry.AddToLibrary(lib, TypeOf<PrimitiveType>());
-    registry.AddToLibrary(lib, TypeOf<MaterialShader>());
-    registry.AddToLibrary(lib, TypeOf<MaterialFloat>());
-    registry.AddToLibrary(lib, TypeOf<Material>());
-    registry.AddToLibrary(lib, TypeOf<CameraClearFlags>());
-    registry.AddToLibrary(lib, TypeOf<Camera>());
-    registry.AddToLibrary(lib, TypeOf<Renderer>());
-    registry.AddToLibrary(lib, TypeOf<MeshRenderer>());
-    registry.AddToLibrary(lib, TypeOf<SpriteRenderer>());
-    registry.AddToLibrary(lib, TypeOf<LineRenderer>());
-    registry.AddToLibrary(lib, TypeOf<LightType>());
-    registry.AddToLibrary(lib, TypeOf<LightShadows>());
-    registry.AddToLibrary(lib, TypeOf<Light>());
-    registry.AddToLibrary(lib, TypeOf<FogMode>());
-    registry.AddToLibrary(lib, TypeOf<RenderSettings>());
-    registry.AddToLibrary(lib, TypeOf<GraphicMaterial>());
+    registry.AddTypes<PrimitiveType, MaterialShader, MaterialFloat, Material, CameraClearFlags,
+                      Camera, Renderer, MeshRenderer, SpriteRenderer, LineRenderer, LightType,
+                      LightShadows, Light, FogMode, RenderSettings, GraphicMaterial>("Lantern");
 }
 
 }  // namespace lantern

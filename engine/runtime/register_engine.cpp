@@ -23,8 +23,7 @@ void RegisterEngine() {
     RegisterEngineAnim();
     RegisterEngineAudio();
     RegisterEngineRender();
-    auto& registry = TypeRegistry::Instance();
-    registry.AddToLibrary(registry.OpenLibrary("Lantern"), TypeOf<DelayedEvent>());
+    TypeRegistry::Instance().AddTypes<DelayedEvent>("Lantern");
 }
 
 }  // namespace lantern

@@ -15,19 +15,10 @@
 namespace Ferrowin {
 
 void RegisterGameAds() {
-    auto& registry = lantern::TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary("Ferrowin.Game");
-    auto add = [&](const lantern::TypeInfo& type) { registry.AddToLibrary(lib, type); };
-    add(lantern::TypeOf<IAdsSdk>());
-    add(lantern::TypeOf<AdsSettings>());
-    add(lantern::TypeOf<AdsCustomUnit>());
-    add(lantern::TypeOf<AdsManager>());
-    add(lantern::TypeOf<HouseRewardedPanel>());
-    add(lantern::TypeOf<HouseAdsNetwork>());
-    add(lantern::TypeOf<ScriptedAdsNetwork>());
-    add(lantern::TypeOf<AdsGetReward>());
-    add(lantern::TypeOf<ControllerAds>());
-    add(lantern::TypeOf<PracticeAds>());
+    lantern::TypeRegistry::Instance()
+        .AddTypes<IAdsSdk, AdsSettings, AdsCustomUnit, AdsManager, HouseRewardedPanel,
+                  HouseAdsNetwork, ScriptedAdsNetwork, AdsGetReward, ControllerAds, PracticeAds>(
+            "Ferrowin.Game");
 }
 
 }  // namespace Ferrowin

@@ -18,25 +18,10 @@
 namespace Ferrowin {
 
 void RegisterGameAi() {
-    auto& registry = lantern::TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary("Ferrowin.Game");
-    auto add = [&](const lantern::TypeInfo& type) { registry.AddToLibrary(lib, type); };
-    add(lantern::TypeOf<PointAddData>());
-    add(lantern::TypeOf<AILogic>());
-    add(lantern::TypeOf<AIFieldOfView>());
-    add(lantern::TypeOf<AITrackingHead>());
-    add(lantern::TypeOf<SpeedPatametrs>());
-    add(lantern::TypeOf<AIMovementSpeed>());
-    add(lantern::TypeOf<DropDownDifficult>());
-    add(lantern::TypeOf<AIAnimator>());
-    add(lantern::TypeOf<StepsAudioData>());
-    add(lantern::TypeOf<AIFootsteps>());
-    add(lantern::TypeOf<Trap>());
-    add(lantern::TypeOf<AITriggerEvent>());
-    add(lantern::TypeOf<AIMakeNoise>());
-    add(lantern::TypeOf<HostAnimation>());
-    add(lantern::TypeOf<TrapHold>());
-    add(lantern::TypeOf<SavedHost>());
+    lantern::TypeRegistry::Instance()
+        .AddTypes<PointAddData, AILogic, AIFieldOfView, AITrackingHead, SpeedPatametrs,
+                  AIMovementSpeed, DropDownDifficult, AIAnimator, StepsAudioData, AIFootsteps, Trap,
+                  AITriggerEvent, AIMakeNoise, HostAnimation, TrapHold, SavedHost>("Ferrowin.Game");
 }
 
 }  // namespace Ferrowin

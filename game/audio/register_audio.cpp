@@ -14,27 +14,12 @@
 namespace Ferrowin {
 
 void RegisterGameAudio() {
-    auto& registry = lantern::TypeRegistry::Instance();
     // The game's code library (the one game/services opens first).
-    auto& lib = registry.OpenLibrary("Ferrowin.Game");
-    auto add = [&](const lantern::TypeInfo& type) { registry.AddToLibrary(lib, type); };
-    add(lantern::TypeOf<MusicManager>());
-    add(lantern::TypeOf<AudioDataGroup>());
-    add(lantern::TypeOf<AudioDataMixer>());
-    add(lantern::TypeOf<MixerAudio>());
-    add(lantern::TypeOf<ChangeVolume::State>());
-    add(lantern::TypeOf<ChangeVolume>());
-    add(lantern::TypeOf<AudioBallClips>());
-    add(lantern::TypeOf<AudioClips>());
-    add(lantern::TypeOf<AudioData>());
-    add(lantern::TypeOf<AudioListPrefabData>());
-    add(lantern::TypeOf<AudioBall>());
-    add(lantern::TypeOf<AudioCollision>());
-    add(lantern::TypeOf<AudioList>());
-    add(lantern::TypeOf<AudioListPrefab>());
-    add(lantern::TypeOf<AudioRandom>());
-    add(lantern::TypeOf<MovingAudio>());
-    add(lantern::TypeOf<Audio::GlobalAudioSource>());
+    lantern::TypeRegistry::Instance()
+        .AddTypes<MusicManager, AudioDataGroup, AudioDataMixer, MixerAudio, ChangeVolume::State,
+                  ChangeVolume, AudioBallClips, AudioClips, AudioData, AudioListPrefabData,
+                  AudioBall, AudioCollision, AudioList, AudioListPrefab, AudioRandom, MovingAudio,
+                  Audio::GlobalAudioSource>("Ferrowin.Game");
 }
 
 }  // namespace Ferrowin

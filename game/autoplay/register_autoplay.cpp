@@ -6,10 +6,8 @@
 namespace Ferrowin {
 
 void RegisterGameAutoplay() {
-    auto& registry = lantern::TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary(kGameLibrary);
-    registry.AddToLibrary(lib, lantern::TypeOf<Autoplay::AutoplayAction>());
-    registry.AddToLibrary(lib, lantern::TypeOf<Autoplay::AutoplayNote>());
+    lantern::TypeRegistry::Instance().AddTypes<Autoplay::AutoplayAction, Autoplay::AutoplayNote>(
+        kGameLibrary);
 }
 
 }  // namespace Ferrowin

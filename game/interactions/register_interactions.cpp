@@ -13,22 +13,14 @@
 namespace Ferrowin {
 
 void RegisterGameInteractions() {
-    auto& registry = lantern::TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary("Ferrowin.Game");
-    auto add = [&](const lantern::TypeInfo& type) { registry.AddToLibrary(lib, type); };
-    add(lantern::TypeOf<Interactions::IInteractable>());
-    add(lantern::TypeOf<Interactions::LockCondition>());
-    add(lantern::TypeOf<Interactions::Interactable>());
-    add(lantern::TypeOf<Interactions::Animations::AnimationInteraction>());
-    add(lantern::TypeOf<Interactions::Audio::AudioInteraction>());
-    add(lantern::TypeOf<Interactions::EventInteraction>());
-    add(lantern::TypeOf<Interactions::Effects::HoverHighlight>());
-    add(lantern::TypeOf<Interactions::InteractionDebugWatch>());
-    add(lantern::TypeOf<Interactions::InteractionRaycaster>());
-    add(lantern::TypeOf<Interactions::InteractionMessage>());
-    add(lantern::TypeOf<Interactions::MessageInteraction>());
-    add(lantern::TypeOf<Interactions::IBreakable>());
-    add(lantern::TypeOf<Interactions::BreakableInteraction>());
+    lantern::TypeRegistry::Instance()
+        .AddTypes<Interactions::IInteractable, Interactions::LockCondition,
+                  Interactions::Interactable, Interactions::Animations::AnimationInteraction,
+                  Interactions::Audio::AudioInteraction, Interactions::EventInteraction,
+                  Interactions::Effects::HoverHighlight, Interactions::InteractionDebugWatch,
+                  Interactions::InteractionRaycaster, Interactions::InteractionMessage,
+                  Interactions::MessageInteraction, Interactions::IBreakable,
+                  Interactions::BreakableInteraction>("Ferrowin.Game");
 }
 
 }  // namespace Ferrowin

@@ -18,23 +18,11 @@ namespace Ferrowin {
 
 void RegisterGameInventory() {
     using namespace InventorySystem;
-    auto& registry = lantern::TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary(kGameLibrary);
-    auto add = [&](const lantern::TypeInfo& type) { registry.AddToLibrary(lib, type); };
-    add(lantern::TypeOf<ItemId>());
-    add(lantern::TypeOf<Item>());
-    add(lantern::TypeOf<CombinationConfig>());
-    add(lantern::TypeOf<ItemCombinationConfig>());
-    add(lantern::TypeOf<Inventory>());
-    add(lantern::TypeOf<InventoryTrigger>());
-    add(lantern::TypeOf<InventoryUI>());
-    add(lantern::TypeOf<ItemUI>());
-    add(lantern::TypeOf<InventoryMessageController>());
-    add(lantern::TypeOf<DynamicButtonData>());
-    add(lantern::TypeOf<DynamicButton>());
-    add(lantern::TypeOf<SelectedItemInput>());
-    add(lantern::TypeOf<Utility::TrajectoryRenderer>());
-    add(lantern::TypeOf<InventoryWatch>());
+    lantern::TypeRegistry::Instance()
+        .AddTypes<ItemId, Item, CombinationConfig, ItemCombinationConfig, Inventory,
+                  InventoryTrigger, InventoryUI, ItemUI, InventoryMessageController,
+                  DynamicButtonData, DynamicButton, SelectedItemInput, Utility::TrajectoryRenderer,
+                  InventoryWatch>(kGameLibrary);
 }
 
 }  // namespace Ferrowin

@@ -13,28 +13,13 @@
 namespace Ferrowin {
 
 void RegisterGameLanguage() {
-    auto& registry = lantern::TypeRegistry::Instance();
     // The game's code library (the one game/services opens first).
-    auto& lib = registry.OpenLibrary("Ferrowin.Game");
-    auto add = [&](const lantern::TypeInfo& type) { registry.AddToLibrary(lib, type); };
-    add(lantern::TypeOf<LanguageType>());
-    add(lantern::TypeOf<LocalizationBehaviour>());
-    add(lantern::TypeOf<LocalizationUtils>());
-    add(lantern::TypeOf<Translator::TextAdapter>());
-    add(lantern::TypeOf<Translator>());
-    add(lantern::TypeOf<DialogueManagerCharacterArray>());
-    add(lantern::TypeOf<PhraseAndLanguage::SetLanguage>());
-    add(lantern::TypeOf<PhraseAndLanguage>());
-    add(lantern::TypeOf<DialogueManagerArray>());
-    add(lantern::TypeOf<DialogueManager>());
-    add(lantern::TypeOf<PhraseData>());
-    add(lantern::TypeOf<AIPhrase>());
-    add(lantern::TypeOf<StepsData>());
-    add(lantern::TypeOf<HintManagerData>());
-    add(lantern::TypeOf<HintManager>());
-    add(lantern::TypeOf<ShowHintData>());
-    add(lantern::TypeOf<HintMark>());
-    add(lantern::TypeOf<HintTextAnimation>());
+    lantern::TypeRegistry::Instance()
+        .AddTypes<LanguageType, LocalizationBehaviour, LocalizationUtils, Translator::TextAdapter,
+                  Translator, DialogueManagerCharacterArray, PhraseAndLanguage::SetLanguage,
+                  PhraseAndLanguage, DialogueManagerArray, DialogueManager, PhraseData, AIPhrase,
+                  StepsData, HintManagerData, HintManager, ShowHintData, HintMark,
+                  HintTextAnimation>("Ferrowin.Game");
 }
 
 }  // namespace Ferrowin

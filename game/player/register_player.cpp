@@ -18,26 +18,11 @@ namespace Ferrowin {
 
 void RegisterGamePlayer() {
     using namespace PlayerControls;
-    auto& registry = lantern::TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary("Ferrowin.Game");
-    auto add = [&](const lantern::TypeInfo& type) { registry.AddToLibrary(lib, type); };
-    add(lantern::TypeOf<Inputs>());
-    add(lantern::TypeOf<FP_Input>());
-    add(lantern::TypeOf<AlphaControll>());
-    add(lantern::TypeOf<FP_Joystick>());
-    add(lantern::TypeOf<FP_Button>());
-    add(lantern::TypeOf<FP_Lookpad>());
-    add(lantern::TypeOf<HeadBob>());
-    add(lantern::TypeOf<FP_CameraLook>());
-    add(lantern::TypeOf<FP_CursorController>());
-    add(lantern::TypeOf<Footsteps>());
-    add(lantern::TypeOf<FP_FootSteps>());
-    add(lantern::TypeOf<FP_LadderClimbingBehaviour>());
-    add(lantern::TypeOf<FP_Controller>());
-    add(lantern::TypeOf<TouchControlsSwitch>());
-    add(lantern::TypeOf<MilestoneKind>());
-    add(lantern::TypeOf<CourseMilestone>());
-    add(lantern::TypeOf<SensitivitySliderLink>());
+    lantern::TypeRegistry::Instance()
+        .AddTypes<Inputs, FP_Input, AlphaControll, FP_Joystick, FP_Button, FP_Lookpad, HeadBob,
+                  FP_CameraLook, FP_CursorController, Footsteps, FP_FootSteps,
+                  FP_LadderClimbingBehaviour, FP_Controller, TouchControlsSwitch, MilestoneKind,
+                  CourseMilestone, SensitivitySliderLink>("Ferrowin.Game");
 }
 
 }  // namespace Ferrowin

@@ -21,36 +21,18 @@ void RegisterGameSaving() {
     using namespace SavingSystem;
     using InventorySystem::ItemState;
     auto& registry = lantern::TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary(kGameLibrary);
-    auto add = [&](const lantern::TypeInfo& type) { registry.AddToLibrary(lib, type); };
-    add(lantern::TypeOf<ISaveable<>>());
-    add(lantern::TypeOf<SaveableFloat>());
-    add(lantern::TypeOf<SaveableDouble>());
-    add(lantern::TypeOf<SaveableInt>());
-    add(lantern::TypeOf<SaveableShort>());
-    add(lantern::TypeOf<SaveableUInt>());
-    add(lantern::TypeOf<SaveableLong>());
-    add(lantern::TypeOf<SaveableULong>());
-    add(lantern::TypeOf<SaveableBoolean>());
-    add(lantern::TypeOf<SaveableChar>());
-    add(lantern::TypeOf<SaveableVector3>());
-    add(lantern::TypeOf<SaveableVector2>());
-    add(lantern::TypeOf<SaveableQuaternion>());
-    add(lantern::TypeOf<SaveableString>());
+    registry.AddTypes<ISaveable<>, SaveableFloat, SaveableDouble, SaveableInt, SaveableShort,
+                      SaveableUInt, SaveableLong, SaveableULong, SaveableBoolean, SaveableChar,
+                      SaveableVector3, SaveableVector2, SaveableQuaternion, SaveableString>(
+        kGameLibrary);
     // Arrays and lists of every stored kind.
     [&]<typename... E>(ElementKinds<E...>) {
-        (add(lantern::TypeOf<SaveableArray<E>>()), ...);
-        (add(lantern::TypeOf<SaveableList<E>>()), ...);
+        registry.AddTypes<SaveableArray<E>...>(kGameLibrary);
+        registry.AddTypes<SaveableList<E>...>(kGameLibrary);
     }(ElementKinds<float, ItemState, bool, std::int32_t, std::int16_t, std::int64_t, std::uint32_t,
                    std::uint64_t, double, char16_t, std::optional<std::string>>{});
-    add(lantern::TypeOf<ISaveSystem>());
-    add(lantern::TypeOf<SaveableComponent>());
-    add(lantern::TypeOf<SaveableParameters>());
-    add(lantern::TypeOf<SaveSystem>());
-    add(lantern::TypeOf<SaveableObject>());
-    add(lantern::TypeOf<SaveEvent>());
-    add(lantern::TypeOf<SaveDebugger>());
-    add(lantern::TypeOf<SaveTest>());
+    registry.AddTypes<ISaveSystem, SaveableComponent, SaveableParameters, SaveSystem,
+                      SaveableObject, SaveEvent, SaveDebugger, SaveTest>(kGameLibrary);
 }
 
 }  // namespace Ferrowin

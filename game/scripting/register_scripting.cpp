@@ -1,5 +1,6 @@
 #include "game/scripting/register_scripting.h"
 
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/type_registry.h"
@@ -22,70 +23,42 @@
 
 namespace Ferrowin {
 
-std::vector<const lantern::TypeInfo*> ScriptingComponentTypes() {
-    std::vector<const lantern::TypeInfo*> all;
-    auto add = [&](const lantern::TypeInfo& type) {
-        if (type.Kind() == lantern::TypeKind::Component) all.push_back(&type);
-    };
+namespace {
+
+template <typename... T>
+struct TypeList {};
+
+/// The folder's components, in the order its library lists them.
+using Components = TypeList<
     // Events.
-    add(lantern::TypeOf<EventTimer>());
-    add(lantern::TypeOf<EventTimerUnscaled>());
-    add(lantern::TypeOf<EventListData>());
-    add(lantern::TypeOf<EventList>());
-    add(lantern::TypeOf<EventsArrayEventsManager>());
-    add(lantern::TypeOf<EventMaganger>());
-    add(lantern::TypeOf<EventStart>());
-    add(lantern::TypeOf<OnceEvent>());
-    add(lantern::TypeOf<OnEnableEvent>());
-    add(lantern::TypeOf<KeyCodeEvent>());
-    add(lantern::TypeOf<RandomEvent>());
-    add(lantern::TypeOf<EventTriggerObject>());
-    add(lantern::TypeOf<EventTriggerTool>());
-    add(lantern::TypeOf<EventCollision>());
+    EventTimer, EventTimerUnscaled, EventList, EventMaganger, EventStart, OnceEvent, OnEnableEvent,
+    KeyCodeEvent, RandomEvent, EventTriggerObject, EventTriggerTool, EventCollision,
     // Health and respawn.
-    add(lantern::TypeOf<HealthEventData>());
-    add(lantern::TypeOf<Health>());
-    add(lantern::TypeOf<HealthIcons>());
-    add(lantern::TypeOf<RespawnTo>());
-    add(lantern::TypeOf<RespawnTrigger>());
+    Health, HealthIcons, RespawnTo, RespawnTrigger,
     // Code lock, sprite code, binoculars.
-    add(lantern::TypeOf<CodeLock>());
-    add(lantern::TypeOf<GenerateSpriteCode>());
-    add(lantern::TypeOf<WashBinoculars>());
-    add(lantern::TypeOf<CloseBinoculars>());
+    CodeLock, GenerateSpriteCode, WashBinoculars, CloseBinoculars,
     // Motion, spawning and lifetime.
-    add(lantern::TypeOf<AddForce>());
-    add(lantern::TypeOf<BoardPlaceEnable>());
-    add(lantern::TypeOf<ChangeFieldOfView>());
-    add(lantern::TypeOf<ChangeLayerOnEnable>());
-    add(lantern::TypeOf<ChangeLayerOnStart>());
-    add(lantern::TypeOf<ChangeMaterial>());
-    add(lantern::TypeOf<CopyTransformTarget>());
-    add(lantern::TypeOf<DestroyMethod>());
-    add(lantern::TypeOf<DestroyStart>());
-    add(lantern::TypeOf<MoveObject>());
-    add(lantern::TypeOf<MoveObjectTo>());
-    add(lantern::TypeOf<MovingObject>());
-    add(lantern::TypeOf<RandomSpawnItemsData>());
-    add(lantern::TypeOf<RandomSpawnItems>());
-    add(lantern::TypeOf<SavedLayout>());
-    add(lantern::TypeOf<SavedSpriteCode>());
-    add(lantern::TypeOf<SpawnPrefab>());
-    add(lantern::TypeOf<TapObjectDisabler>());
-    add(lantern::TypeOf<TimelineController>());
-    return all;
+    AddForce, BoardPlaceEnable, ChangeFieldOfView, ChangeLayerOnEnable, ChangeLayerOnStart,
+    ChangeMaterial, CopyTransformTarget, DestroyMethod, DestroyStart, MoveObject, MoveObjectTo,
+    MovingObject, RandomSpawnItems, SavedLayout, SavedSpriteCode, SpawnPrefab, TapObjectDisabler,
+    TimelineController>;
+
+}  // namespace
+
+std::vector<const lantern::TypeInfo*> ScriptingComponentTypes() {
+    return []<typename... T>(TypeList<T...>) {
+        static_assert((std::is_base_of_v<lantern::Component, T> && ...));
+        return std::vector<const lantern::TypeInfo*>{&lantern::TypeOf<T>()...};
+    }(Components{});
 }
 
 void RegisterGameScripting() {
     auto& registry = lantern::TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary("Ferrowin.Game");
-    for (const lantern::TypeInfo* type : ScriptingComponentTypes())
-        registry.AddToLibrary(lib, *type);
+    [&]<typename... T>(TypeList<T...>) { registry.AddTypes<T...>("Ferrowin.Game"); }(Components{});
     // The rows, which the components' fields name.
-    registry.AddToLibrary(lib, lantern::TypeOf<EventListData>());
-    registry.AddToLibrary(lib, lantern::TypeOf<EventsArrayEventsManager>());
-    registry.AddToLibrary(lib, lantern::TypeOf<HealthEventData>());
-    registry.AddToLibrary(lib, lantern::TypeOf<RandomSpawnItemsData>());
+    registry
+        .AddTypes<EventListData, EventsArrayEventsManager, HealthEventData, RandomSpawnItemsData>(
+            "Ferrowin.Game");
 }
 
 }  // namespace Ferrowin

@@ -11,15 +11,11 @@
 namespace Ferrowin {
 
 void RegisterGameServices() {
-    auto& registry = lantern::TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary(kGameLibrary);
-    registry.AddToLibrary(lib, lantern::TypeOf<Halvory::ServiceLocator::IService>());
-    registry.AddToLibrary(lib, lantern::TypeOf<Halvory::ServiceLocator::BSConfigEntry>());
-    registry.AddToLibrary(lib, lantern::TypeOf<Halvory::ServiceLocator::BootstrapperConfig>());
-    registry.AddToLibrary(lib, lantern::TypeOf<Halvory::ServiceLocator::ServicesBootstrapper>());
-    registry.AddToLibrary(lib, lantern::TypeOf<FileSystem::IFileManager>());
-    registry.AddToLibrary(lib, lantern::TypeOf<FileSystem::StandaloneFileManager>());
-    registry.AddToLibrary(lib, lantern::TypeOf<FileSystem::WebGLFileManager>());
+    lantern::TypeRegistry::Instance()
+        .AddTypes<Halvory::ServiceLocator::IService, Halvory::ServiceLocator::BSConfigEntry,
+                  Halvory::ServiceLocator::BootstrapperConfig,
+                  Halvory::ServiceLocator::ServicesBootstrapper, FileSystem::IFileManager,
+                  FileSystem::StandaloneFileManager, FileSystem::WebGLFileManager>(kGameLibrary);
 }
 
 }  // namespace Ferrowin

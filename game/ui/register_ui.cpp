@@ -24,30 +24,12 @@
 namespace Ferrowin {
 
 void RegisterGameUi() {
-    auto& registry = lantern::TypeRegistry::Instance();
-    auto& lib = registry.OpenLibrary("Ferrowin.Game");
-    auto add = [&](const lantern::TypeInfo& type) { registry.AddToLibrary(lib, type); };
-    add(lantern::TypeOf<ManagerMenu>());
-    add(lantern::TypeOf<GameTimer>());
-    add(lantern::TypeOf<FPSDisplay>());
-    add(lantern::TypeOf<VersionText>());
-    add(lantern::TypeOf<LinkURL>());
-    add(lantern::TypeOf<PlatformEvents>());
-    add(lantern::TypeOf<ManualManagerData>());
-    add(lantern::TypeOf<ManualManager>());
-    add(lantern::TypeOf<ButtonSelect>());
-    add(lantern::TypeOf<SetImageBlur>());
-    add(lantern::TypeOf<AdjustWidthToImage>());
-    add(lantern::TypeOf<MenuPanel>());
-    add(lantern::TypeOf<MenuNavigator>());
-    add(lantern::TypeOf<KeyBindingsMenu>());
-    add(lantern::TypeOf<LanguageDropdown>());
-    add(lantern::TypeOf<DropdownTranslator>());
-    add(lantern::TypeOf<DropdownPreference>());
-    add(lantern::TypeOf<ContinueGame>());
-    add(lantern::TypeOf<EndGamePanels>());
-    add(lantern::TypeOf<SensitivityLink>());
-    add(lantern::TypeOf<Crosshair>());
+    lantern::TypeRegistry::Instance()
+        .AddTypes<ManagerMenu, GameTimer, FPSDisplay, VersionText, LinkURL, PlatformEvents,
+                  ManualManagerData, ManualManager, ButtonSelect, SetImageBlur, AdjustWidthToImage,
+                  MenuPanel, MenuNavigator, KeyBindingsMenu, LanguageDropdown, DropdownTranslator,
+                  DropdownPreference, ContinueGame, EndGamePanels, SensitivityLink, Crosshair>(
+            "Ferrowin.Game");
 }
 
 }  // namespace Ferrowin

@@ -301,5 +301,16 @@ TEST_F(TypeRegistryTest, LibrariesKeepTheirLoadOrderAndTheirTypesOnce) {
     EXPECT_EQ(TypeOf<Transform>().Library(), "Lantern");
 }
 
+TEST_F(TypeRegistryTest, AddTypesListsEachTypeOnceInTheOrderGiven) {
+    CodeLibrary& lib = registry.AddTypes<regtest::IDial>("Test.Listed");
+    EXPECT_EQ(&registry.AddTypes<>("Test.Listed"), &lib);
+    EXPECT_THAT(lib.types, ElementsAre(&TypeOf<regtest::IDial>()));
+    // A type already listed keeps its place; one given twice is listed once.
+    registry.AddTypes<regtest::Row, regtest::IDial, regtest::Mode, regtest::Row>("Test.Listed");
+    EXPECT_THAT(lib.types, ElementsAre(&TypeOf<regtest::IDial>(), &TypeOf<regtest::Row>(),
+                                       &TypeOf<regtest::Mode>()));
+    EXPECT_EQ(TypeOf<regtest::Mode>().Library(), "Test.Listed");
+}
+
 }  // namespace
 }  // namespace lantern
