@@ -47,6 +47,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_gameObject = this;
     m_components.push_back(std::move(component));
+    m_world->StructureChanged();
     m_world->ComponentAdded(*raw);
     return raw;
 }

@@ -32,11 +32,13 @@ void Transform::CopyLocalPose(const Transform& from) {
 }
 
 void Transform::Link(Transform& parent) {
+    GetGameObject().GetWorld().StructureChanged();
     m_parent = &parent;
     parent.m_children.push_back(this);
 }
 
 void Transform::Unlink() {
+    GetGameObject().GetWorld().StructureChanged();
     auto& siblings = m_parent->m_children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     m_parent = nullptr;
@@ -205,6 +207,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose) {
     const Vector3 worldScale = LossyScale();
 
     World& world = self.GetWorld();
+    world.StructureChanged();
     if (m_parent) {
         auto& siblings = m_parent->m_children;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
@@ -265,6 +268,7 @@ std::size_t Transform::SiblingIndex() const {
 
 void Transform::SetSiblingIndex(std::size_t index) {
     GameObject& self = GetGameObject();
+    self.GetWorld().StructureChanged();
     if (m_parent) {
         auto& s = m_parent->m_children;
         s.erase(std::find(s.begin(), s.end(), this));

@@ -94,6 +94,7 @@ GameObject& World::CreateTemplateObject(std::string name) {
 }
 
 void World::AddRoot(Scene& scene, GameObject& object, std::optional<std::size_t> index) {
+    StructureChanged();
     auto& roots = scene.m_roots;
     if (index && *index < roots.size()) {
         roots.insert(roots.begin() + static_cast<std::ptrdiff_t>(*index), &object);
@@ -105,6 +106,7 @@ void World::AddRoot(Scene& scene, GameObject& object, std::optional<std::size_t>
 
 void World::RemoveRoot(GameObject& object) {
     if (!object.m_scene) return;
+    StructureChanged();
     auto& roots = object.m_scene->m_roots;
     auto it = std::find(roots.begin(), roots.end(), &object);
     if (it != roots.end()) roots.erase(it);
@@ -258,6 +260,7 @@ GameObject& World::CloneTree(const GameObject& original) {
             dc->m_enabled = sc.m_enabled;
             dc->m_gameObject = &dst;
             dst.m_components.emplace_back(dc);
+            StructureChanged();
             ctx.map[&sc] = dc;
         }
         pairs.emplace_back(&src, &dst);
@@ -387,6 +390,7 @@ void World::FlushDestroyedNow() {
                         m_removed.push_back(c);
                         c->EndLife();
                         list.erase(it);
+                        StructureChanged();
                         break;
                     }
                 }
@@ -462,6 +466,7 @@ void World::DestroyTree(GameObject& object) {
 }
 
 void World::DeleteObject(GameObject& object) {
+    StructureChanged();
     // The transform too: it waits in the start queue like any component activated with it.
     for (std::size_t i = 0; i < object.m_components.size(); ++i)
         m_removed.push_back(object.m_components[i].get());
@@ -526,29 +531,36 @@ std::vector<Component*> World::FindObjectsOfType(const TypeInfo& type, bool incl
 }
 
 std::vector<Component*> World::ComponentsOfClass(const TypeInfo& cls, bool includeInactive) const {
+    ClassList& list = m_classLists[&cls];
+    if (list.structure != m_structureCount + 1) {
+        // (+1: a fresh entry's 0 never matches.)
+        list.components.clear();
+        auto derives = [&cls](const TypeInfo* t) {
+            for (; t; t = t->Base()) {
+                if (t == &cls) return true;
+            }
+            return false;
+        };
+        // ForEachObject's walk, without a std::function call per object.
+        auto walk = [&](const Scene& scene) {
+            for (GameObject* root : scene.m_roots) {
+                ForEachInTree(root->GetTransform(), [&](Transform& t) {
+                    for (const auto& c : t.GetGameObject().Components()) {
+                        if (derives(c->GetTypeInfo())) list.components.push_back(c.get());
+                    }
+                });
+            }
+        };
+        for (const auto& scene : m_scenes) walk(*scene);
+        walk(*m_keptScene);
+        list.structure = m_structureCount + 1;
+    }
+    if (includeInactive) return list.components;
     std::vector<Component*> out;
-    auto derives = [&cls](const TypeInfo* t) {
-        for (; t; t = t->Base()) {
-            if (t == &cls) return true;
-        }
-        return false;
-    };
-    // ForEachObject's walk, without a std::function call per object.
-    auto walk = [&](const Scene& scene) {
-        const std::vector<GameObject*> roots = scene.m_roots;
-        for (GameObject* root : roots) {
-            ForEachInTree(root->GetTransform(), [&](Transform& t) {
-                GameObject& go = t.GetGameObject();
-                if (!includeInactive && !go.ActiveInHierarchy()) return;
-                for (const auto& c : go.Components()) {
-                    if ((includeInactive || c->IsEnabled()) && derives(c->GetTypeInfo()))
-                        out.push_back(c.get());
-                }
-            });
-        }
-    };
-    for (const auto& scene : m_scenes) walk(*scene);
-    walk(*m_keptScene);
+    out.reserve(list.components.size());
+    for (Component* c : list.components) {
+        if (c->GetGameObject().ActiveInHierarchy() && c->IsEnabled()) out.push_back(c);
+    }
     return out;
 }
 
@@ -589,11 +601,13 @@ bool World::LoadScene(int buildIndex) {
 }
 
 Scene& World::CreateScene(const std::string& name, int buildIndex) {
+    StructureChanged();
     m_scenes.push_back(std::make_unique<Scene>(name, buildIndex));
     return *m_scenes.back();
 }
 
 void World::UnloadScenes() {
+    StructureChanged();
     std::vector<std::unique_ptr<Scene>> old;
     old.swap(m_scenes);
     m_activeScene = nullptr;
@@ -601,6 +615,7 @@ void World::UnloadScenes() {
         // Put the scene back while its objects go, so finds inside OnDestroy still see them.
         // Objects created by moments meanwhile land in this scene and go with it.
         m_scenes.push_back(std::move(scene));
+        StructureChanged();
         Scene& s = *m_scenes.back();
         m_activeScene = &s;
         while (!s.m_roots.empty()) DestroyTree(*s.m_roots.front());
@@ -609,6 +624,7 @@ void World::UnloadScenes() {
         sceneUnloaded.Raise(s);
         scene = std::move(m_scenes.back());
         m_scenes.pop_back();
+        StructureChanged();
     }
     FlushDestroyedNow();
 }
@@ -640,6 +656,7 @@ bool World::LoadSceneWhileIdle(const std::string& name) {
         // Whatever was built is dropped; the world stays without a loaded scene.
         while (!scene.m_roots.empty()) DestroyTree(*scene.m_roots.front());
         m_scenes.pop_back();
+        StructureChanged();
         m_activeScene = nullptr;
         FlushDestroyedNow();
         sceneLoadFailed.Raise(name);

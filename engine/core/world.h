@@ -35,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lantern {
@@ -116,7 +117,10 @@ public:
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
     /// The components whose class is `cls` or derives from it (its registered base chain, not
     /// its interfaces), in hierarchy order; without includeInactive, only enabled ones of active
-    /// objects. What FindObjectsOfType<T> gives for a registered component class T.
+    /// objects. What FindObjectsOfType<T> gives for a registered component class T. The list of
+    /// a class is kept between calls until the hierarchy's structure changes (an object, a
+    /// component or a scene comes or goes, a parent or sibling order changes), so asking every
+    /// frame costs a pass over that class's components, not over the whole hierarchy.
     std::vector<Component*> ComponentsOfClass(const TypeInfo& cls, bool includeInactive) const;
 
     // ---- scenes ----
@@ -156,6 +160,10 @@ public:
     const std::string& LayerName(int layer) const { return m_layerNames.at(layer); }
     /// Index of a named layer, or -1.
     int NameToLayer(std::string_view name) const;
+
+    /// Counts changes of the hierarchy's structure: objects, components and scenes coming and
+    /// going, parents and sibling orders changing (not poses, activation or enabling).
+    std::uint64_t StructureCount() const { return m_structureCount; }
 
     /// Counts changes of object poses and layers (any transform, any SetLayer). Systems that
     /// mirror them (physics) compare it with the value they last saw to skip work.
@@ -198,6 +206,7 @@ private:
     GameObject& CloneTree(const GameObject& original);
     void AddRoot(Scene& scene, GameObject& object, std::optional<std::size_t> index = {});
     void RemoveRoot(GameObject& object);
+    void StructureChanged() { ++m_structureCount; }
     void ComponentAdded(Component& component);
     void AddToMomentLists(Component& component);
     void QueueStart(Component& component);
@@ -248,6 +257,14 @@ private:
     std::uint64_t m_nextCallOrder = 0;
     std::array<std::string, 32> m_layerNames;
     std::uint64_t m_changeCount = 0;
+    std::uint64_t m_structureCount = 0;
+    // ComponentsOfClass's lists (inactive and disabled components included), by class, with the
+    // structure count they were made at.
+    struct ClassList {
+        std::uint64_t structure = 0;
+        std::vector<Component*> components;
+    };
+    mutable std::unordered_map<const TypeInfo*, ClassList> m_classLists;
     Time m_time;
     Random m_random;
 };

@@ -10,6 +10,7 @@ void BoxCollider::Bind(TypeBuilder<BoxCollider>& type) {
 }
 
 void BoxCollider::SetSize(const Vector3& size) {
+    if (m_size == size) return;
     m_size = size;
     ShapeChanged();
 }

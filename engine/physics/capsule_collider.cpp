@@ -20,16 +20,19 @@ void CapsuleCollider::Bind(TypeBuilder<CapsuleCollider>& type) {
 }
 
 void CapsuleCollider::SetRadius(float radius) {
+    if (m_radius == radius) return;
     m_radius = radius;
     ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
+    if (m_height == height) return;
     m_height = height;
     ShapeChanged();
 }
 
 void CapsuleCollider::SetDirection(CapsuleDirection direction) {
+    if (m_direction == direction) return;
     m_direction = direction;
     ShapeChanged();
 }

@@ -38,6 +38,7 @@ void Collider::ShapeChanged() {
 }
 
 void Collider::SetCenter(const Vector3& center) {
+    if (m_center == center) return;
     m_center = center;
     ShapeChanged();
 }

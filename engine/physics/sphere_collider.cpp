@@ -10,6 +10,7 @@ void SphereCollider::Bind(TypeBuilder<SphereCollider>& type) {
 }
 
 void SphereCollider::SetRadius(float radius) {
+    if (m_radius == radius) return;
     m_radius = radius;
     ShapeChanged();
 }

@@ -31,11 +31,10 @@ void Camera::Bind(TypeBuilder<Camera>& type) {
 }
 
 Camera* Camera::Main(const World& world) {
-    for (GameObject* go : world.FindObjectsWithTag("MainCamera")) {
-        if (!go->ActiveInHierarchy()) continue;
-        for (Camera* camera : go->GetComponents<Camera>()) {
-            if (camera->IsEnabled()) return camera;
-        }
+    // The first enabled camera of the first active object tagged "MainCamera", in hierarchy
+    // order: through the cameras (a short list the world keeps) rather than every object.
+    for (Camera* camera : world.FindObjectsOfType<Camera>()) {
+        if (camera->GetGameObject().CompareTag("MainCamera")) return camera;
     }
     return nullptr;
 }

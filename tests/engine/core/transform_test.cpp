@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/type_of.h"
 #include "probe.h"
 #include "support/log_capture.h"
@@ -302,6 +305,55 @@ TEST_F(FindTest, ByTypeFindsWhatADynamicCastFindsForSubclassesRegisteredOrNot) {
     }
     EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 6u);  // four probes, one loud, one plain
     EXPECT_EQ(world.FindObjectsOfType<LoudProbe>(true).size(), 2u);
+}
+
+TEST_F(FindTest, ByTypeFollowsEveryChangeOfTheHierarchyBetweenTwoFinds) {
+    // The finds keep a class's list between calls: after each change, asked again, they must
+    // still say what a fresh walk says (a stale list would miss, reorder or keep a freed one).
+    auto byCast = [&](bool includeInactive) {
+        std::vector<Probe*> out;
+        world.ForEachObject([&](GameObject& go) {
+            if (!includeInactive && !go.ActiveInHierarchy()) return;
+            for (const auto& c : go.Components()) {
+                auto* t = dynamic_cast<Probe*>(c.get());
+                if (t && (includeInactive || c->IsEnabled())) out.push_back(t);
+            }
+        });
+        return out;
+    };
+    auto find = [&](const char* name) { return world.Find(name); };
+    GameObject& hall = *find("Hall");
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"a component added", [&] { AddProbe(*find("Door"), "Door 2"); }},
+        {"an object made", [&] { MakeProbed("Porch"); }},
+        {"re-parented",
+         [&] { find("Door")->GetTransform().SetParent(&find("Porch")->GetTransform()); }},
+        {"a sibling moved", [&] { find("Porch")->GetTransform().SetAsFirstSibling(); }},
+        {"deactivated", [&] { hall.SetActive(false); }},
+        {"activated again", [&] { hall.SetActive(true); }},
+        {"a component disabled", [&] { find("Handle")->GetComponent<Probe>()->SetEnabled(false); }},
+        {"a copy made", [&] { world.Instantiate(*find("Porch")); }},
+        {"a component destroyed",
+         [&] {
+             world.Destroy(find("Door")->GetComponent<Probe>());
+             world.FlushDestroyed();
+         }},
+        {"an object destroyed",
+         [&] {
+             world.Destroy(find("Porch"));
+             world.FlushDestroyed();
+         }},
+    };
+    for (const bool includeInactive : {false, true})
+        ASSERT_EQ(world.FindObjectsOfType<Probe>(includeInactive), byCast(includeInactive));
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        for (const bool includeInactive : {false, true}) {
+            SCOPED_TRACE(includeInactive);
+            EXPECT_EQ(world.FindObjectsOfType<Probe>(includeInactive), byCast(includeInactive));
+        }
+    }
 }
 
 }  // namespace
