@@ -16,8 +16,8 @@
 //     }
 //
 // The full name defaults to the C++ qualified name with "::" written as "." and can be set with
-// t.Name(...). Code libraries list their classes once, in declaration order (see
-// TypeRegistry::OpenLibrary), so that name lookups and the service bootstrapper find them.
+// t.Name(...). Code libraries list their classes once, in declaration order (each module's
+// TypeRegistry::AddTypes<...> call), so that name lookups and the service bootstrapper find them.
 // The rules of binding (every field, the order, stored names, multiple inheritance) are in
 // engine/core/README.md.
 

@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_systems.h"
+#include "engine/ui/button.h"
 #include "game/register_game.h"
 #include "game/ui/manager_menu.h"
 
@@ -38,9 +39,19 @@ public:
         return m_world->LoadSceneNow("Level_A");
     }
 
-    /// Presses Play: what the main menu's button calls (the game begins, the clock starts).
+    /// Presses Play: what the main menu's button calls (the game begins, the clock starts). At
+    /// the very first start (a fresh data folder) the privacy panel is accepted first, as its
+    /// button does, and the main menu shown a moment: left open, it lies over the whole game
+    /// and takes every click on the screen.
     bool Play() {
         Step();
+        if (lantern::GameObject* privacy = Object("Privacy");
+            privacy && privacy->ActiveInHierarchy()) {
+            auto* accept = Get<lantern::Button>("Menu_Accept");
+            if (!accept) return false;
+            accept->Press();
+            Run(0.2);
+        }
         ManagerMenu* menu = Menu();
         if (!menu) return false;
         menu->StartGame();

@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "engine/ui/button.h"
 #include "game/ai/ai_logic.h"
 #include "game/scripting/generate_sprite_code.h"
 #include "route_fixture.h"
@@ -42,15 +41,10 @@ protected:
 
     void TypeCodeByClicking(const std::string& prefix, const std::string& pictures) {
         const int code = Named(pictures)->GetComponent<GenerateSpriteCode>()->PinCode;
-        for (char digit : std::to_string(code)) Press(prefix + " Keypad " + digit);
-        Press(prefix + " Keypad OK");
+        for (char digit : std::to_string(code))
+            ASSERT_TRUE(ClickAt(prefix + " Keypad " + std::string(1, digit)));
+        ASSERT_TRUE(ClickAt(prefix + " Keypad OK"));
         Run(0.3);
-    }
-
-    void Press(const std::string& button) {
-        lantern::Button* b = Named(button)->GetComponent<lantern::Button>();
-        ASSERT_NE(b, nullptr) << button;
-        InFrame([&] { b->Press(); });
     }
 
     void FirstHalf() {

@@ -1,7 +1,7 @@
 #pragma once
 // Level_A loaded in this process (level_world.h) with the layout of new games forced, and the
 // few moves of a player that the route tests need: pick an item up, select it, use it on
-// something, stand somewhere looking at something, press a key.
+// something, stand somewhere looking at something, press a key, click on the screen.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_world.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/ui_system.h"
 #include "game/interactions/interactable.h"
 #include "game/interactions/interaction_raycaster.h"
 #include "game/inventory/inventory.h"
@@ -147,6 +150,43 @@ protected:
         world->Step(kDt);
         Input().Push(lantern::InputEvent::KeyUp(key));
         world->Step(kDt);
+    }
+
+    /// Clicks the middle of a UI object's rectangle as the mouse does: the pointer moves there
+    /// and the left button goes down, and up in the next frame. False (with a failure naming
+    /// what lies on top) when the topmost pointer target there is not the object or a part of
+    /// it, as then the click goes to that one.
+    bool ClickAt(const std::string& name) {
+        lantern::GameObject* object = Named(name);
+        auto* rect = object ? object->GetComponent<lantern::RectTransform>() : nullptr;
+        auto* ui = lantern::UiSystem::Of(*world);
+        if (!rect || !ui) {
+            ADD_FAILURE() << "'" << name << "' is no rectangle on the screen";
+            return false;
+        }
+        ui->Refresh();
+        lantern::Vector2 at;
+        for (const lantern::Vector3& corner : rect->WorldCorners())
+            at = at + lantern::RectTransformUtility::WorldToScreenPoint(corner) * 0.25f;
+        lantern::GameObject* top = ui->Raycast(at).gameObject.Get();
+        bool onIt = false;
+        for (lantern::Transform* t = top ? &top->GetTransform() : nullptr; t && !onIt;
+             t = t->Parent())
+            onIt = &t->GetGameObject() == object;
+        if (!onIt) {
+            std::string path = top ? "" : "nothing";
+            for (lantern::Transform* t = top ? &top->GetTransform() : nullptr; t; t = t->Parent())
+                path = t->GetGameObject().Name() + (path.empty() ? "" : "/" + path);
+            ADD_FAILURE() << "clicking '" << name << "' at (" << at.x << ", " << at.y
+                          << ") would click '" << path << "'";
+            return false;
+        }
+        Input().Push(lantern::InputEvent::MousePosition(at));
+        Input().Push(lantern::InputEvent::KeyDown(lantern::MouseButtonKey(0)));
+        world->Step(kDt);
+        Input().Push(lantern::InputEvent::KeyUp(lantern::MouseButtonKey(0)));
+        world->Step(kDt);
+        return true;
     }
 
     /// Puts the player's feet at `feet`, looking at `target` (the view's own control is

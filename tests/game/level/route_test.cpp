@@ -63,14 +63,15 @@ protected:
     }
 
     /// Types the code of the sprite code `pictures` on the keypad named `prefix` (its panel
-    /// open), pressing its buttons.
+    /// open), clicking its keys with the mouse.
     void TypeCode(const std::string& prefix, const std::string& pictures) {
         const int code = Named(pictures)->GetComponent<GenerateSpriteCode>()->PinCode;
         ASSERT_GT(code, 999);
         // An entry begun before (a click on the panel's middle types a 5) is cleared first.
-        for (int i = 0; i < 4; ++i) Press(prefix + " Keypad Del");
-        for (char digit : std::to_string(code)) Press(prefix + " Keypad " + digit);
-        Press(prefix + " Keypad OK");
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(ClickAt(prefix + " Keypad Del"));
+        for (char digit : std::to_string(code))
+            ASSERT_TRUE(ClickAt(prefix + " Keypad " + std::string(1, digit)));
+        ASSERT_TRUE(ClickAt(prefix + " Keypad OK"));
     }
 
     void Press(const std::string& button) {
