@@ -604,14 +604,17 @@ def build(L):
         {"type": "SavedSpriteCode", "spriteCode": "studyPictures", "code": saved("studyPictures.code")}],
         "children": pictures})
     keypad("safeLock", "Safe Keypad", [-1.89, 1.3, 4.6], [0, 90, 0], "studyPictures", [], "safe")
+    # The safe is 0.7 m wide, its door hinged at its south end, away from the keypad: one who
+    # typed the code stands north-east of it, clear of the door's swing (a 0.92 m door swung
+    # into him there and shut him into the corner between the safe and the wall).
     add({"id": "safe", "name": "Safe", "pos": [-1.7, 0.9, 3.8], "children": kids(
-        box("Back", [-0.2, 0.4, 0], [0.04, 0.8, 1.0], METAL, collide=True),
-        box("Side North", [0, 0.4, 0.48], [0.44, 0.8, 0.04], METAL, collide=True),
-        box("Side South", [0, 0.4, -0.48], [0.44, 0.8, 0.04], METAL, collide=True),
-        box("Top", [0, 0.78, 0], [0.44, 0.04, 1.0], METAL, collide=True),
-        box("Bottom", [0, 0.02, 0], [0.44, 0.04, 1.0], METAL, collide=True),
-        box("Stand", [0, -0.45, 0], [0.44, 0.9, 1.0], WOOD, collide=True),
-        L.door("safeDoor", "Safe Door", [0.22, 0.04, -0.46], -90, width=0.92, height=0.72, material=METAL,
+        box("Back", [-0.2, 0.4, 0], [0.04, 0.8, 0.7], METAL, collide=True),
+        box("Side North", [0, 0.4, 0.33], [0.44, 0.8, 0.04], METAL, collide=True),
+        box("Side South", [0, 0.4, -0.33], [0.44, 0.8, 0.04], METAL, collide=True),
+        box("Top", [0, 0.78, 0], [0.44, 0.04, 0.7], METAL, collide=True),
+        box("Bottom", [0, 0.02, 0], [0.44, 0.04, 0.7], METAL, collide=True),
+        box("Stand", [0, -0.45, 0], [0.44, 0.9, 0.7], WOOD, collide=True),
+        L.door("safeDoor", "Safe Door", [0.22, 0.04, -0.31], -90, width=0.62, height=0.72, material=METAL,
                thick=0.05, lock={"_lockedAtStart": True, "_requiredInteractionsToUnlock": [{"Target": "safeLockLatch"}]},
                messages=[("", "Level_SafeLocked")]),
         item("shovelHead", "ShovelHead", (0.08, 0.065, 0), rot=(0, 0, 0), step="safe"))})
