@@ -39,7 +39,10 @@ BINOCULAR_FOV = 9        # the view through the binoculars
 
 Y = 3.0    # upper floor
 HATCH_Y = 5.8             # the corridor ceiling's underside, where the hatch hangs
-LADDER_Z = 1.12           # the ladder's foot (at the hatch's north edge), from the hinge (its south edge)
+HATCH_X = -1.1            # the middle of the hatch (x -1.7..-0.5)
+HATCH_NORTH = 3.1         # the hatch's north edge (its hinge); it is 1.3 m long
+LADDER_Z = -0.18          # the ladder's foot (by the hatch's north edge), from the hinge
+LADDER_TOP = 6.3          # where its volume ends: the climb ends with the feet a step above the attic floor
 HATCH_LADDER_DOWN = Y - HATCH_Y          # the ladder deployed: its foot on the corridor floor
 HATCH_LADDER_UP = HATCH_LADDER_DOWN + 3.3  # folded up into the attic
 AY = 6.0   # attic floor
@@ -113,7 +116,7 @@ def build(L):
     clips = {
         "HatchOpen": ("The attic hatch drops open about its hinge and the folding ladder slides down.",
                       {"length": 1.2, "tracks": [
-                          {"path": "Attic Hatch Hinge", "rotation": [[0, 0, 0, 0], [0.5, 70, 0, 0], [0.8, 96, 0, 0], [1.0, 92, 0, 0]]},
+                          {"path": "Attic Hatch Hinge", "rotation": [[0, 0, 0, 0], [0.5, -70, 0, 0], [0.8, -96, 0, 0], [1.0, -92, 0, 0]]},
                           {"path": "Attic Ladder", "position": [[0, 0, HATCH_LADDER_UP, LADDER_Z], [0.5, 0, HATCH_LADDER_UP, LADDER_Z],
                                                                 [1.2, 0, HATCH_LADDER_DOWN, LADDER_Z]]}]}),
         "BoardPlace": ("The board laid across the attic gap: it grows from nothing where it lies.",
@@ -394,31 +397,38 @@ def build(L):
     # ============================================================================================
     section("corridor ceiling: the attic hatch, tied with rope (the sharp knife cuts it), and its ladder")
     rungs = [box(f"Rung {i + 1}", [0, 0.3 + 0.3 * i, 0], [0.5, 0.04, 0.05], WOOD) for i in range(12)]
-    # The ladder's origin is its foot; deployed, it stands on the corridor floor at the hatch's
-    # north edge, and its trigger fills the column under the hatch up to 0.7 m into the attic.
+    # The ladder's origin is its foot; deployed, it stands on the corridor floor by the hatch's
+    # north edge, in front of the leaf hanging there, and is climbed facing north from the
+    # corridor's south. Its trigger fills the column under the hatch up to just above the attic
+    # floor: the climb ends with the feet there, and forward carries the climber off the top onto
+    # the attic floor north of the hatch.
+    ladder_height = round(LADDER_TOP - Y, 3)
     ladder = {"id": "atticLadder", "name": "Attic Ladder", "tag": "Ladder", "layer": "Trigger",
               "pos": [0, HATCH_LADDER_DOWN, LADDER_Z], "components": [
-                  {"type": "Lantern.BoxCollider", "isTrigger": True, "size": [1.2, 3.7, 1.3],
-                   "center": [0, 1.85, round(0.65 - LADDER_Z, 3)]}],
+                  {"type": "Lantern.BoxCollider", "isTrigger": True, "size": [1.2, ladder_height, 1.3],
+                   "center": [0, round(ladder_height / 2, 3), round(-0.65 - LADDER_Z, 3)]}],
               "children": [
                   # A board behind the rungs up to the attic floor: walking into the ladder keeps
                   # the climber in the hatch's column until his feet clear the floor.
                   {"name": "Ladder Back", "pos": [0, 1.5, 0.13], "components": [
                       {"type": "Lantern.BoxCollider", "size": [1.2, 3.0, 0.06]}]},
                   box("Rail West", [-0.27, 1.8, 0], [0.05, 3.6, 0.07], WOOD),
-                           box("Rail East", [0.27, 1.8, 0], [0.05, 3.6, 0.07], WOOD)] + rungs}
+                  box("Rail East", [0.27, 1.8, 0], [0.05, 3.6, 0.07], WOOD)] + rungs}
+    # The leaf is hinged at the hatch's north edge: opened, it hangs down behind the ladder, out
+    # of the way of one coming to the ladder along the corridor (hinged at the south edge it hung
+    # at head height in front of the ladder). The rope is tied at its free, south edge.
     hatch_leaf = animated(
-        "atticHatch", "Attic Hatch", [0, 0.03, 0.65], [1.2, 0.05, 1.3], "atticHatchFrame", "HatchOpen",
+        "atticHatch", "Attic Hatch", [0, 0.03, -0.65], [1.2, 0.05, 1.3], "atticHatchFrame", "HatchOpen",
         lock={"_lockedAtStart": True, "_itemIdRequiredToUnlock": "SharpKnife", "_openOnce": True},
         messages=[("", "Level_Rope"), ("Knife", "Level_KnifeBlunt")],
         ev=events(onUnlockEvent=[mark("atticHatch"), call("host", "AILogic", "AddWayPoint", "Attic")]),
         renderer="atticHatchPanel", extra=[hint("hatch")], children=[
             box("Panel", [0, 0, 0], [1.2, 0.05, 1.3], WOOD, oid="atticHatchPanel"),
-            box("Rope", [0, -0.09, 0.55], [0.03, 0.16, 0.03], "materials/house/Linen"),
-            box("Rope Knot", [0, -0.17, 0.55], [0.08, 0.05, 0.08], "materials/house/Linen"),
-            {"name": "Ring", "pos": [0, -0.05, 0.55], "scale": [0.08, 0.03, 0.08], "components": [mesh("Sphere", BRASS)]}])
-    # The frame sits at the hatch's hinge (its south edge, on the ceiling's underside).
-    add({"id": "atticHatchFrame", "name": "Attic Hatch Frame", "pos": [-1.1, HATCH_Y, 1.8], "components": [
+            box("Rope", [0, -0.09, -0.55], [0.03, 0.16, 0.03], "materials/house/Linen"),
+            box("Rope Knot", [0, -0.17, -0.55], [0.08, 0.05, 0.08], "materials/house/Linen"),
+            {"name": "Ring", "pos": [0, -0.05, -0.55], "scale": [0.08, 0.03, 0.08], "components": [mesh("Sphere", BRASS)]}])
+    # The frame sits at the hatch's hinge (its north edge, on the ceiling's underside).
+    add({"id": "atticHatchFrame", "name": "Attic Hatch Frame", "pos": [HATCH_X, HATCH_Y, HATCH_NORTH], "components": [
         animation("HatchOpen")], "children": [
         {"id": "atticHatchHinge", "name": "Attic Hatch Hinge", "children": [hatch_leaf]}, ladder]})
 
@@ -448,7 +458,7 @@ def build(L):
     # a look check like the tap's (its water always on), with the clean lens as the binoculars.
     # The look checks' volumes are on layer Trigger, which the interaction ray passes through (on
     # Default the sink's stood in front of the tap for a player coming from the door).
-    add({"id": "atticWindowView", "name": "Attic Window View", "layer": "Trigger", "pos": [3.9, 7.6, 3.5], "components": [
+    add({"id": "atticWindowView", "name": "Attic Window View", "layer": "Trigger", "pos": [3.9, 7.6, 4.1], "components": [
         {"type": "Lantern.BoxCollider", "isTrigger": True, "size": [1.6, 1.6, 1.2]},
         {"type": "WashBinoculars", "mainCamera": CAMERA, "target": "shedSign", "binoculars": "binocularLens",
          "OnClean": [mark("atticWindowView")]},
@@ -594,14 +604,17 @@ def build(L):
         {"type": "SavedSpriteCode", "spriteCode": "studyPictures", "code": saved("studyPictures.code")}],
         "children": pictures})
     keypad("safeLock", "Safe Keypad", [-1.89, 1.3, 4.6], [0, 90, 0], "studyPictures", [], "safe")
+    # The safe is 0.7 m wide, its door hinged at its south end, away from the keypad: one who
+    # typed the code stands north-east of it, clear of the door's swing (a 0.92 m door swung
+    # into him there and shut him into the corner between the safe and the wall).
     add({"id": "safe", "name": "Safe", "pos": [-1.7, 0.9, 3.8], "children": kids(
-        box("Back", [-0.2, 0.4, 0], [0.04, 0.8, 1.0], METAL, collide=True),
-        box("Side North", [0, 0.4, 0.48], [0.44, 0.8, 0.04], METAL, collide=True),
-        box("Side South", [0, 0.4, -0.48], [0.44, 0.8, 0.04], METAL, collide=True),
-        box("Top", [0, 0.78, 0], [0.44, 0.04, 1.0], METAL, collide=True),
-        box("Bottom", [0, 0.02, 0], [0.44, 0.04, 1.0], METAL, collide=True),
-        box("Stand", [0, -0.45, 0], [0.44, 0.9, 1.0], WOOD, collide=True),
-        L.door("safeDoor", "Safe Door", [0.22, 0.04, -0.46], -90, width=0.92, height=0.72, material=METAL,
+        box("Back", [-0.2, 0.4, 0], [0.04, 0.8, 0.7], METAL, collide=True),
+        box("Side North", [0, 0.4, 0.33], [0.44, 0.8, 0.04], METAL, collide=True),
+        box("Side South", [0, 0.4, -0.33], [0.44, 0.8, 0.04], METAL, collide=True),
+        box("Top", [0, 0.78, 0], [0.44, 0.04, 0.7], METAL, collide=True),
+        box("Bottom", [0, 0.02, 0], [0.44, 0.04, 0.7], METAL, collide=True),
+        box("Stand", [0, -0.45, 0], [0.44, 0.9, 0.7], WOOD, collide=True),
+        L.door("safeDoor", "Safe Door", [0.22, 0.04, -0.31], -90, width=0.62, height=0.72, material=METAL,
                thick=0.05, lock={"_lockedAtStart": True, "_requiredInteractionsToUnlock": [{"Target": "safeLockLatch"}]},
                messages=[("", "Level_SafeLocked")]),
         item("shovelHead", "ShovelHead", (0.08, 0.065, 0), rot=(0, 0, 0), step="safe"))})

@@ -243,7 +243,7 @@ int Run(const std::filesystem::path& out) {
         shots.Open("Tap");
         shots.StandAt({4.95f, 3.0f, -4.0f}, {5.6f, 3.84f, -4.0f});
         shots.HideTutorials();
-        shots.StandAt({3.9f, 6, 3.45f}, {5.25f, 2.55f, 14.6f});
+        shots.StandAt({3.9f, 6, 4.05f}, {5.25f, 2.55f, 14.6f});
         ok = ok && shots.Write("level_a_binoculars.png", 30);
         shots.Tap(lantern::Key::Mouse1);
 

@@ -253,6 +253,11 @@ void FP_Controller::OnFixedUpdate() {
                           std::clamp(ladder->CameraDirectionCompensation() *
                                          (ladder->ClimbingVerticalCompensation() + forwardY),
                                      -1.0f, 1.0f);
+        // The climb ends at the ladder's top: the feet rise no higher than it, so forward
+        // carries the body off the ladder onto the floor there instead of over it.
+        const float room = ladder->LadderTop() - capsule->GetBounds().Min().y;
+        if (step > 0 && moveDirection.y * step > room)
+            moveDirection.y = std::max(room, 0.0f) / step;
     } else {
         moveDirection.y -= gravity * step;
     }

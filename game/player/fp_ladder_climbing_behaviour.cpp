@@ -46,6 +46,7 @@ void FP_LadderClimbingBehaviour::OnUpdate() {
     }
     lantern::Collider* first = triggerCheckBuffer[0];
     m_isClimbing = first && first->GetGameObject().CompareTag(LADDER_TAG);
+    if (m_isClimbing) m_top = first->GetBounds().Max().y;
 }
 
 }  // namespace Ferrowin::PlayerControls

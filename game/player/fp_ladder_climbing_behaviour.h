@@ -1,6 +1,6 @@
 #pragma once
 // Whether the player's capsule touches a ladder (a collider tagged "Ladder", solid or trigger),
-// and the climbing settings the motor uses.
+// where that ladder's volume ends above, and the climbing settings the motor uses.
 
 #include <array>
 #include <string>
@@ -34,6 +34,9 @@ public:
     float cameraDirectionCompensation = 3;
 
     bool IsClimbing() const { return m_isClimbing; }
+    /// The top of the ladder's volume (world y) while climbing: the climb ends there, with the
+    /// feet level with it (a ladder's volume ends just above the floor it leads up to).
+    float LadderTop() const { return m_top; }
     float ClimbingSpeed() const { return climbingSpeed; }
     float CameraDirectionCompensation() const { return cameraDirectionCompensation; }
     float ClimbingVerticalCompensation() const { return climbingVerticalCompensation; }
@@ -43,6 +46,7 @@ public:
 
 private:
     bool m_isClimbing = false;
+    float m_top = 0;
     lantern::Ref<lantern::CharacterController> characterController;
     std::array<lantern::Collider*, 1> triggerCheckBuffer{};
     lantern::PhysicsWorld* m_physics = nullptr;  // the world's, taken at creation

@@ -1,6 +1,7 @@
-// The Host reaches the attic of Level_A: the level's navigation link up the hatch's ladder
-// joins the corridor to the attic floor, and the Host's patrol climbs it at a climber's pace,
-// up to the attic's patrol points and back down.
+// The attic ladder of Level_A. The Host reaches the attic: the level's navigation link up the
+// hatch's ladder joins the corridor to the attic floor, and his patrol climbs it at a climber's
+// pace, up to the attic's patrol points and back down. The player climbs it with the walk key
+// and steps off its top onto the attic floor.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,10 @@
 #include "engine/physics/character_controller.h"
 #include "game/ai/ai_logic.h"
 #include "game/ai/host_animation.h"
+#include "game/interactions/interactable.h"
+#include "game/player/fp_controller.h"
 #include "level_fixture.h"
+#include "route_fixture.h"
 
 namespace {
 
@@ -143,6 +147,59 @@ TEST_F(LevelAAttic, NoPatrolLegWalksThroughTheDeployedLadder) {
             }
         }
     }
+}
+
+class LevelALadder : public stillhouse::test::RouteFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Open(0));
+        Play();
+        world->Destroy(&world->FindObjectOfType<AILogic>()->GetGameObject());
+        auto* hatch = Named("Attic Hatch")->GetComponent<Ferrowin::Interactions::Interactable>();
+        InFrame([&] { hatch->ForceOpen(); });
+        Run(1.5);
+    }
+    const Ferrowin::PlayerControls::FP_Controller& Motor() const {
+        return *Named("Player")->GetComponent<Ferrowin::PlayerControls::FP_Controller>();
+    }
+    /// Holds the walk key until `done` or `seconds` pass; the highest the feet rose.
+    template <class Done>
+    float HoldWalk(double seconds, Done done) {
+        Input().Push(lantern::InputEvent::KeyDown(lantern::Key::W));
+        float highest = Feet().y;
+        for (double t = 0; t < seconds && !done(); t += kDt) {
+            world->Step(kDt);
+            highest = std::max(highest, Feet().y);
+        }
+        Input().Push(lantern::InputEvent::KeyUp(lantern::Key::W));
+        Run(0.3);
+        return highest;
+    }
+};
+
+TEST_F(LevelALadder, ClimbingUpTheLadderEndsOnTheAtticFloorBeyondTheHatchAndDownAgain) {
+    // From the corridor south of the hatch (x -1.7..-0.5, z 1.8..3.1), facing the ladder and
+    // looking up it, the walk key held: up, and off its top northward, with no hovering above
+    // the attic floor (the climb used to carry the feet half a metre above it, until the player
+    // stepped sideways off the ladder's volume; the back gable left him no room ahead).
+    PlaceAt({-1.1f, 3, 1.2f});
+    LookAt({-1.1f, 8, 3.0f});
+    const float highest = HoldWalk(
+        5, [&] { return Feet().y > 5.9f && Motor().IsGrounded() && !Motor().IsClimbing(); });
+    const Vector3 feet = Feet();
+    EXPECT_NEAR(feet.y, 6.0f, 0.05f) << "on the attic floor" << Touching();
+    EXPECT_TRUE(Motor().IsGrounded());
+    EXPECT_FALSE(Motor().IsClimbing()) << "off the ladder";
+    EXPECT_GT(feet.z, 3.1f + CapsuleRadius()) << "north of the hatch";
+    EXPECT_GT(feet.x, -1.7f);
+    EXPECT_LT(feet.x, -0.5f);
+    // No higher than a step above the floor (the capsule's step offset is 0.35 m).
+    EXPECT_LT(highest, 6.0f + 0.35f) << "the feet stay within a step of the floor at the top";
+
+    // Back down: into the hatch from the attic floor, looking down the ladder.
+    LookAt({-1.1f, 3.5f, 2.5f});
+    HoldWalk(5, [&] { return Feet().y < 3.1f; });
+    EXPECT_NEAR(Feet().y, 3.0f, 0.05f) << "on the corridor floor";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/ai/ai_logic.h"
+#include "game/player/fp_controller.h"
 #include "game/scripting/generate_sprite_code.h"
 #include "route_fixture.h"
 
@@ -19,21 +20,19 @@ using lantern::Vector3;
 
 class LevelPlayer : public RouteFixture {
 protected:
-    /// Walks into the ladder looking up (or down) until the feet pass `floorY`, then steps off
-    /// onto that floor; true when he stands on it.
+    /// Walks into the ladder (north) looking up (or down) until he stands on the floor at
+    /// `floorY`: up, the climb ends at the top and the walk key carries him on off the ladder
+    /// onto the attic floor; true when he stands on it.
     bool Climb(float floorY, bool up) {
         LookAt(Feet() + Vector3{0, up ? 6.0f : -6.0f, 1.0f});
         Input().Push(lantern::InputEvent::KeyDown(lantern::Key::W));
-        // Up: on past the top, over the hatch's edge onto the floor beyond.
-        const auto passed = [&] {
-            return up ? Feet().y > floorY + 0.3f : Feet().y < floorY + 0.1f;
+        const auto* motor =
+            Named("Player")->GetComponent<Ferrowin::PlayerControls::FP_Controller>();
+        const auto there = [&] {
+            return up ? Feet().y > floorY - 0.1f && !motor->IsClimbing() && motor->IsGrounded()
+                      : Feet().y < floorY + 0.1f;
         };
-        for (double t = 0; t < 6 && !passed(); t += kDt) world->Step(kDt);
-        if (up) {
-            // The attic's gable wall stands 0.8 m north of the hatch: off to the east.
-            LookAt(Feet() + Vector3{3.0f, 1.6f, 0});
-            Run(0.6);
-        }
+        for (double t = 0; t < 6 && !there(); t += kDt) world->Step(kDt);
         Input().Push(lantern::InputEvent::KeyUp(lantern::Key::W));
         Run(0.5);
         return std::abs(Feet().y - floorY) < 0.15f;
@@ -109,12 +108,11 @@ TEST_F(LevelPlayer, WalksLooksAndClicksFromTheAtticToTheFrontDoor) {
     Tap(lantern::Key::Mouse1);
 
     // Up the ladder to the round window: the shed roof's sign through the binoculars.
-    // (from the side: the hatch's leaf hangs down on the south at head height)
     ASSERT_TRUE(WalkAlong("to the ladder",
                           {{3.2f, 3, -5.3f}, {0.2f, 3, -5.3f}, {0.1f, 3, 2.4f}, {-1.1f, 3, 2.4f}}));
     ASSERT_TRUE(Climb(6.0f, true))
         << "up the ladder; feet at " << Feet().x << ", " << Feet().y << ", " << Feet().z;
-    ASSERT_TRUE(WalkAlong("to the window", {{1.0f, 6, 2.6f}, {3.9f, 6, 3.4f}}));
+    ASSERT_TRUE(WalkAlong("to the window", {{1.0f, 6, 3.7f}, {3.9f, 6, 4.0f}}));
     Tap(lantern::Key::F);
     LookAt(Named("Shed Code Sign")->GetTransform().Position());
     Run(0.5);

@@ -172,7 +172,7 @@ TEST_P(LevelRoute, EscapesStepByStepWithTheHintLineFollowing) {
     EXPECT_TRUE(StepDone(13));
 
     // 6. The round window: the shed's sign through the clean binoculars.
-    StandAt({3.9f, 6.0f, 3.45f}, {5.25f, 2.55f, 14.6f});
+    StandAt({3.9f, 6.0f, 4.05f}, {5.25f, 2.55f, 14.6f});
     EXPECT_TRUE(StepDone(14));
     Tap(lantern::Key::Mouse1);
     EXPECT_EQ(world->Find("Binocular View"), nullptr) << "the right button puts them down";

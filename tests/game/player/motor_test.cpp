@@ -176,6 +176,29 @@ TEST_F(FirstPersonMotor, ClimbsALadderTriggerOnTheMaskOnly) {
     }
 }
 
+TEST_F(FirstPersonMotor, TheClimbEndsWithTheFeetAtTheLadderTopAndForwardCarriesOntoTheFloor) {
+    // A ladder up the front of a 2 m landing; its volume ends 0.1 m above the landing's floor.
+    ASSERT_TRUE(Load(
+        FloorJson() + "," + BoxJson("Landing", "[0, 1, 4.5]", "[4, 2, 3]") + "," +
+        R"({"name": "Ladder", "tag": "Ladder", "layer": "Trigger", "pos": [0, 1.05, 2.6], "components": [
+                         {"type": "Lantern.BoxCollider", "size": [1.5, 2.1, 0.8], "isTrigger": true}]},)" +
+        PlayerJson()));
+    Settle();
+    KeyDown(Key::W);
+    float highest = 0;
+    for (int i = 0; i < 300 && !(Body().Position().z > 3.8f && Motor().IsGrounded()); ++i) {
+        world->Step(kDt);
+        highest = std::max(highest, Motor().Controller()->GetBounds().Min().y);
+    }
+    KeyUp(Key::W);
+    Run(0.3);
+    EXPECT_LE(highest, 2.1f + 0.01f) << "the feet rise no higher than the ladder's top";
+    EXPECT_NEAR(Motor().Controller()->GetBounds().Min().y, 2.0f, 0.1f) << "on the landing";
+    EXPECT_GT(Body().Position().z, 3.6f) << "carried forward off the ladder";
+    EXPECT_TRUE(Motor().IsGrounded());
+    EXPECT_FALSE(Get<player::FP_LadderClimbingBehaviour>().IsClimbing());
+}
+
 TEST_F(FirstPersonMotor, AnUntaggedColliderReportedBeforeTheLadderStopsTheClimb) {
     // Both volumes overlap the capsule; the untagged one was created first, so it is the one the
     // overlap test reports.
