@@ -494,39 +494,54 @@ void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
     walk(*m_keptScene);
 }
 
+const std::vector<GameObject*>& World::HierarchyOrder() const {
+    if (m_orderAt != m_structureCount + 1) {
+        // (+1: the first call never matches.)
+        m_order.clear();
+        auto walk = [&](const Scene& scene) {
+            for (GameObject* root : scene.m_roots) {
+                ForEachInTree(root->GetTransform(),
+                              [&](Transform& t) { m_order.push_back(&t.GetGameObject()); });
+            }
+        };
+        for (const auto& scene : m_scenes) walk(*scene);
+        walk(*m_keptScene);
+        m_orderAt = m_structureCount + 1;
+    }
+    return m_order;
+}
+
 GameObject* World::Find(std::string_view name) const {
-    GameObject* found = nullptr;
-    ForEachObject([&](GameObject& go) {
-        if (!found && go.ActiveInHierarchy() && go.Name() == name) found = &go;
-    });
-    return found;
+    for (GameObject* go : HierarchyOrder()) {
+        if (go->ActiveInHierarchy() && go->Name() == name) return go;
+    }
+    return nullptr;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    ForEachObject([&](GameObject& go) {
-        if (!found && go.ActiveInHierarchy() && go.Tag() == tag) found = &go;
-    });
-    return found;
+    for (GameObject* go : HierarchyOrder()) {
+        if (go->ActiveInHierarchy() && go->Tag() == tag) return go;
+    }
+    return nullptr;
 }
 
 std::vector<GameObject*> World::FindObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    ForEachObject([&](GameObject& go) {
-        if (go.ActiveInHierarchy() && go.Tag() == tag) out.push_back(&go);
-    });
+    for (GameObject* go : HierarchyOrder()) {
+        if (go->ActiveInHierarchy() && go->Tag() == tag) out.push_back(go);
+    }
     return out;
 }
 
 std::vector<Component*> World::FindObjectsOfType(const TypeInfo& type, bool includeInactive) const {
     std::vector<Component*> out;
-    ForEachObject([&](GameObject& go) {
-        if (!includeInactive && !go.ActiveInHierarchy()) return;
-        for (const auto& c : go.Components()) {
+    for (GameObject* go : HierarchyOrder()) {
+        if (!includeInactive && !go->ActiveInHierarchy()) continue;
+        for (const auto& c : go->Components()) {
             const TypeInfo* t = c->GetTypeInfo();
             if (t && t->IsA(type) && (includeInactive || c->IsEnabled())) out.push_back(c.get());
         }
-    });
+    }
     return out;
 }
 
@@ -541,18 +556,11 @@ std::vector<Component*> World::ComponentsOfClass(const TypeInfo& cls, bool inclu
             }
             return false;
         };
-        // ForEachObject's walk, without a std::function call per object.
-        auto walk = [&](const Scene& scene) {
-            for (GameObject* root : scene.m_roots) {
-                ForEachInTree(root->GetTransform(), [&](Transform& t) {
-                    for (const auto& c : t.GetGameObject().Components()) {
-                        if (derives(c->GetTypeInfo())) list.components.push_back(c.get());
-                    }
-                });
+        for (GameObject* go : HierarchyOrder()) {
+            for (const auto& c : go->Components()) {
+                if (derives(c->GetTypeInfo())) list.components.push_back(c.get());
             }
-        };
-        for (const auto& scene : m_scenes) walk(*scene);
-        walk(*m_keptScene);
+        }
         list.structure = m_structureCount + 1;
     }
     if (includeInactive) return list.components;

@@ -207,6 +207,9 @@ private:
     void AddRoot(Scene& scene, GameObject& object, std::optional<std::size_t> index = {});
     void RemoveRoot(GameObject& object);
     void StructureChanged() { ++m_structureCount; }
+    /// Every object of the loaded scenes and the kept ones, in hierarchy order; kept until the
+    /// structure changes.
+    const std::vector<GameObject*>& HierarchyOrder() const;
     void ComponentAdded(Component& component);
     void AddToMomentLists(Component& component);
     void QueueStart(Component& component);
@@ -265,6 +268,8 @@ private:
         std::vector<Component*> components;
     };
     mutable std::unordered_map<const TypeInfo*, ClassList> m_classLists;
+    mutable std::vector<GameObject*> m_order;
+    mutable std::uint64_t m_orderAt = 0;
     Time m_time;
     Random m_random;
 };
