@@ -1,7 +1,9 @@
 // level_shots: the pictures of Level_A in docs/, rendered with the game's own renderer in a
 // hidden window (SDL's offscreen driver: Mesa's EGL and llvmpipe, no X server needed).
 //
-//   level_shots [OUT_DIR]     (default: docs; run from the source tree)
+//   level_shots [OUT_DIR] [--render-scale 100|75|50]
+//     (OUT_DIR default: docs; run from the source tree. The render scale is stored as the
+//     player's choice of the settings' 3D resolution, which the game applies at start.)
 //
 // It loads the level as the game does (tests/game/level/level_world.h), presses Play, and
 // for each picture puts the player where a player would stand, does what a player would have
@@ -31,12 +33,10 @@
 #include "engine/gl/render_system.h"
 #include "engine/input/input_event.h"
 #include "engine/input/input_system.h"
-#include "engine/physics/character_controller.h"
 #include "game/ai/ai_logic.h"
 #include "game/interactions/interactable.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
-#include "game/player/fp_camera_look.h"
 #include "game/ui/end_game_panels.h"
 #include "game/ui/game_timer.h"
 #include "level_world.h"
@@ -96,28 +96,13 @@ public:
         const lantern::RenderStats& s = m_render->Stats();
         std::printf(
             "%-24s %4d draw calls (+%d depth only), %6d triangles, %d lights (%d shaded over the "
-            "surfaces), frame %.0f ms (%.1f fps)\n",
+            "surfaces), 3D view %dx%d, frame %.0f ms (%.1f fps)\n",
             name.c_str(), s.drawCalls, s.depthDrawCalls, s.triangles, s.lights, s.surfaceLights,
-            seconds * 1000, 1 / seconds);
+            s.sceneWidth, s.sceneHeight, seconds * 1000, 1 / seconds);
         return true;
     }
 
-    /// Puts the player's feet at `feet`, looking at `target` (the camera look is switched off
-    /// so that the view stays as set).
-    void StandAt(const Vector3& feet, const Vector3& target) {
-        lantern::GameObject* body = World().FindWithTag("Player");
-        if (auto* look = body->GetComponent<Ferrowin::PlayerControls::FP_CameraLook>())
-            look->SetEnabled(false);
-        auto* capsule = body->GetComponent<lantern::CharacterController>();
-        capsule->SetEnabled(false);
-        body->GetTransform().SetPosition(feet + Vector3{0, 1.08f, 0});
-        capsule->SetEnabled(true);
-        lantern::Transform& head = *body->GetTransform().Find("Head");
-        const Vector3 to = target - head.Position();
-        body->GetTransform().SetRotation(lantern::Quaternion::LookRotation({to.x, 0, to.z}));
-        head.SetRotation(lantern::Quaternion::LookRotation(to));
-        m_level.Run(0.2);
-    }
+    void StandAt(const Vector3& feet, const Vector3& target) { m_level.StandAt(feet, target); }
 
     void InFrame(std::function<void()> action) {
         lantern::GameObject* caller = World().Find("Shots Frame Call");
@@ -179,7 +164,7 @@ private:
     lantern::RenderSystem* m_render = nullptr;
 };
 
-int Run(const std::filesystem::path& out) {
+int Run(const std::filesystem::path& out, int renderChoice) {
     std::filesystem::create_directories(out);
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("level-shots-" + std::to_string(getpid()));
@@ -187,7 +172,8 @@ int Run(const std::filesystem::path& out) {
     // A player who has started the game before: past the first-start panel, in English.
     std::filesystem::create_directories(data);
     std::ofstream(data / "prefs.json")
-        << R"({"ints": {"FirstStart": 1, "firstStartGame": 1, "CurrentLanguage": 1, "Language": 1}})";
+        << R"({"ints": {"FirstStart": 1, "firstStartGame": 1, "CurrentLanguage": 1, "Language": 1, )"
+        << R"("RenderScale": )" << renderChoice << "}}";
     lantern::WindowSettings settings;
     settings.width = kWidth;
     settings.height = kHeight;
@@ -268,5 +254,20 @@ int Run(const std::filesystem::path& out) {
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    return Run(argc > 1 ? argv[1] : "docs");
+    std::filesystem::path out = "docs";
+    int renderChoice = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--render-scale" && i + 1 < argc) {
+            const std::string percent = argv[++i];
+            renderChoice = percent == "100" ? 0 : percent == "75" ? 1 : percent == "50" ? 2 : -1;
+            if (renderChoice < 0) {
+                std::fprintf(stderr, "level_shots: --render-scale takes 100, 75 or 50\n");
+                return 2;
+            }
+        } else {
+            out = arg;
+        }
+    }
+    return Run(out, renderChoice);
 }

@@ -15,6 +15,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lantern {
 
@@ -48,26 +49,34 @@ bool FrameImage::WritePng(const std::filesystem::path& file, std::string& error)
 
 // ---- the renderer ----
 
-struct RenderSystem::Impl {
-    GpuResources gpu;
-    SceneRenderer scene{gpu};
-    BlurPass blur;
-    ImGuiRenderer imgui;
-    UiPainter painter{gpu, blur};
-    DebugLines debug;
-    ImGuiContext* context = nullptr;
+namespace {
+
+/// An off-screen colour texture with a depth-stencil buffer: the frame, or the smaller 3D view.
+struct Offscreen {
     GLuint framebuffer = 0;
     GLuint color = 0;
     GLuint depth = 0;
     int width = 0;
     int height = 0;
-    bool ok = false;
 
-    void Resize(int w, int h) {
-        if (framebuffer && w == width && h == height) return;
+    Offscreen() = default;
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+    ~Offscreen() { Release(); }
+
+    void Release() {
         if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
         if (color) glDeleteTextures(1, &color);
         if (depth) glDeleteRenderbuffers(1, &depth);
+        framebuffer = color = depth = 0;
+        width = height = 0;
+    }
+
+    /// (Re)makes it `w` × `h` unless it is that size already; false (logged) when the GL
+    /// driver does not accept the buffers.
+    bool Resize(int w, int h, const char* what) {
+        if (framebuffer && w == width && h == height) return true;
+        Release();
         glGenTextures(1, &color);
         glBindTexture(GL_TEXTURE_2D, color);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -81,20 +90,30 @@ struct RenderSystem::Impl {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                   depth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Error("[RenderSystem] the {0} x {1} frame buffer is incomplete", w, h);
-            ok = false;
-        }
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         width = w;
         height = h;
+        if (!complete)
+            Log::Error("[RenderSystem] the {0} x {1} {2} buffer is incomplete", w, h, what);
+        return complete;
     }
+};
 
-    ~Impl() {
-        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-        if (color) glDeleteTextures(1, &color);
-        if (depth) glDeleteRenderbuffers(1, &depth);
-    }
+}  // namespace
+
+struct RenderSystem::Impl {
+    GpuResources gpu;
+    SceneRenderer scene{gpu};
+    BlurPass blur;
+    ImGuiRenderer imgui;
+    UiPainter painter{gpu, blur};
+    DebugLines debug;
+    ImGuiContext* context = nullptr;
+    Offscreen frame;
+    /// The 3D view below the full render scale (released at full scale).
+    Offscreen scene3d;
+    bool ok = false;
 };
 
 RenderSystem::RenderSystem(World& world, int width, int height)
@@ -121,8 +140,7 @@ RenderSystem::RenderSystem(World& world, int width, int height)
         Log::Error("[RenderSystem] {0}", error);
         return;
     }
-    m_impl->ok = true;
-    m_impl->Resize(m_width, m_height);
+    m_impl->ok = m_impl->frame.Resize(m_width, m_height, "frame");
     Log::Info("[RenderSystem] OpenGL {0} on {1}",
               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -147,6 +165,18 @@ void RenderSystem::SetTargetSize(int width, int height) {
     m_height = std::max(height, 1);
 }
 
+void RenderSystem::SetRenderScale(float scale) {
+    m_renderScale = std::isnan(scale) ? 1.0f : std::clamp(scale, kMinRenderScale, 1.0f);
+}
+
+std::pair<int, int> RenderSystem::SceneSize() const {
+    if (m_renderScale >= 1) return {m_width, m_height};
+    auto scaled = [&](int size) {
+        return std::max(static_cast<int>(std::lround(static_cast<float>(size) * m_renderScale)), 1);
+    };
+    return {scaled(m_width), scaled(m_height)};
+}
+
 ImFontAtlas& RenderSystem::FontAtlas() const {
     ImGui::SetCurrentContext(m_impl->context);
     return *ImGui::GetIO().Fonts;
@@ -154,11 +184,12 @@ ImFontAtlas& RenderSystem::FontAtlas() const {
 
 FrameImage RenderSystem::ReadFrame() const {
     FrameImage image;
-    if (!m_impl->ok || !m_impl->framebuffer) return image;
-    image.width = m_impl->width;
-    image.height = m_impl->height;
+    const Offscreen& frame = m_impl->frame;
+    if (!m_impl->ok || !frame.framebuffer) return image;
+    image.width = frame.width;
+    image.height = frame.height;
     std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(image.width) * image.height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_impl->framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -175,15 +206,39 @@ void RenderSystem::EndFrame(World& world) {
     if (!m_impl->ok) return;
     Impl& impl = *m_impl;
     m_stats = RenderStats{};
-    impl.Resize(m_width, m_height);
-    if (!impl.ok) return;
+    if (!impl.frame.Resize(m_width, m_height, "frame")) {
+        impl.ok = false;
+        return;
+    }
+    const GLuint frame = impl.frame.framebuffer;
     impl.gpu.Collect();
 
-    // 3D.
+    // 3D: into the frame at full scale; else into the smaller target, stretched over the frame.
     impl.debug.Clear();
     if (m_debugSource) m_debugSource(impl.debug);
-    glBindFramebuffer(GL_FRAMEBUFFER, impl.framebuffer);
-    impl.scene.Render(world, m_width, m_height, impl.debug, m_stats);
+    const auto [sceneWidth, sceneHeight] = SceneSize();
+    m_stats.sceneWidth = sceneWidth;
+    m_stats.sceneHeight = sceneHeight;
+    if (m_renderScale >= 1) {
+        impl.scene3d.Release();
+        glBindFramebuffer(GL_FRAMEBUFFER, frame);
+        impl.scene.Render(world, m_width, m_height, 1, impl.debug, m_stats);
+    } else if (impl.scene3d.Resize(sceneWidth, sceneHeight, "3D view")) {
+        glBindFramebuffer(GL_FRAMEBUFFER, impl.scene3d.framebuffer);
+        impl.scene.Render(world, sceneWidth, sceneHeight, m_renderScale, impl.debug, m_stats);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.scene3d.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, m_width, m_height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    } else {
+        // No smaller target on this driver: the full-size picture rather than none.
+        impl.scene3d.Release();
+        m_renderScale = 1;
+        m_stats.sceneWidth = m_width;
+        m_stats.sceneHeight = m_height;
+        glBindFramebuffer(GL_FRAMEBUFFER, frame);
+        impl.scene.Render(world, m_width, m_height, 1, impl.debug, m_stats);
+    }
 
     // UI.
     ImGui::SetCurrentContext(impl.context);
@@ -193,17 +248,17 @@ void RenderSystem::EndFrame(World& world) {
     io.DisplayFramebufferScale = ImVec2(1, 1);
     io.DeltaTime = std::max(world.GetTime().UnscaledDeltaTime(), 1e-4f);
     ImGui::NewFrame();
-    glBindFramebuffer(GL_FRAMEBUFFER, impl.framebuffer);
-    impl.blur.BeginFrame(impl.framebuffer, m_width, m_height);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    impl.blur.BeginFrame(frame, m_width, m_height);
     m_stats.uiGraphics =
         impl.painter.Paint(world, *ImGui::GetBackgroundDrawList(), *io.Fonts, m_width, m_height);
     if (m_overlay) m_overlay(world);
     ImGui::Render();
-    glBindFramebuffer(GL_FRAMEBUFFER, impl.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
     impl.imgui.Render(*ImGui::GetDrawData(), m_width, m_height);
 
     if (m_present) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.framebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);

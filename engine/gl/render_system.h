@@ -16,6 +16,9 @@
 //   3. the UI: root canvases in sorting order, each drawn depth first through Dear ImGui draw
 //      lists; then the immediate-mode labels; then the overlay hook (the debug overlay);
 //   4. the frame is copied to the window's framebuffer (when presenting).
+// At a render scale below 1, step 2 draws into a smaller off-screen target of its own, which is
+// then stretched over the frame (filtered) before the UI: the 3D view costs fewer pixels and the
+// UI stays sharp. At 1 the 3D view is drawn into the frame itself, with no extra copy.
 // The frame stays readable (ReadFrame) until the next EndFrame.
 
 #include "engine/core/system.h"
@@ -58,7 +61,9 @@ struct RenderStats {
     int lights = 0;          ///< lights of the frame (each surface takes at most kMaxLights)
     int surfaceLights = 0;   ///< lights shaded, summed over the lit surface draws
     bool shadowMap = false;  ///< whether a shadowed spot light was drawn into its map
-    int uiGraphics = 0;      ///< UI images and labels (immediate ones included)
+    int sceneWidth = 0;      ///< the pixel size the 3D view was drawn at (the render scale's)
+    int sceneHeight = 0;
+    int uiGraphics = 0;  ///< UI images and labels (immediate ones included)
 };
 
 class RenderSystem final : public System, public RenderTarget {
@@ -88,6 +93,12 @@ public:
     std::pair<int, int> TargetSize() const override { return {m_width, m_height}; }
     /// Resizes the frame (the window's drawable size); sizes below 1 are taken as 1.
     void SetTargetSize(int width, int height);
+    void SetRenderScale(float scale) override;
+    float RenderScale() const override { return m_renderScale; }
+    /// The pixel size the 3D view is drawn at: the frame size times the render scale, rounded,
+    /// at least 1 × 1.
+    std::pair<int, int> SceneSize() const;
+
     /// Whether EndFrame copies the frame to framebuffer 0 (the window). Default true.
     void SetPresentToWindow(bool present) { m_present = present; }
 
@@ -118,6 +129,7 @@ private:
     World& m_world;
     int m_width;
     int m_height;
+    float m_renderScale = 1;
     bool m_present = true;
     std::function<void()> m_uiFrameStart;
     std::function<void(World&)> m_overlay;

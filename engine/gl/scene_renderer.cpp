@@ -338,8 +338,9 @@ void SceneRenderer::RenderShadowMap(const Contents& contents, LightSet& lights,
 
 // ---- cameras ----
 
-void SceneRenderer::Render(World& world, int width, int height, const DebugLines& debug,
-                           RenderStats& stats) {
+void SceneRenderer::Render(World& world, int width, int height, float renderScale,
+                           const DebugLines& debug, RenderStats& stats) {
+    m_renderScale = renderScale;
     GLint frame = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frame);
 
@@ -615,7 +616,9 @@ void SceneRenderer::DrawOverlay(const DrawItem& item, int width, int height, Ren
     if (m.shader == MaterialShader::Outline) {
         // The grown mesh, pushed just behind the object's own depth: it shows only where it
         // sticks out past the object, and flat shapes (pictures) get an outline too.
-        const float outlineWidth = m.GetFloat("_OutlineWidth", kDefaultOutlineWidth);
+        // In the target's pixels: as wide on the screen at any render scale.
+        const float outlineWidth =
+            m.GetFloat("_OutlineWidth", kDefaultOutlineWidth) * m_renderScale;
         m_outline.Use();
         SetMatrix(m_outline, "uModel", item.model);
         SetMatrix3(m_outline, "uRotation", Matrix4x4::Rotate(item.rotation));

@@ -38,8 +38,10 @@ public:
     /// Builds the programs and buffers; false with `error` on failure.
     bool Init(std::string& error);
 
-    /// Draws the world into the bound framebuffer of `width` × `height` pixels.
-    void Render(World& world, int width, int height, const DebugLines& debug, RenderStats& stats);
+    /// Draws the world into the bound framebuffer of `width` × `height` pixels, which are
+    /// `renderScale` of the window's in each direction (outlines keep their width on the screen).
+    void Render(World& world, int width, int height, float renderScale, const DebugLines& debug,
+                RenderStats& stats);
 
 private:
     struct LightSet;
@@ -72,6 +74,7 @@ private:
     void DrawDebug(const DebugLines& debug, RenderStats& stats);
 
     GpuResources& m_gpu;
+    float m_renderScale = 1;
     const LightSet* m_frameLights = nullptr;
     std::vector<std::pair<float, std::uint16_t>> m_reachingLights;
     /// The lights last uploaded to the surface program (count -1: none yet this pass).

@@ -17,6 +17,7 @@
 #include "game/ui/manual_manager.h"
 #include "game/ui/menu_navigator.h"
 #include "game/ui/platform_events.h"
+#include "game/ui/render_quality.h"
 #include "game/ui/sensitivity_link.h"
 #include "game/ui/set_image_blur.h"
 #include "game/ui/version_text.h"
@@ -28,8 +29,8 @@ void RegisterGameUi() {
         .AddTypes<ManagerMenu, GameTimer, FPSDisplay, VersionText, LinkURL, PlatformEvents,
                   ManualManagerData, ManualManager, ButtonSelect, SetImageBlur, AdjustWidthToImage,
                   MenuPanel, MenuNavigator, KeyBindingsMenu, LanguageDropdown, DropdownTranslator,
-                  DropdownPreference, ContinueGame, EndGamePanels, SensitivityLink, Crosshair>(
-            "Ferrowin.Game");
+                  DropdownPreference, ContinueGame, EndGamePanels, SensitivityLink, Crosshair,
+                  RenderQuality>("Ferrowin.Game");
 }
 
 }  // namespace Ferrowin

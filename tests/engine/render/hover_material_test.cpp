@@ -25,10 +25,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (HasFatalFailure()) return;
-        GameObject& cam = world->CreateObject("Camera");
-        cam.SetTag("MainCamera");
-        camera = cam.AddComponent<Camera>();
-        camera->backgroundColor = Color(0, 0, 0, 1);
+        camera = &AddCamera();
         GameObject& sun = world->CreateObject("Sun");
         sun.GetTransform().SetEulerAngles({50, 30, 0});
         sun.AddComponent<Light>()->type = LightType::Directional;

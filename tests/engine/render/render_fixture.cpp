@@ -1,8 +1,10 @@
 #include "render_fixture.h"
 
+#include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
 #include "engine/input/register_input.h"
 #include "engine/physics/register_physics.h"
+#include "engine/render/camera.h"
 #include "engine/render/register_render.h"
 #include "engine/runtime/register_engine.h"
 #include "engine/ui/register_ui.h"
@@ -57,6 +59,14 @@ void RenderTest::TearDown() {
 FrameImage RenderTest::Frame() {
     world->Step(1.0f / 60.0f);
     return render->ReadFrame();
+}
+
+Camera& RenderTest::AddCamera() {
+    GameObject& go = world->CreateObject("Camera");
+    go.SetTag("MainCamera");
+    auto* camera = go.AddComponent<Camera>();
+    camera->backgroundColor = Color(0, 0, 0, 1);
+    return *camera;
 }
 
 int CountDifferent(const FrameImage& a, const FrameImage& b, int tolerance) {

@@ -12,8 +12,9 @@
 #include <memory>
 
 namespace lantern {
+class Camera;
 class UiSystem;
-}
+}  // namespace lantern
 
 namespace lantern::test {
 
@@ -36,6 +37,8 @@ protected:
 
     /// Runs one frame of 1/60 s and reads it back.
     FrameImage Frame();
+    /// The main camera (tag "MainCamera") at the origin looking along +z, clearing to black.
+    Camera& AddCamera();
 
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<World> world;

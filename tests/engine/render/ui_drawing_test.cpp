@@ -26,9 +26,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (HasFatalFailure()) return;
-        GameObject& cam = world->CreateObject("Camera");
-        cam.SetTag("MainCamera");
-        cam.AddComponent<Camera>()->backgroundColor = Color(0, 0, 0, 1);
+        AddCamera();
         canvas = &CreateUiObject(*world, "Canvas", nullptr);
         auto* c = canvas->GetGameObject().AddComponent<Canvas>();
         c->scaleMode = CanvasScaleMode::ConstantPixelSize;  // canvas units are pixels

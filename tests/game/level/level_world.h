@@ -11,9 +11,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/character_controller.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_systems.h"
 #include "engine/ui/button.h"
+#include "game/player/fp_camera_look.h"
 #include "game/register_game.h"
 #include "game/ui/manager_menu.h"
 
@@ -87,6 +89,23 @@ public:
     }
     /// The player's body (tag "Player").
     lantern::Transform& Player() const { return m_world->FindWithTag("Player")->GetTransform(); }
+
+    /// Puts the player's feet at `feet`, looking at `target`, and runs 0.2 s (the camera look
+    /// is switched off so that the view stays as set).
+    void StandAt(const lantern::Vector3& feet, const lantern::Vector3& target) {
+        lantern::GameObject* body = m_world->FindWithTag("Player");
+        if (auto* look = body->GetComponent<Ferrowin::PlayerControls::FP_CameraLook>())
+            look->SetEnabled(false);
+        auto* capsule = body->GetComponent<lantern::CharacterController>();
+        capsule->SetEnabled(false);
+        body->GetTransform().SetPosition(feet + lantern::Vector3{0, 1.08f, 0});
+        capsule->SetEnabled(true);
+        lantern::Transform& head = *body->GetTransform().Find("Head");
+        const lantern::Vector3 to = target - head.Position();
+        body->GetTransform().SetRotation(lantern::Quaternion::LookRotation({to.x, 0, to.z}));
+        head.SetRotation(lantern::Quaternion::LookRotation(to));
+        Run(0.2);
+    }
 
 private:
     std::filesystem::path m_content;

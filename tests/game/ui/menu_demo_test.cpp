@@ -12,25 +12,20 @@
 #include "engine/runtime/app_services.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_systems.h"
-#include "engine/runtime/register_engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/styled_text.h"
 #include "engine/ui/ui_system.h"
-#include "game/ads/register_ads.h"
-#include "game/audio/register_audio.h"
-#include "game/interactions/register_interactions.h"
 #include "game/language/localization.h"
 #include "game/language/localization_utils.h"
-#include "game/language/register_language.h"
 #include "game/player/fp_camera_look.h"
-#include "game/player/register_player.h"
 #include "game/ui/fps_display.h"
 #include "game/ui/key_bindings_menu.h"
 #include "game/ui/manager_menu.h"
 #include "game/ui/manual_manager.h"
-#include "game/ui/register_ui.h"
+#include "game/ui/render_quality.h"
+#include "menu_demo_types.h"
 #include "support/content_fixture.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -45,15 +40,7 @@ protected:
     static constexpr float kDt = 1.0f / 30.0f;
 
     MenuDemoTest() {
-        lantern::RegisterEngine();
-        Ferrowin::RegisterGameLanguage();
-        Ferrowin::RegisterGameAudio();
-        Ferrowin::RegisterGameInteractions();
-        Ferrowin::RegisterGamePlayer();
-        Ferrowin::RegisterGameAds();
-        Ferrowin::RegisterGameUi();
-        Localization::Unload();
-        Localization::OnLangaugeSet.RemoveAll();
+        PrepareMenuDemoTypes();
         app.SetPersistentDataPath(data.Path());
         DeviceLanguage english("en");
         Start();
@@ -211,6 +198,33 @@ TEST_F(MenuDemoTest, TheFrameCounterChoiceHidesItAndIsKept) {
     EXPECT_EQ(On<lantern::Dropdown>("ShowFps").captionText->text, "Hidden");
     Start();
     EXPECT_FALSE(On<FPSDisplay>("Game Canvas").ShowFps);
+}
+
+TEST_F(MenuDemoTest, TheResolutionChoiceIsKeptAndAppliedAgainAtTheNextStart) {
+    Tap(Key::Return);
+    OpenSettings();
+    auto& resolution = On<lantern::Dropdown>("RenderScale");
+    EXPECT_EQ(resolution.Value(), 0);
+    EXPECT_EQ(resolution.captionText->text, "100 % (sharpest)");
+    EXPECT_FLOAT_EQ(On<RenderQuality>("Menu").Scale(), 1.0f);
+    resolution.SetValue(2);
+    EXPECT_EQ(resolution.captionText->text, "50 % (fastest)");
+    EXPECT_EQ(Prefs().GetInt("RenderScale"), 2);
+    EXPECT_FLOAT_EQ(On<RenderQuality>("Menu").Scale(), 0.5f);
+    {
+        lantern::test::LogCapture log;
+        On<RenderQuality>("Menu").SetQualityChoice(3);
+        EXPECT_FLOAT_EQ(On<RenderQuality>("Menu").Scale(), 0.5f);
+        EXPECT_THAT(log.Infos(), ::testing::Contains("[RenderQuality] Invalid choice 3"));
+    }
+
+    Start();
+    EXPECT_EQ(On<lantern::Dropdown>("RenderScale").Value(), 2);
+    EXPECT_FLOAT_EQ(On<RenderQuality>("Menu").Scale(), 0.5f);
+    // Below the frame counter: the keyboard reaches it as the last of the drop-downs.
+    OpenSettings();
+    for (int i = 0; i < 6; ++i) Tap(Key::DownArrow);
+    EXPECT_EQ(Focused(), "RenderScale");
 }
 
 TEST_F(MenuDemoTest, ThePauseMenusHintShowsOnTheGamesLine) {
