@@ -14,6 +14,28 @@ namespace lantern {
 class Scene;
 class World;
 
+/// A component class that declares itself with LANTERN_CLASS (not one that only inherits it).
+template <typename T>
+concept RegisteredComponentClass = std::is_base_of_v<Component, T> && requires {
+    typename T::LanternSelf;
+} && std::is_same_v<typename T::LanternSelf, T>;
+
+/// `c` as a T, or null: for a registered component class through the registered base chain of
+/// c's class (what FindObjectsOfType goes by; LANTERN_CLASS must name the real base), else a
+/// dynamic_cast. The chain is a few pointer steps where a dynamic_cast walks the C++ type tree.
+template <typename T>
+T* ComponentAs(Component* c) {
+    if constexpr (RegisteredComponentClass<T>) {
+        const TypeInfo& want = TypeOf<T>();
+        for (const TypeInfo* t = c->GetTypeInfo(); t; t = t->Base()) {
+            if (t == &want) return static_cast<T*>(c);
+        }
+        return nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
 class GameObject final : public Object {
     LANTERN_CLASS(GameObject, Object)
 public:
@@ -61,7 +83,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : m_components) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -70,7 +92,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -115,7 +137,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (includeInactive || m_activeInHierarchy) {
             for (const auto& c : m_components) {
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
             }
         }
         for (Transform* child : m_transform->Children()) {

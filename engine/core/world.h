@@ -46,12 +46,6 @@ struct DelayedCall;
 /// Fills a new scene with its objects; false (after logging why) when it cannot be loaded.
 using SceneSource = std::function<bool(World&, Scene&)>;
 
-/// A component class that declares itself with LANTERN_CLASS (not one that only inherits it).
-template <typename T>
-concept RegisteredComponentClass = std::is_base_of_v<Component, T> && requires {
-    typename T::LanternSelf;
-} && std::is_same_v<typename T::LanternSelf, T>;
-
 class World {
 public:
     World();
