@@ -134,6 +134,16 @@ def build(L):
                           {"length": 1.0, "tracks": [{"path": "", "rotation": [[0, 0, 0, 0], [0.3, 0, -40, 0], [1.0, 0, -100, 0]]}]}),
         "HingeOpenBackSquare": ("A hinged door swinging the other way about its hinge until it lies along the wall beside it.",
                                 {"length": 1.0, "tracks": [{"path": "", "rotation": [[0, 0, 0, 0], [0.3, 0, -36, 0], [1.0, 0, -88, 0]]}]}),
+        "HingePairOpen": ("A pair of doors swinging open by 100 degrees each about its own hinge, at either side.",
+                          {"length": 1.0, "tracks": [
+                              {"path": "Left Hinge", "rotation": [[0, 0, 0, 0], [0.3, 0, 40, 0], [1.0, 0, 100, 0]]},
+                              {"path": "Right Hinge", "rotation": [[0, 0, 0, 0], [0.3, 0, -40, 0], [1.0, 0, -100, 0]]}]}),
+        "HingePairRattle": ("A locked pair of doors tried: both give two degrees twice and fall back.",
+                            {"length": 0.4, "tracks": [
+                                {"path": "Left Hinge", "rotation": [[0, 0, 0, 0], [0.1, 0, 2, 0], [0.2, 0, 0, 0],
+                                                                    [0.3, 0, 2, 0], [0.4, 0, 0, 0]]},
+                                {"path": "Right Hinge", "rotation": [[0, 0, 0, 0], [0.1, 0, -2, 0], [0.2, 0, 0, 0],
+                                                                     [0.3, 0, -2, 0], [0.4, 0, 0, 0]]}]}),
         "TapTurn": ("The tap handle turned a quarter round.",
                     {"length": 0.3, "tracks": [{"path": "", "rotation": [[0, 0, 0, 0], [0.3, 0, 90, 0]]}]}),
         "KeypadPress": ("A keypad pressed: it gives a little and comes back (its panel opens on the screen).",
@@ -264,8 +274,8 @@ def build(L):
         box("Side South", [0, 0.78, -0.39], [0.56, 0.22, 0.02], WOOD, collide=True),
         L.drawer("kitchenDrawer", "Kitchen Drawer", [-0.02, 0.78, 0], 90, size=(0.74, 0.2, 0.5))]})
     # The broom closet against the east wall between the counters and the fridge, out of the way
-    # from the hall to the back hall; its door faces the room (-x), hinged at its north end, and
-    # swings open to the north-west, out of the way of one reaching in.
+    # from the hall to the back hall; its pair of doors faces the room (-x) and swings open to
+    # either side, out of the way of one reaching in.
     add({"id": "broomCloset", "name": "Broom Closet", "pos": [7.55, 0, -1.9], "children": [
         box("Back", [0.3, 1.0, 0], [0.04, 2.0, 0.9], WOOD, collide=True),
         box("Side North", [0, 1.0, 0.43], [0.64, 2.0, 0.04], WOOD, collide=True),
@@ -274,8 +284,9 @@ def build(L):
         box("Broom", [0.18, 0.75, -0.25], [0.04, 1.5, 0.04], WOOD, rot=[0, 0, -6]),
         box("Bucket", [0.12, 0.15, 0.2], [0.28, 0.3, 0.28], METAL),
         L.door("broomDoor", "Broom Closet Door", [-0.32, 0.02, 0.43], 90, width=0.86, height=1.96,
-               material=WOOD, thick=0.04)]})
-    # The pantry: a tall cupboard against the north wall with shelves, its door facing -z.
+               material=WOOD, thick=0.04, pair=True)]})
+    # The pantry: a tall cupboard against the north wall with shelves, its pair of doors facing -z
+    # (one 1.36 m door swept 1.4 m into the kitchen over one standing in front of it).
     shelves = [box(f"Shelf {i + 1}", [0, y, 0], [1.36, 0.03, 0.5], WOOD, collide=True)
                for i, y in enumerate((0.45, 1.0, 1.55))]
     add({"id": "pantry", "name": "Pantry", "pos": [6.15, 0, -0.37], "children": [
@@ -288,7 +299,7 @@ def build(L):
         box("Sack", [0.45, 0.16, 0.05], [0.35, 0.3, 0.3], "materials/BookCover"),
         *shelves,
         L.door("pantryDoor", "Pantry Door", [-0.68, 0.02, -0.29], 0, width=1.36, height=2.06,
-               material=WOOD, thick=0.04)]})
+               material=WOOD, thick=0.04, pair=True)]})
     # The fridge's door (the body is the house's): open side toward -x, hinged at its north end.
     add(L.door("fridgeDoor", "Fridge Door", [7.18, 0.02, -0.12], 90, width=0.86, height=1.82,
                material="materials/house/Linen", thick=0.06))
@@ -311,7 +322,7 @@ def build(L):
         box("Shelf", [0, 0.36, 0], [0.3, 0.02, 0.76], WOOD, collide=True),
         box("Soap", [0.05, 0.41, 0.25], [0.1, 0.06, 0.06], "materials/GreenGlaze"),
         L.door("bathCabinetDoor", "Bathroom Cabinet Door", [-0.17, 0.0, 0.4], 90, width=0.8, height=0.72,
-               material="materials/house/Linen", thick=0.03, handle=False)]})
+               material="materials/house/Linen", thick=0.03, handle=False, pair=True)]})
 
     # ============================================================================================
     section("living room: the glass cabinet (the brick breaks its pane) with the whetstone")
@@ -648,8 +659,8 @@ def build(L):
     L.obj("fuseBox")["components"].append(hint("fuseBox"))
     add(L.door("cageDoor", "Tool Cage Door", [2.52, BY, 0.79], 0, width=1.96, height=1.95, material=GLASS, thick=0.03,
                lock={"_lockedAtStart": True, "_requiredInteractionsToUnlock": [{"Target": "fuseBox"}]},
-               messages=[("", "Level_Cage")], handle=True,
-               children=[box(f"Bar {i + 1}", [-0.9 + 0.2 * i, 0, -0.02], [0.02, 1.9, 0.02], METAL) for i in range(10)]))
+               messages=[("", "Level_Cage")], handle=True, pair=True,
+               children=[box(f"Bar {i + 1}", [-0.4 + 0.2 * i, 0, -0.02], [0.02, 1.9, 0.02], METAL) for i in range(5)]))
     add({"id": "cageShelfTop", "name": "Tool Cage Shelf", "pos": [3.5, BY + 0.85, 1.6], "children": kids(
         item("boltCutters", "BoltCutters", (0, 0.02, 0), rot=(0, 10, 0), step="cutters"))})
 

@@ -6,6 +6,7 @@
 #include "game/interactions/event_interaction.h"
 #include "game/interactions/hover_highlight.h"
 #include "game/interactions/interactable.h"
+#include "game/interactions/interactable_link.h"
 #include "game/interactions/interaction_debug_watch.h"
 #include "game/interactions/interaction_raycaster.h"
 #include "game/interactions/message_interaction.h"
@@ -15,7 +16,8 @@ namespace Ferrowin {
 void RegisterGameInteractions() {
     lantern::TypeRegistry::Instance()
         .AddTypes<Interactions::IInteractable, Interactions::LockCondition,
-                  Interactions::Interactable, Interactions::Animations::AnimationInteraction,
+                  Interactions::Interactable, Interactions::InteractableLink,
+                  Interactions::Animations::AnimationInteraction,
                   Interactions::Audio::AudioInteraction, Interactions::EventInteraction,
                   Interactions::Effects::HoverHighlight, Interactions::InteractionDebugWatch,
                   Interactions::InteractionRaycaster, Interactions::InteractionMessage,

@@ -17,6 +17,7 @@
 #include "game/player/fp_lookpad.h"
 #include "game/player/register_player.h"
 #include "interaction_fixture.h"
+#include "support/log_capture.h"
 
 namespace stillhouse::test {
 namespace {
@@ -135,6 +136,38 @@ TEST_F(RaycasterTest, TheUseButtonUsesWhatIsLookedAtUnlessTheInventoryButtonIsHe
     Look(-30);
     UseButton();  // highlighted, not interactable: nothing
     EXPECT_EQ(Glows("Plain"), 1);
+}
+
+TEST_F(RaycasterTest, TheOtherLeafOfAPairIsUsedAsTheDoorItStandsFor) {
+    // DoorA holds the state; LeafB (the pair's other leaf) and LeafC (nothing set) link to it.
+    ASSERT_TRUE(
+        Load("[" + std::string(R"(
+        {"id": "eye", "name": "Eye", "tag": "MainCamera", "pos": [0, 1, 0], "components": [{"type": "Lantern.Camera"}]},
+        {"id": "player", "name": "Player", "components": [
+          {"type": "Ferrowin.PlayerControls.FP_Input", "UseMobileInput": false},
+          {"type": "Ferrowin.Interactions.InteractionRaycaster", "raycastOrigin": "eye", "input": "player",
+           "raycastDistance": 5, "raycastMask": ["Default"]}]},
+        {"id": "doorA", "name": "DoorA", "pos": [0, 1, 3], "scale": [0.5, 0.5, 0.5], "components": [
+          {"type": "Lantern.BoxCollider"}, {"type": "Ferrowin.Interactions.Interactable"}]},)") +
+             Thing("LeafB", 30,
+                   R"(, {"type": "Ferrowin.Interactions.InteractableLink", "target": "doorA"})" +
+                       kGlow) +
+             "," + Thing("LeafC", -30, R"(, {"type": "Ferrowin.Interactions.InteractableLink"})") +
+             "]"));
+    Record("DoorA");
+    Look(30);
+    EXPECT_EQ(Glows("LeafB"), 1) << "the leaf looked at glows";
+    UseButton();
+    EXPECT_TRUE(Door("DoorA").IsOpened());
+    UseButton();
+    EXPECT_FALSE(Door("DoorA").IsOpened());
+    EXPECT_THAT(events, ElementsAre("DoorA.OnOpen", "DoorA.OnInteract", "DoorA.OnClose",
+                                    "DoorA.OnInteract"));
+    lantern::test::LogCapture log;
+    Look(-30);
+    UseButton();
+    EXPECT_THAT(log.Errors(), ElementsAre("[InteractableLink.Interact] 'LeafC': no target to use"));
+    EXPECT_FALSE(Door("DoorA").IsOpened());
 }
 
 TEST_F(RaycasterTest, APressMadeForAMenuOrWhilePausedUsesNothing) {
