@@ -98,6 +98,8 @@ void DebugOverlay::Draw(World& world) {
         ImGui::Text("%d cameras, %d draw calls, %d triangles, %d lights%s, %d UI graphics",
                     s.cameras, s.drawCalls, s.triangles, s.lights, s.shadowMap ? " (shadowed)" : "",
                     s.uiGraphics);
+        ImGui::Text("3D view %d x %d (%.0f %%)", s.sceneWidth, s.sceneHeight,
+                    render->RenderScale() * 100.0f);
     }
     ImGui::Checkbox("physics shapes", &m_physics);
     ImGui::SameLine();
