@@ -3,7 +3,9 @@
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "game/interactions/interactable.h"
 #include "game/saving/i_save_system.h"
 
@@ -16,6 +18,8 @@ void AnimationInteraction::Bind(lantern::TypeBuilder<AnimationInteraction>& type
     type.Field("_animationClose", &AnimationInteraction::_animationClose, Access::Private);
     type.Field("_animationLocked", &AnimationInteraction::_animationLocked, Access::Private);
     type.Field("_animationUnlock", &AnimationInteraction::_animationUnlock, Access::Private);
+    type.Field("_animationOpenAway", &AnimationInteraction::_animationOpenAway, Access::Private);
+    type.Field("_openSwingsToward", &AnimationInteraction::_openSwingsToward, Access::Private);
     type.Field("_targetAnimation", &AnimationInteraction::_targetAnimation, Access::Private);
 }
 
@@ -36,8 +40,8 @@ void AnimationInteraction::OnCreate() {
         _animationComponent = own;
     }
     lantern::Animation* player = _animationComponent.Get();
-    for (const std::string* name :
-         {&_animationOpen, &_animationClose, &_animationLocked, &_animationUnlock}) {
+    for (const std::string* name : {&_animationOpen, &_animationClose, &_animationLocked,
+                                    &_animationUnlock, &_animationOpenAway}) {
         if (!name->empty() && !player->GetClip(*name)) {
             lantern::Log::Error(
                 "[AnimationInteraction.OnCreate] '{0}': the animation has no clip named '{1}'; its "
@@ -78,13 +82,25 @@ void AnimationInteraction::OnInteract() {
         StartMovement(_animationLocked, false, nullptr, nullptr);
 }
 
+const std::string& AnimationInteraction::OpeningClip() const {
+    if (_animationOpenAway.empty()) return _animationOpen;
+    const lantern::Camera* camera = lantern::Camera::Main(GetWorld());
+    if (!camera) return _animationOpen;
+    const lantern::Transform& self = GetTransform();
+    const lantern::Vector3 toward = self.TransformDirection(_openSwingsToward);
+    const lantern::Vector3 viewer = camera->GetTransform().Position() - self.Position();
+    return lantern::Vector3::Dot(viewer, toward) > 0 ? _animationOpenAway : _animationOpen;
+}
+
 void AnimationInteraction::OnOpen() {
-    StartMovement(_animationOpen, false, &OnOpenBegin, &OnOpenEnd);
+    m_openedWith = OpeningClip();
+    StartMovement(m_openedWith, false, &OnOpenBegin, &OnOpenEnd);
 }
 
 void AnimationInteraction::OnClose() {
     if (_animationClose.empty()) {
-        StartMovement(_animationOpen, true, &OnCloseBegin, &OnCloseEnd);
+        StartMovement(m_openedWith.empty() ? _animationOpen : m_openedWith, true, &OnCloseBegin,
+                      &OnCloseEnd);
     } else {
         StartMovement(_animationClose, false, &OnCloseBegin, &OnCloseEnd);
     }

@@ -8,6 +8,7 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/math/vector3.h"
 #include "game/saving/saveable_component.h"
 
 namespace lantern {
@@ -29,6 +30,11 @@ namespace Ferrowin::Interactions::Animations {
 /// Clip names are looked up in the player; a name it does not know is reported once (at
 /// creation) and the player's default clip moves instead. Without any clip a movement only
 /// raises its begin and end events.
+///
+/// A door used from both sides swings away from the player: with `_animationOpenAway` set, that
+/// clip opens it instead when the main camera stands on the side the open clip swings toward
+/// (`_openSwingsToward`, a direction in the object's own space, by default its -z); closing
+/// plays backwards the clip that opened it. The pose restored after a load is the open clip's.
 class AnimationInteraction final : public SavingSystem::SaveableComponent {
     LANTERN_CLASS(AnimationInteraction, SavingSystem::SaveableComponent)
 public:
@@ -53,6 +59,8 @@ private:
     void OnOpen();
     void OnClose();
     void OnUnlock();
+    /// The open clip, or the away clip when the main camera stands where the open clip swings.
+    const std::string& OpeningClip() const;
     void HandleDataLoaded();
     void PoseForState();
     lantern::AnimationClipRef ClipNamed(const std::string& name) const;
@@ -67,11 +75,14 @@ private:
     std::string _animationClose;
     std::string _animationLocked;
     std::string _animationUnlock;
+    std::string _animationOpenAway;
+    lantern::Vector3 _openSwingsToward{0, 0, -1};
     lantern::Ref<lantern::Animation> _targetAnimation;
     lantern::Ref<lantern::Animation> _animationComponent;
     lantern::Ref<Interactable> _targetInteraction;
 
-    int m_running = 0;  // movements under way
+    int m_running = 0;         // movements under way
+    std::string m_openedWith;  // the clip the last opening played (empty: the open clip)
 };
 
 }  // namespace Ferrowin::Interactions::Animations

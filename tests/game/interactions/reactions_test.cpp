@@ -63,6 +63,43 @@ TEST_F(AnimationTest, WithNoNamesTheDefaultClipOpensForwardAndClosesBackwards) {
     EXPECT_THAT(events, ElementsAre("OpenBegin", "OpenEnd", "CloseBegin", "CloseEnd"));
 }
 
+TEST_F(AnimationTest, ADoorUsedFromBothSidesSwingsAwayFromTheViewerAndClosesTheWayItOpened) {
+    // "Open" turns it +90 (its -z side swings out); "Back" turns it -90 the other way.
+    WriteFile("anim/Back.json", R"({"length": 1, "tracks": [{"path": "",
+        "rotation": [[0, 0, 0, 0], [1, 0, -90, 0]]}]})");
+    WriteFile("project.json", R"({"scenes": ["Test"], "tags": ["Untagged", "MainCamera"]})");
+    ASSERT_TRUE(Load(R"([
+        {"name": "Eye", "tag": "MainCamera", "pos": [0.5, 1.6, -1.5], "components": [{"type": "Lantern.Camera"}]},
+        {"name": "Door", "components": [
+          {"type": "Ferrowin.Interactions.Interactable"},
+          {"type": "Lantern.Animation", "clip": "anim/Open", "clips": ["anim/Open", "anim/Back"]},
+          {"type": "Ferrowin.Interactions.Animations.AnimationInteraction", "_animationOpen": "Open",
+           "_animationOpenAway": "Back"}]}])"));
+    lantern::Transform& eye = Object("Eye")->GetTransform();
+    const auto signedYaw = [this] {
+        const float y = Yaw();
+        return y > 180 ? y - 360 : y;
+    };
+    struct Case {
+        float eyeZ;
+        float openYaw;
+    };
+    // On its -z side, where "Open" would swing: "Back". On its +z side: "Open".
+    for (const Case& c : {Case{-1.5f, -90}, Case{1.5f, 90}}) {
+        SCOPED_TRACE(c.eyeZ);
+        eye.SetPosition({0.5f, 1.6f, c.eyeZ});
+        Use("Door", kDt);
+        Run(1.2, kDt);
+        EXPECT_NEAR(signedYaw(), c.openYaw, 0.01);
+        // The viewer crosses to the other side; it still closes the way it opened.
+        eye.SetPosition({0.5f, 1.6f, -c.eyeZ});
+        Use("Door", kDt);
+        EXPECT_NEAR(signedYaw(), c.openYaw * 0.9f, 0.01);
+        Run(1.2, kDt);
+        EXPECT_NEAR(signedYaw(), 0, 0.01);
+    }
+}
+
 TEST_F(AnimationTest, InteractIsIgnoredWhileAMovementRunsAndTheEndComesOnce) {
     ASSERT_TRUE(LoadDoor("", R"(, "_animationOpen": "Open")"));
     RecordMovements();

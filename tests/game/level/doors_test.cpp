@@ -36,6 +36,8 @@ const Leaf kLeaves[] = {
     {"Fridge Door Leaf", {4.8f, 0, -2.45f}, {6.6f, 0, -1.6f}},
     // Room doors, from the side they are unlocked from.
     {"Bedroom Door Leaf", {-3.0f, 3, -3.3f}, {-2.9f, 3, -1.85f}},
+    // ... and the bedroom door once more from the corridor, after the player shut it.
+    {"Bedroom Door Leaf", {-0.8f, 3, -0.5f}, {-1.1f, 3, -1.85f}},
     {"Basement Door Leaf", {0.2f, 0, -3.0f}, {0.1f, 0, -5.32f}},
     {"Front Door Leaf", {0, 0, -3.0f}, {0, 0, -5.0f}},
     // The hatch, from below its rope (at its south edge).
@@ -59,10 +61,14 @@ TEST_F(LevelDoors, EveryLeafSwingsClearOfThePlayerWhoOpensIt) {
         lantern::GameObject* object = Named(leaf.name);
         ASSERT_NE(object, nullptr);
         Run(1.0);  // the walk key's axis falls back to rest
+        auto* door = object->GetComponent<Ferrowin::Interactions::Interactable>();
+        if (door->IsOpened()) {  // opened before, from the other side: shut it first
+            InFrame([&] { door->ForceClose(); });
+            Run(1.5);
+        }
         PlaceAt(leaf.stand);
         LookAt(object->GetComponent<lantern::Collider>()->GetBounds().center);
         const Vector3 before = Feet();
-        auto* door = object->GetComponent<Ferrowin::Interactions::Interactable>();
         InFrame([&] { door->ForceOpen(); });
         Run(1.5);  // the whole swing
         ASSERT_TRUE(door->IsOpened());
