@@ -235,7 +235,18 @@ void AILogic::OnUpdate() {
             timer = 0;
         }
     }
-    if (agent && agent->Velocity().Magnitude() == 0.0f) {
+    // Standing: no velocity, or moving for a while without leaving one spot (see
+    // kJitterRadius; the time counts from the last real standstill, so that setting off is
+    // no standing).
+    const Vector3 here = GetTransform().Position();
+    const bool still = agent && agent->Velocity().Magnitude() == 0.0f;
+    if (still || Vector3::Distance(here, m_standAnchor) > kJitterRadius) {
+        m_standAnchor = here;
+        m_anchorAge = 0;
+    } else {
+        m_anchorAge += dt;
+    }
+    if (agent && (still || m_anchorAge >= kJitterTime)) {
         Log::Info("Object is not moving");
         nextPointTimer += dt;
         if (nextPointTimer >= kStandstillLimit) {

@@ -69,6 +69,11 @@ public:
     /// Seconds of zero agent velocity, added up over separate standstills, after which the
     /// watchdog starts a new pause.
     static constexpr float kStandstillLimit = 10;
+    /// An agent that has moved for kJitterTime seconds without leaving this distance (metres)
+    /// of one spot stands as well: pressed against the mesh's edge short of a goal it cannot
+    /// reach (a player off the mesh), it moves a centimetre to and fro every frame.
+    static constexpr float kJitterRadius = 0.15f;
+    static constexpr float kJitterTime = 0.5f;
     /// Metres beyond the agent's stopping distance that still count as arrived: an agent stops
     /// right at its stopping distance along the path and stands a few centimetres above the
     /// floor on the mesh, so the straight-line distance to a target on the floor comes out a
@@ -163,4 +168,6 @@ private:
     std::string m_note;
     lantern::Vector3 m_lastKnownPlayer;
     bool m_hasLastKnownPlayer = false;
+    lantern::Vector3 m_standAnchor;  ///< where the pursuer stood kJitterTime ago or less
+    float m_anchorAge = 0;           ///< seconds it has stayed within kJitterRadius of it
 };
