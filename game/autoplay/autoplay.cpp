@@ -71,6 +71,32 @@ constexpr int kMostPresses = 6;        // presses of "UseTake" before a step is 
 constexpr int kMostTries = 8;          // drags or throws before a step is stuck
 constexpr int kDragFrames = 8;         // frames a drag takes from slot to slot
 constexpr float kLookGain = 0.2f;      // share of the view error turned per frame
+// The Host as the run perceives him.
+constexpr float kSightRange = 20.0f;     // metres within which he is made out in sight
+constexpr float kHearRange = 10.0f;      // metres within which his footfalls tell where he is
+constexpr float kNear = 4.0f;            // metres: nearer than this he is run from at once
+constexpr float kWary = 12.0f;           // metres: nearer than this, coming this way, too
+constexpr float kFacingDegrees = 60.0f;  // off his forward axis that counts as coming this way
+constexpr float kRunningHost = 2.3f;     // metres per second above which he is seen running
+constexpr double kQuietLong = 30.0;      // game seconds unperceived after which a hunt is over
+constexpr double kQuiet = 3.0;           // game seconds unperceived that end a flight from him
+constexpr double kTracking = 3.5;        // game seconds he follows the player after losing him
+constexpr float kPaceRatio = 0.6f;       // his pace to the player's running, with a margin
+constexpr float kClearOfHim = 2.5f;      // metres a way to run along keeps from him
+constexpr float kHoldApart = 10.0f;      // metres (along the mesh) from where he searches
+constexpr float kStepClear = 6.0f;       // metres the way to a step keeps from him meanwhile
+constexpr const char* kHidingPlace = "Hiding Place Bed";  // the trigger box marking it
+constexpr float kCrawl = 0.9f;      // metres from the hiding place's side to crawl in from
+constexpr float kHostPace = 3.0f;   // metres per second he is taken to run when unseen
+constexpr float kFarEnough = 8.0f;  // metres of running below which a refuge gains little
+constexpr float kDeadEnd = 25.0f;   // what a refuge with no way on past him counts less
+constexpr float kHideLead = 10.0f;
+constexpr float kLadderBerth = 0.6f;     // metres a flight keeps off the ladder        // metres of
+                                         // his way left on arrival that make it safe
+constexpr double kHiddenAfter = 6.0;     // game seconds hidden on after he has given up
+constexpr double kHiddenQuiet = 4.0;     // game seconds without his steps near before coming out
+constexpr float kHearHidden = 9.0f;      // metres within which his steps are heard from hiding
+constexpr double kHiddenLongest = 60.0;  // game seconds hidden at most
 
 float Horizontal(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -473,6 +499,7 @@ void AutoplayInput::Poll(double realTime, Queue& queue) {
         if (m_stepStart >= 0) m_stepStart += m_world.GetTime().UnscaledDeltaTime();
         return;
     }
+    if (!m_careless) Perceive();
     if (!m_careless && Flee(queue)) {
         if (m_stepStart >= 0) m_stepStart += m_world.GetTime().UnscaledDeltaTime();
         return;
@@ -603,6 +630,18 @@ bool AutoplayInput::Respawned(Queue& queue) {
     const bool jumped = m_bodyKnown && (at - m_lastBody).Magnitude() > 2.5f;
     m_lastBody = at;
     m_bodyKnown = true;
+    if (jumped && (m_fleeing || m_hide > 0)) {
+        // Caught: whatever flight or hiding was under way is over.
+        m_fleeing = false;
+        m_refugeSet = false;
+        m_hunted = false;
+        m_hide = 0;
+        SetMove(0, queue);
+        PressButtonHeld("Run", false, queue);
+        if (auto* motor = m_world.FindObjectOfType<PlayerControls::FP_Controller>();
+            motor && motor->IsCrouching())
+            PressButton("Crouch", queue);
+    }
     if (!jumped || m_step >= m_plan.steps.size() || m_plan.steps[m_step].hintStep < 0) return false;
     // Caught and put back in the bedroom: whatever was held is let go, and the hint step under
     // way starts again from its first action (it may need the ladder climbed again).
@@ -618,14 +657,20 @@ bool AutoplayInput::Respawned(Queue& queue) {
     SetMove(0, queue);
     LetCursorGo(queue);
     PressButtonHeld("Run", false, queue);
-    m_fleeing = false;
-    m_refuge = nullptr;
+    m_stepStart = -1;
+    m_corners.clear();
+    m_pathTime = -1;
+    // A step whose mark is done already (the safe open) keeps its actions still to play (the
+    // shovel head in it to take): the next step needs them.
+    if (HintDone(hint)) {
+        Report();
+        return true;
+    }
     m_plan.steps.erase(
         std::remove_if(m_plan.steps.begin() + static_cast<std::ptrdiff_t>(m_step),
                        m_plan.steps.end(), [](const AutoplayStep& s) { return s.hintStep >= 0; }),
         m_plan.steps.end());
     m_step = m_plan.steps.size();
-    m_stepStart = -1;
     m_hintPlanned = -1;
     m_hintRepeats = 0;
     m_hintWait = -1;
@@ -655,7 +700,9 @@ bool AutoplayInput::GameOver(Queue& queue) {
         SetMove(0, queue);
         PressButtonHeld("Run", false, queue);
         m_fleeing = false;
-        m_refuge = nullptr;
+        m_refugeSet = false;
+        m_hunted = false;
+        m_hide = 0;
         m_plan.steps.erase(std::remove_if(m_plan.steps.begin(), m_plan.steps.end(),
                                           [](const AutoplayStep& s) { return s.hintStep >= 0; }),
                            m_plan.steps.end());
@@ -684,93 +731,531 @@ bool AutoplayInput::GameOver(Queue& queue) {
     return true;
 }
 
-bool AutoplayInput::Flee(Queue& queue) {
+namespace {
+
+/// The least distance from the way along `path` to `point`, its first `skip` metres left out
+/// (the body may stand right by him), sampled every half metre.
+float Clearance(const lantern::NavMeshPath& path, const Vector3& point, float skip = 0) {
+    float least = 1e9f, walked = 0;
+    for (std::size_t i = 1; i < path.corners.size(); ++i) {
+        const Vector3 a = path.corners[i - 1], b = path.corners[i];
+        const float length = (b - a).Magnitude();
+        for (float s = 0; s <= length + 0.25f; s += 0.5f) {
+            const float t = length > 0 ? std::min(s / length, 1.0f) : 0.0f;
+            if (walked + s >= skip) least = std::min(least, (a + (b - a) * t - point).Magnitude());
+        }
+        walked += length;
+    }
+    return least;
+}
+
+/// Whether the eye at `from` sees the point `to` (nothing solid between).
+bool Clear(lantern::World& world, const Vector3& from, const Vector3& to) {
+    auto* physics = world.GetSystem<lantern::PhysicsWorld>();
+    if (!physics) return false;
+    const Vector3 d = to - from;
+    return !physics->Raycast(from, d, d.Magnitude(),
+                             lantern::LayerMask::FromNames(world, {"Default"}),
+                             lantern::QueryTriggers::Ignore);
+}
+
+}  // namespace
+
+void AutoplayInput::Perceive() {
     auto* host = m_world.FindObjectOfType<AILogic>();
     lantern::GameObject* body = m_world.FindWithTag("Player");
-    if (!host || !body) return false;
-    // What a player perceives: the chase music (a source playing the "suspense" clip), or the
-    // Host close by in plain sight.
-    bool heard = false;
-    for (const auto* source : m_world.FindObjectsOfType<lantern::AudioSource>()) {
-        heard = heard || (source->clip && source->clip->Name() == "suspense" &&
-                          source->IsPlaying() && source->volume > 0.05f);
-    }
+    m_huntBegan = false;
+    m_hostSeenNow = false;
+    if (!host || !body) return;
+    const double now = m_world.GetTime().GameTime();
     const Vector3 at = body->GetTransform().Position();
     const Vector3 him = host->GetTransform().Position();
+    // In sight: his body or head first met from the eye (any way the player looks: he glances
+    // round), not too far to make out in the dark house.
+    const float distance = (him - at).Magnitude();
     const bool seen =
-        (him - at).Magnitude() < 5 && InSight(host->GetGameObject(), him + Vector3{0, 1.2f, 0});
-    if (!heard && !seen) {
-        if (m_fleeing) {
-            m_fleeing = false;
-            SetMove(0, queue);
-            PressButtonHeld("Run", false, queue);
-            m_corners.clear();
-            m_pathTime = -1;
-            lantern::Log::Info("[Autoplay] the Host has lost the player at {0:.2f} s; back to {1}",
-                               m_world.GetTime().GameTime(), m_result.step);
+        distance < kSightRange && (InSight(host->GetGameObject(), him + Vector3{0, 1.2f, 0}) ||
+                                   InSight(host->GetGameObject(), him + Vector3{0, 1.75f, 0}));
+    // Heard: a footfall of his starting close by (through walls too).
+    bool stepped = false;
+    for (const auto* source :
+         host->GetGameObject().GetComponentsInChildren<lantern::AudioSource>()) {
+        for (const lantern::AudioVoice& voice : source->Voices()) {
+            if (voice.id > m_stepHeard) {
+                m_stepHeard = voice.id;
+                stepped = true;
+            }
         }
+    }
+    const bool heard = stepped && distance < kHearRange;
+    if (stepped) {
+        m_stepHeardTime = now;
+        m_stepHeardAt = him;
+    }
+    if (seen || heard) {
+        if (now - m_hostPerceived > 1.0) {
+            m_hostTrackFrom = him;
+            m_hostTrackTime = now;
+            m_hostSpeed = 0;
+        } else if (now - m_hostTrackTime >= 0.5) {
+            m_hostSpeed =
+                Horizontal(him, m_hostTrackFrom) / static_cast<float>(now - m_hostTrackTime);
+            m_hostTrackFrom = him;
+            m_hostTrackTime = now;
+        }
+        m_hostPerceived = now;
+        m_hostAt = him;
+        const Vector3 f = host->GetTransform().Forward();
+        m_hostFacing = Vector3{f.x, 0, f.z}.Normalized();
+        m_hostSeenNow = seen;
+    }
+    const auto hunt = [&](const char* why) {
+        if (!m_hunted)
+            lantern::Log::Info("[Autoplay] the Host hunts the player at {0:.2f} s ({1})", now, why);
+        m_hunted = true;
+        m_huntBegan = true;
+        m_huntedSince = now;
+    };
+    const auto calm = [&](const char* why) {
+        if (m_hunted)
+            lantern::Log::Info("[Autoplay] the Host has given up at {0:.2f} s ({1})", now, why);
+        m_hunted = false;
+    };
+    // The chase music: its start means a hunt; its fading, that he gave up.
+    bool suspense = false;
+    float volume = 0;
+    for (const auto* source : m_world.FindObjectsOfType<lantern::AudioSource>()) {
+        if (source->clip && source->clip->Name() == "suspense" && source->IsPlaying()) {
+            suspense = true;
+            volume = std::max(volume, source->volume);
+        }
+    }
+    if (suspense && !m_suspense) hunt("the chase music");
+    else if (m_suspense && (!suspense || volume < m_suspenseVolume - 1e-4f))
+        calm("the chase music fades");
+    m_suspense = suspense;
+    m_suspenseVolume = volume;
+    // His voice lines: "seen you" and "given up" (the name of the line's recording).
+    if (auto* voice = m_world.Find("Host Voice")) {
+        if (auto* source = voice->GetComponent<lantern::AudioSource>()) {
+            for (const lantern::AudioVoice& line : source->Voices()) {
+                if (line.id <= m_voiceHeard || !line.clip) continue;
+                m_voiceHeard = line.id;
+                const std::string& name = line.clip->Name();
+                if (name.rfind("detect", 0) == 0) hunt("his voice");
+                else if (name.rfind("stopchase", 0) == 0) calm("his voice");
+            }
+        }
+    }
+    // Seen running: after the player, or after a noise; either way best kept away from.
+    if (seen && m_hostSpeed > kRunningHost && now - m_hostTrackTime < 0.1) hunt("seen running");
+    // Out of sight and quiet for long: he has gone back to his rounds.
+    if (m_hunted && now - m_hostPerceived > kQuietLong && now - m_huntedSince > kQuietLong)
+        calm("quiet for long");
+}
+
+bool AutoplayInput::Flee(Queue& queue) {
+    lantern::GameObject* body = m_world.FindWithTag("Player");
+    if (!m_world.FindObjectOfType<AILogic>() || !body) return false;
+    const double now = m_world.GetTime().GameTime();
+    const Vector3 at = body->GetTransform().Position();
+    const bool perceived = m_hostPerceived >= now - 1e-6;
+    const float distance = (m_hostAt - at).Magnitude();
+    Vector3 toMe{at.x - m_hostAt.x, 0, at.z - m_hostAt.z};
+    const bool facing =
+        toMe.Magnitude() > 0.01f && lantern::Vector3::Angle(toMe, m_hostFacing) < kFacingDegrees;
+    // Near, coming this way, or hunting: away before he sees the player (or catches him).
+    const bool danger =
+        m_huntBegan ||
+        (perceived && (distance < kNear || (m_hostSeenNow && facing && distance < kWary) ||
+                       (m_hunted && distance < kSightRange)));
+    if (!m_fleeing) {
+        if (!danger) return false;
+        m_fleeing = true;
+        m_fleeStart = now;
+        m_lastRefugeSet = false;
+        m_searchKnown = false;
+        m_refugeSet = false;
+        m_holding = false;
+        // What the step held is let go (an item dragged on the bar over its own place: let go
+        // elsewhere it would be thrown); the step starts over once the flight is done.
+        m_later.clear();
+        if (m_dragging) queue.push_back(InputEvent::MousePosition(m_dragFrom));
+        Later(m_dragging ? 2 : 0, InputEvent::KeyUp(lantern::MouseButtonKey(0)));
+        m_dragging = false;
+        LetCursorGo(queue);
+        lantern::Log::Info("[Autoplay] the Host is {0} at {1:.2f} s ({2:.1f} m): running",
+                           m_hunted ? "after the player" : "near", now, distance);
+    }
+    if (m_hide > 0) return Hide(queue);
+    const double quiet = now - m_hostPerceived;
+    if (perceived && m_searchKnown) {
+        m_searchKnown = false;
+        m_refugeSet = false;
+        m_holding = false;
+    }
+    // He follows where the player really is for a few seconds after losing him, then looks
+    // where the player was at that moment.
+    if (!perceived && m_hunted && !m_searchKnown && quiet >= kTracking) {
+        m_searchKnown = true;
+        m_searchSpot = at;
+        m_refugeSet = false;
+    }
+    if (!m_hunted && quiet > kQuiet) {
+        StopFleeing("the Host is away", queue);
         return false;
     }
-    const double now = m_world.GetTime().RealTime();
-    if (!m_fleeing) {
-        m_fleeing = true;
-        m_refuge = nullptr;
-        LetCursorGo(queue);
-        lantern::Log::Info("[Autoplay] the Host is after the player at {0:.2f} s: running",
-                           m_world.GetTime().GameTime());
+    if (m_hunted && m_searchKnown && quiet > kTracking + 1 &&
+        StepAwayFrom(at, m_searchSpot, m_hostAt)) {
+        StopFleeing("the step lies away from where the Host searches", queue);
+        return false;
     }
-    // Where to: of the Host's waypoints, the one farthest from him whose way there keeps clear
-    // of him (not past him in a corridor), chosen anew on arrival and now and then.
-    const bool arrived = m_refuge && Horizontal(at, m_refuge->GetTransform().Position()) < 1.0f;
-    if (!m_refuge || arrived || now - m_refugeTime > 1.5) {
-        m_refuge = Refuge(at, him, m_refuge);
+    const bool arrived = m_refugeSet && Horizontal(at, m_refuge) < 1.0f;
+    if (m_holding && arrived) {
+        // Waiting out his search, looking the way he would come.
+        SetMove(0, queue);
+        PressButtonHeld("Run", false, queue);
+        LookAt({m_searchSpot.x, at.y + 0.6f, m_searchSpot.z}, queue, true);
+        return true;
+    }
+    if (!m_refugeSet || (!m_holding && (arrived || now - m_refugeTime > 1.0))) {
+        if (arrived) {
+            m_lastRefuge = m_refuge;
+            m_lastRefugeSet = true;
+        }
+        auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
+        const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
+        // Where he is likely now: out of sight on a hunt, he comes after the player along the
+        // mesh at his running pace.
+        Vector3 him = m_hostAt;
+        if (!perceived && m_hunted && mesh) {
+            const lantern::NavMeshPath after = mesh->CalculatePath(m_hostAt, at, 1.0f);
+            float left = std::max(m_hostSpeed, kHostPace) * static_cast<float>(quiet);
+            for (std::size_t i = 1; i < after.corners.size() && left > 0; ++i) {
+                const Vector3 a = after.corners[i - 1], b = after.corners[i];
+                const float length = (b - a).Magnitude();
+                him = length > left ? a + (b - a) * (left / length) : b;
+                left -= length;
+            }
+        }
+        // Hunted and well ahead of him on the way to the hiding place: in there.
+        Vector3 from;
+        lantern::Bounds box;
+        if (m_hunted && !m_searchKnown && mesh && HideFrom(kHidingPlace, from, box)) {
+            const lantern::NavMeshPath mine = mesh->CalculatePath(at, from, 0.6f);
+            const lantern::NavMeshPath his = mesh->CalculatePath(him, from, 0.6f);
+            const float hisLength =
+                his.status == lantern::NavPathStatus::Complete ? his.Length() : 100.0f;
+            if (mine.status == lantern::NavPathStatus::Complete && mine.links.empty() &&
+                hisLength - kPaceRatio * mine.Length() > kHideLead &&
+                Clearance(mine, him, 0.5f) >= kClearOfHim) {
+                m_hide = 1;
+                m_hideTime = now;
+                m_hideFrom = from;
+                m_hideBox = box;
+                m_calmSince = -1;
+                m_pathTime = -1;
+                lantern::Log::Info("[Autoplay] hiding in \"{0}\" at {1:.2f} s", kHidingPlace, now);
+                return Hide(queue);
+            }
+        }
+        Vector3 to;
+        const bool found =
+            m_searchKnown ? Hold(at, m_searchSpot, m_hostAt, to) : Refuge(at, him, to);
+        if (found) {
+            if (!m_refugeSet || Horizontal(to, m_refuge) > 0.5f) m_pathTime = -1;
+            m_refuge = to;
+            m_refugeSet = true;
+            m_holding = m_searchKnown;
+        }
         m_refugeTime = now;
-        m_pathTime = -1;
     }
     PressButtonHeld("Run", true, queue);
-    if (m_refuge) WalkTo(m_refuge->GetTransform().Position(), kCornerReached, queue);
+    if (m_refugeSet) WalkTo(m_refuge, kCornerReached, queue, true);
     return true;
 }
 
-lantern::GameObject* AutoplayInput::Refuge(const Vector3& at, const Vector3& him,
-                                           lantern::GameObject* current) const {
+bool AutoplayInput::HideFrom(const std::string& place, Vector3& from, lantern::Bounds& box) const {
+    lantern::GameObject* marker = m_world.Find(place);
+    auto* collider = marker ? marker->GetComponent<lantern::Collider>() : nullptr;
+    auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
+    const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
+    auto* physics = m_world.GetSystem<lantern::PhysicsWorld>();
+    if (!collider || !mesh || !physics) return false;
+    box = collider->GetBounds();
+    const float floor = box.Min().y;
+    // Each side in turn: a place on the floor a step off it, from which a crawling body's way
+    // in is free (not through a valance, a wall or a door).
+    for (const Vector3 side :
+         {Vector3{0, 0, -1}, Vector3{0, 0, 1}, Vector3{-1, 0, 0}, Vector3{1, 0, 0}}) {
+        const float extent = std::abs(side.x) * box.extents.x + std::abs(side.z) * box.extents.z;
+        // Along the side from its middle out, the first place with room for the standing body.
+        const Vector3 along{side.z, 0, side.x};
+        const float length = std::abs(side.z) * box.extents.x + std::abs(side.x) * box.extents.z;
+        for (float k = 0; k <= length; k = k > 0 ? -k : -k + 0.15f) {
+            const Vector3 p{box.center.x + side.x * (extent + kCrawl) + along.x * k, floor,
+                            box.center.z + side.z * (extent + kCrawl) + along.z * k};
+            const auto onMesh = mesh->SamplePosition(p, 0.4f);
+            if (!onMesh || std::abs(onMesh->y - floor) > 0.3f || Horizontal(*onMesh, p) > 0.3f)
+                continue;
+            const lantern::LayerMask solid = lantern::LayerMask::FromNames(m_world, {"Default"});
+            const Vector3 low{p.x, floor + 0.5f, p.z}, high{p.x, floor + 1.4f, p.z};
+            if (!physics->OverlapCapsule(low, high, 0.42f, solid, lantern::QueryTriggers::Ignore)
+                     .empty())
+                continue;
+            if (physics->SphereCast(Vector3{p.x, floor + 0.45f, p.z}, 0.3f, side * -1.0f, kCrawl,
+                                    solid, lantern::QueryTriggers::Ignore))
+                continue;
+            from = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoplayInput::Hide(Queue& queue) {
+    const double now = m_world.GetTime().GameTime();
+    auto* motor = m_world.FindObjectOfType<PlayerControls::FP_Controller>();
+    lantern::GameObject* body = m_world.FindWithTag("Player");
+    auto* capsule = body ? body->GetComponent<lantern::CharacterController>() : nullptr;
+    lantern::Camera* camera = lantern::Camera::Main(m_world);
+    if (!motor || !capsule || !camera) {
+        m_hide = 0;
+        return false;
+    }
+    const bool in = m_hideBox.Contains(capsule->WorldCenter());
+    // The way in: from where it is crawled into toward the box's middle (fixed: near the middle
+    // the way to it turns round).
+    const Vector3 to = m_hideBox.center - m_hideFrom;
+    const auto next = [&](int phase) {
+        m_hide = phase;
+        m_hideTime = now;
+    };
+    switch (m_hide) {
+        case 1:  // there, and turned to it
+            if (!WalkTo(m_hideFrom, kStandReached, queue, true)) {
+                PressButtonHeld("Run", true, queue);
+                if (now - m_hideTime > 20) next(0);
+                return true;
+            }
+            SetMove(0, queue);
+            PressButtonHeld("Run", false, queue);
+            if (!LookTo(Yaw(to), 0, queue)) return true;
+            if (!motor->IsCrouching()) PressButton("Crouch", queue);
+            next(2);
+            return true;
+        case 2:  // crouched
+            LookTo(Yaw(to), 0, queue);
+            if (now - m_hideTime > 0.6) next(3);
+            return true;
+        case 3:  // crawling in
+            LookTo(Yaw(to), 0, queue);
+            // (On a little once in: the whole body under the bed.)
+            if (!in) m_calmSince = now;
+            SetMove(in && now - m_calmSince > 0.3 ? 0.0f : 1.0f, queue);
+            if (in && now - m_calmSince > 0.3) {
+                m_calmSince = -1;
+                next(4);
+                lantern::Log::Info("[Autoplay] hidden at {0:.2f} s", now);
+            } else if (now - m_hideTime > 3) {
+                lantern::Log::Info("[Autoplay] could not crawl in at {0:.2f} s", now);
+                if (motor->IsCrouching()) PressButton("Crouch", queue);
+                next(5);
+            }
+            return true;
+        case 4: {  // in, until he has given up and his steps are gone
+            SetMove(0, queue);
+            if (m_hunted) m_calmSince = -1;
+            else if (m_calmSince < 0) m_calmSince = now;
+            // (Listening hard: his steps are heard farther off than on the move.)
+            if (m_stepHeardTime > now - 1e-6 &&
+                (m_stepHeardAt - m_hideBox.center).Magnitude() < kHearHidden)
+                m_hostPerceived = now;
+            const bool gone = m_calmSince >= 0 && now - m_calmSince > kHiddenAfter &&
+                              now - m_hostPerceived > kHiddenQuiet;
+            if (gone || now - m_hideTime > kHiddenLongest) {
+                lantern::Log::Info("[Autoplay] out of hiding at {0:.2f} s", now);
+                if (motor->IsCrouching()) PressButton("Crouch", queue);
+                next(5);
+            }
+            return true;
+        }
+        default:  // out again backwards, standing up once there is headroom
+        {
+            LookTo(Yaw(to), 0, queue);
+            const bool low = capsule->Height() < motor->StandingHeight() - 0.05f;
+            SetMove(in || low ? -1.0f : 0.0f, queue);
+            if ((!in && !low) || now - m_hideTime > 4) {
+                m_hide = 0;
+                StopFleeing("out of the hiding place", queue);
+                return false;
+            }
+            return true;
+        }
+    }
+}
+
+void AutoplayInput::StopFleeing(const char* why, Queue& queue) {
+    m_fleeing = false;
+    m_refugeSet = false;
+    m_holding = false;
+    SetMove(0, queue);
+    PressButtonHeld("Run", false, queue);
+    m_corners.clear();
+    m_pathTime = -1;
+    m_stepStart = -1;
+    lantern::Log::Info("[Autoplay] {0} at {1:.2f} s; back to {2}", why,
+                       m_world.GetTime().GameTime(), m_result.step);
+}
+
+bool AutoplayInput::PastLadder(const lantern::NavMeshPath& path) const {
+    // (Walked into, a ladder is climbed: a flight keeps off it.)
+    lantern::GameObject* ladder = m_world.FindWithTag("Ladder");
+    auto* collider =
+        ladder && ladder->ActiveInHierarchy() ? ladder->GetComponent<lantern::Collider>() : nullptr;
+    if (!collider || !collider->IsEnabled()) return false;
+    lantern::Bounds near = collider->GetBounds();
+    near.extents = near.extents + Vector3{kLadderBerth, 0.5f, kLadderBerth};
+    for (std::size_t i = 1; i < path.corners.size(); ++i) {
+        const Vector3 a = path.corners[i - 1], b = path.corners[i];
+        const float length = (b - a).Magnitude();
+        for (float t = 0; t <= length; t += 0.25f) {
+            if (near.Contains(a + (b - a) * (length > 0 ? t / length : 0.0f) + Vector3{0, 0.5f, 0}))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool AutoplayInput::Refuge(const Vector3& at, const Vector3& him, Vector3& refuge) {
     auto* host = m_world.FindObjectOfType<AILogic>();
     auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
     const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
-    if (!host || !mesh) return nullptr;
-    // How near the way to a point comes to the Host (its first metre aside: he may stand
-    // behind), sampled every half metre.
-    const auto nearest = [&](const lantern::NavMeshPath& path) {
-        float least = 1e9f, walked = 0;
-        for (std::size_t i = 1; i < path.corners.size(); ++i) {
-            const Vector3 a = path.corners[i - 1], b = path.corners[i];
-            const float length = (b - a).Magnitude();
-            for (float s = 0; s <= length; s += 0.5f) {
-                const Vector3 p = a + (b - a) * (length > 0 ? s / length : 0.0f);
-                if (walked + s > 1.0f) least = std::min(least, (p - him).Magnitude());
-            }
-            walked += length;
-        }
-        return least;
-    };
-    lantern::GameObject* best = nullptr;
-    float bestScore = -1e9f;
+    if (!host || !mesh) return false;
+    const Vector3 eye{0, 1.6f, 0};
+    // The ways between his waypoints (the same while the house stands), kept.
+    std::vector<Vector3> points;
     for (const auto& point : host->wayPoints) {
-        if (!point || &point->GetGameObject() == current) continue;
-        const Vector3 p = point->Position();
-        if (Horizontal(p, at) < 2.0f) continue;
-        const lantern::NavMeshPath path = mesh->CalculatePath(at, p, 0.6f);
-        // (A way up the attic ladder is a climb, no walk.)
-        if (path.status != lantern::NavPathStatus::Complete || !path.links.empty()) continue;
-        const float clear = nearest(path);
-        const float score =
-            (p - him).Magnitude() + (clear >= 3.0f ? 20.0f : 5.0f * clear) - 0.1f * path.Length();
-        if (score > bestScore) {
-            bestScore = score;
-            best = &point->GetGameObject();
+        if (point) points.push_back(point->Position());
+    }
+    if (points != m_wayPoints) {
+        m_wayPoints = points;
+        m_ways.assign(points.size() * points.size(), {});
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            for (std::size_t j = 0; j < points.size(); ++j) {
+                if (i != j)
+                    m_ways[i * points.size() + j] = mesh->CalculatePath(points[i], points[j], 0.6f);
+            }
         }
     }
-    return best ? best : current;
+    const std::size_t n = points.size();
+    // His way to each point.
+    std::vector<float> his(n, 100.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const lantern::NavMeshPath path = mesh->CalculatePath(him, points[i], 0.6f);
+        if (path.status == lantern::NavPathStatus::Complete) his[i] = path.Length();
+    }
+    const auto usable = [](const lantern::NavMeshPath& path) {
+        return path.status == lantern::NavPathStatus::Complete && path.links.empty();
+    };
+    float bestScore = -1e9f;
+    bool found = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 p = points[i];
+        // (Not where it just was: no to and fro between two rooms.)
+        if (Horizontal(p, at) < 2.0f || (m_lastRefugeSet && Horizontal(p, m_lastRefuge) < 0.5f))
+            continue;
+        const lantern::NavMeshPath mine = mesh->CalculatePath(at, p, 0.6f);
+        // (A way up the attic ladder is a climb, no walk.)
+        if (!usable(mine) || PastLadder(mine)) continue;
+        // Hunting, his way left when the player is there (he runs at well under the player's
+        // pace): the most lead, and from there a way on that keeps clear of him (no dead end).
+        // Else the nearest place out of his view. Either way by a way clear of him.
+        const float lead = his[i] - kPaceRatio * mine.Length();
+        const float clear = Clearance(mine, him, 0.5f);
+        const bool inView = Clear(m_world, him + eye, p + eye);
+        float score = m_hunted ? lead + std::min(clear, 6.0f) * 0.5f - (inView ? 6.0f : 0.0f)
+                               : -mine.Length() - (inView ? 20.0f : 0.0f) + std::min(lead, 6.0f);
+        if (clear < kClearOfHim) score -= 40;
+        if (m_hunted) {
+            // A few steps only win no ground.
+            if (mine.Length() < kFarEnough) score -= 2 * (kFarEnough - mine.Length());
+            int onward = 0;
+            for (std::size_t j = 0; j < n; ++j) {
+                const lantern::NavMeshPath& way = m_ways[i * n + j];
+                if (j == i || !usable(way) || way.Length() < 4.0f) continue;
+                if (his[j] - kPaceRatio * (mine.Length() + way.Length()) > 0 &&
+                    Clearance(way, him) >= kClearOfHim)
+                    ++onward;
+            }
+            if (onward == 0) score -= kDeadEnd;
+        }
+        // The place already chosen, unless another is plainly better (no to and fro).
+        if (m_refugeSet && !m_holding && Horizontal(p, m_refuge) < 0.5f) score += 4;
+        if (score > bestScore) {
+            bestScore = score;
+            refuge = p;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool AutoplayInput::Hold(const Vector3& at, const Vector3& spot, const Vector3& him,
+                         Vector3& hold) const {
+    auto* host = m_world.FindObjectOfType<AILogic>();
+    auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
+    const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
+    if (!host || !mesh) return false;
+    const Vector3 eye{0, 1.6f, 0};
+    float bestScore = -1e9f;
+    bool found = false;
+    for (const auto& point : host->wayPoints) {
+        if (!point) continue;
+        const Vector3 p = point->Position();
+        const lantern::NavMeshPath mine = mesh->CalculatePath(at, p, 0.6f);
+        if (mine.status != lantern::NavPathStatus::Complete || !mine.links.empty() ||
+            PastLadder(mine))
+            continue;
+        const lantern::NavMeshPath from = mesh->CalculatePath(spot, p, 0.6f);
+        const float apart =
+            from.status == lantern::NavPathStatus::Complete ? from.Length() : 100.0f;
+        // Far from the spot along the mesh and out of its sight, by a way clear of him.
+        float score = -mine.Length();
+        if (apart < kHoldApart) score -= 100 + 5 * (kHoldApart - apart);
+        if (Clear(m_world, spot + eye, p + eye)) score -= 30;
+        if (std::min(Clearance(mine, spot, 1.0f), Clearance(mine, him, 0.5f)) < kClearOfHim)
+            score -= 50;
+        if (score > bestScore) {
+            bestScore = score;
+            hold = p;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool AutoplayInput::StepAwayFrom(const Vector3& at, const Vector3& spot, const Vector3& him) const {
+    Vector3 place = at;
+    if (m_step < m_plan.steps.size()) {
+        const AutoplayStep& step = m_plan.steps[m_step];
+        lantern::GameObject* target = step.kind == Kind::Climb && step.target.empty()
+                                          ? m_world.FindWithTag("Ladder")
+                                          : Target(step);
+        const bool onBar = step.kind == Kind::Select || step.kind == Kind::Combine ||
+                           step.kind == Kind::Click || step.kind == Kind::Choose;
+        if (step.standAt) place = *step.standAt;
+        else if (target && !onBar && !target->GetComponent<lantern::RectTransform>())
+            place = AimPoint(*target);
+    }
+    if ((place - spot).Magnitude() < kHoldApart || (place - him).Magnitude() < kHoldApart)
+        return false;
+    auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
+    const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
+    if (!mesh || Horizontal(place, at) < 0.5f) return true;
+    const lantern::NavMeshPath path = mesh->CalculatePath(at, place, 1.5f);
+    if (path.status == lantern::NavPathStatus::Invalid) return false;
+    return std::min(Clearance(path, spot), Clearance(path, him)) >= kStepClear;
 }
 
 lantern::GameObject* AutoplayInput::Target(const AutoplayStep& step) const {
@@ -1162,7 +1647,8 @@ void AutoplayInput::Combine(const AutoplayStep& step, Queue& queue) {
             NextPhase();
             return;
         }
-        default:  // released: the bar shows the new item in a moment, or the drag is tried again
+        default:  // released: the bar shows the new item in a moment, or the drag is tried
+                  // again
             if (!m_later.empty() || PhaseTime() < 0.5) return;
             m_dragging = false;
             if (m_tries >= kMostTries) {
@@ -1767,7 +2253,7 @@ void AutoplayInput::AvoidTraps(const Vector3& at, float feet) {
             continue;
         const Vector3 side{way.z, 0, -way.x};  // the side "beside" is measured toward
         for (const float s : {beside > 0 ? -1.0f : 1.0f, beside > 0 ? 1.0f : -1.0f}) {
-            const Vector3 round = p + side * (s * 1.0f);
+            const Vector3 round = p + side * (s * 1.3f);
             const auto floor = mesh ? mesh->SamplePosition(round, 0.3f) : std::optional<Vector3>();
             if (!floor || std::abs(floor->y - feet) > 0.5f) continue;
             lantern::Log::Info(

@@ -12,6 +12,7 @@
 // "[Autoplay] plan complete in S s" (status 0) or "[Autoplay] stuck on step N/M ... " (status
 // 1) when a step outlives its timeout or the run its time limit (game seconds).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "engine/input/input_source.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/physics/bounds.h"
 #include "game/autoplay/autoplay_plan.h"
 
 namespace lantern {
@@ -84,9 +87,6 @@ private:
     /// Clicks the close button of a cross-promotion panel that shows (once it takes clicks);
     /// true while one shows.
     bool CloseAd(Queue& queue);
-    /// While the Host is after the player (his chase music plays, or he is in sight close by):
-    /// runs, holding "Run", to the waypoint of his farthest from him; true while it does.
-    bool Flee(Queue& queue);
     /// While a trap holds the body: "UseTake" held down to pry it open; true while it holds.
     bool Trapped(Queue& queue);
     /// No nearer the next path corner for seconds: the shut door in front opened, else a
@@ -100,10 +100,40 @@ private:
     /// When the game-over panel shows: the planned hint steps dropped, its button back to the
     /// main menu clicked, and the plan's Play click next (a new game); true while it shows.
     bool GameOver(Queue& queue);
-    /// Where to run from the Host at `him`: his waypoint farthest from him whose way from `at`
-    /// keeps clear of him (`current` passed over); `current` when none.
-    lantern::GameObject* Refuge(const lantern::Vector3& at, const lantern::Vector3& him,
-                                lantern::GameObject* current) const;
+    /// What a player perceives of the Host this frame: him in line of sight from the eye, his
+    /// footfalls close by, his voice lines and the chase music (never his state flags). Keeps
+    /// where he was last perceived, how fast he moved, and whether he hunts the player (the
+    /// chase music began, his "seen you" line, or seen running; until his "given up" line, the
+    /// chase music fading, or a long quiet).
+    void Perceive();
+    /// Runs from the Host while he is near or hunts the player: to a place the player reaches
+    /// well before him by a way that keeps clear of him, on until he has lost the player and
+    /// then away from the spot where he will search; back to the step once he has given up,
+    /// or once the step's place lies well away from him. True while it runs (or waits).
+    bool Flee(Queue& queue);
+    /// Of the Host's waypoints, where to run from him at `him`: the most lead on him on
+    /// arrival by a way that keeps clear of him; false when there is none.
+    bool Refuge(const lantern::Vector3& at, const lantern::Vector3& him, lantern::Vector3& refuge);
+    /// Whether the way passes by the ladder (walked into, it is climbed).
+    bool PastLadder(const lantern::NavMeshPath& path) const;
+    /// Where to wait while he searches `spot`: the nearest waypoint far from it along the
+    /// mesh and out of its sight, reached by a way clear of it and of `him`.
+    bool Hold(const lantern::Vector3& at, const lantern::Vector3& spot, const lantern::Vector3& him,
+              lantern::Vector3& hold) const;
+    /// Whether the step under way can go on while the Host searches `spot`: its place (the
+    /// body's own for a step on the bar) lies far from it and from `him`, and the way there
+    /// keeps clear of both.
+    bool StepAwayFrom(const lantern::Vector3& at, const lantern::Vector3& spot,
+                      const lantern::Vector3& him) const;
+    /// Where to crawl into the hiding place of that name (a trigger box marking it) from: the
+    /// side at its floor, on the mesh, from which a crawling body's way in is free; false
+    /// when there is none.
+    bool HideFrom(const std::string& place, lantern::Vector3& from, lantern::Bounds& box) const;
+    /// In a flight: to the hiding place, crouched and in; waits there until the Host has given
+    /// up and gone, then out again. True while it hides.
+    bool Hide(Queue& queue);
+    /// Ends a flight: the run key let go, the step's walk planned again.
+    void StopFleeing(const char* why, Queue& queue);
     void Click(const AutoplayStep& step, Queue& queue);
     void Choose(const AutoplayStep& step, Queue& queue);
     void Use(const AutoplayStep& step, Queue& queue);
@@ -190,14 +220,47 @@ private:
     bool m_careless = false;         // the Host is ignored
     bool m_gameOver = false;         // the game-over panel shows
     int m_gameOvers = 0;             // games lost
-    bool m_fleeing = false;          // running from the Host
     bool m_runHeld = false;          // "Run" held down
     bool m_prying = false;           // "UseTake" held to open a trap
     bool m_bodyKnown = false;        // m_lastBody holds where the body stood
     lantern::Vector3 m_lastBody;     // where the body stood in the last frame
-    lantern::GameObject* m_refuge = nullptr;  // where to
-    double m_refugeTime = -1;                 // real time it was chosen
-    bool m_adClosed = false;                  // an ad's close button was clicked (Space to let go)
+    // What the run knows of the Host (game times).
+    double m_hostPerceived = -1e9;     // he was last seen or heard close by then
+    bool m_hostSeenNow = false;        // in sight in this frame
+    lantern::Vector3 m_hostAt;         // where he was then
+    lantern::Vector3 m_hostFacing;     // the way he faced then (across the floor)
+    lantern::Vector3 m_hostTrackFrom;  // where he was seen at m_hostTrackTime
+    double m_hostTrackTime = -1e9;
+    float m_hostSpeed = 0;     // metres per second between sightings
+    bool m_hunted = false;     // he hunts the player
+    bool m_huntBegan = false;  // the hunt's sign came in this frame
+    double m_huntedSince = -1e9;
+    bool m_suspense = false;         // the chase music plays
+    float m_suspenseVolume = 0;      // its volume in the last frame
+    std::uint64_t m_voiceHeard = 0;  // the last of his voice lines heard
+    std::uint64_t m_stepHeard = 0;   // the last of his footfalls heard
+    double m_stepHeardTime = -1e9;   // game time of it
+    lantern::Vector3 m_stepHeardAt;  // where he was then
+    // The flight.
+    bool m_fleeing = false;                     // running from the Host (or waiting out his search)
+    double m_fleeStart = 0;                     // game time it began
+    bool m_searchKnown = false;                 // m_searchSpot holds where he will search
+    lantern::Vector3 m_searchSpot;              // where the body was when he stopped tracking it
+    bool m_refugeSet = false;                   // m_refuge holds where to run
+    bool m_holding = false;                     // the refuge is a place to wait at
+    lantern::Vector3 m_refuge;                  // where to
+    std::vector<lantern::Vector3> m_wayPoints;  // the Host's waypoints m_ways was made for
+    std::vector<lantern::NavMeshPath> m_ways;   // the mesh paths between them, row by row
+    bool m_lastRefugeSet = false;               // m_lastRefuge holds the refuge reached last
+    lantern::Vector3 m_lastRefuge;
+    double m_refugeTime = -1;  // game time it was chosen
+    // Hiding (from a hunt): 0 not, 1 on the way, 2 crouching, 3 crawling in, 4 in, 5 out again.
+    int m_hide = 0;
+    double m_hideTime = 0;        // game time the phase began
+    double m_calmSince = -1;      // game time the hunt was seen to end while hidden
+    lantern::Vector3 m_hideFrom;  // where to crawl in from
+    lantern::Bounds m_hideBox;    // the hiding place's box
+    bool m_adClosed = false;      // an ad's close button was clicked (Space to let go)
     std::vector<lantern::Vector3> m_corners;
     double m_pathTime = -1;          // real time the path was planned
     bool m_straight = false;         // walking straight on past the mesh's end
