@@ -2253,7 +2253,7 @@ void AutoplayInput::AvoidTraps(const Vector3& at, float feet) {
             continue;
         const Vector3 side{way.z, 0, -way.x};  // the side "beside" is measured toward
         for (const float s : {beside > 0 ? -1.0f : 1.0f, beside > 0 ? 1.0f : -1.0f}) {
-            const Vector3 round = p + side * (s * 1.3f);
+            const Vector3 round = p + side * (s * 1.0f);
             const auto floor = mesh ? mesh->SamplePosition(round, 0.3f) : std::optional<Vector3>();
             if (!floor || std::abs(floor->y - feet) > 0.5f) continue;
             lantern::Log::Info(
