@@ -2,8 +2,9 @@
 // and the real pursuer: a player who crouches in the gap by the bed and crawls under it is out
 // of the Host's sight and close-range sense from every side of the bed, while crouched or
 // standing beside the bed he is seen from the same places; a Host chasing him loses him under
-// the bed, searches and gives up without a catch; a player who walks into the wardrobe and
-// pulls its door shut is hidden until he opens it.
+// the bed, searches and gives up without a catch (also when the place he searches, the gap the
+// player crawled in from, lies off the mesh he can walk); a player who walks into the wardrobe
+// and pulls its door shut is hidden until he opens it.
 
 #include <gtest/gtest.h>
 
@@ -206,3 +207,34 @@ TEST_F(LevelAHiding, InTheWardrobeWithItsDoorPulledShutThePlayerIsHiddenUntilHeO
 }
 
 }  // namespace
+
+TEST_F(LevelAHiding, ASearchForThePlaceInTheGapByTheBedEndsWithTheHostGivingUp) {
+    // The player was last seen where he crawls under the bed from; the Host comes in at the
+    // door to look there. The gap is narrower than the mesh lets him walk, so he stops short,
+    // pressed against the mesh's edge; the search still ends, with the look-around and the
+    // chase music going.
+    UntilTheHostStarts();
+    auto& sight = *Host().GetComponent<AIFieldOfView>();
+    sight.SetEnabled(false);
+    sight.detect = false;
+    sight.obstacles = true;
+    PlacePlayer({-6.28f, Y, -5.47f}, true);
+    PlaceHost({-2.6f, Y, -1.9f});
+    Host().nextPointTimer = 0;
+    Host().isChasingPlayer = true;
+    Host().isStartSuspenseMusic = true;
+    Host().isStopChase = true;
+    Host().timer = Host().chaseStopTimer;
+    level.Step();
+    ASSERT_EQ(Host().CurrentMode(), AILogic::Mode::LastPlaceSearch);
+    Hold(Key::W, 0.7);  // on under the bed
+    bool ended = false;
+    for (int i = 0; i < 60 * 30 && !ended; ++i) {
+        level.Step();
+        ended = Host().CurrentMode() != AILogic::Mode::LastPlaceSearch;
+    }
+    EXPECT_TRUE(ended) << "still searching at " << Host().GetTransform().Position().x << ", "
+                       << Host().GetTransform().Position().z;
+    EXPECT_FALSE(Host().isStartSuspenseMusic);
+    EXPECT_FALSE(Host().isCheckLastPointPlayer);
+}
