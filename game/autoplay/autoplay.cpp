@@ -69,6 +69,7 @@ constexpr double kClickEvery = 0.3;    // real seconds between clicks on keypad 
 constexpr double kOptionalWait = 1.0;  // real seconds an optional button may take to show
 constexpr int kMostPresses = 6;        // presses of "UseTake" before a step is stuck
 constexpr int kMostTries = 8;          // drags or throws before a step is stuck
+constexpr int kFarTries = 3;           // arcs tried from afar before walking near the target
 constexpr int kDragFrames = 8;         // frames a drag takes from slot to slot
 constexpr float kLookGain = 0.2f;      // share of the view error turned per frame
 // The Host as the run perceives him.
@@ -86,16 +87,16 @@ constexpr float kClearOfHim = 2.5f;      // metres a way to run along keeps from
 constexpr float kHoldApart = 10.0f;      // metres (along the mesh) from where he searches
 constexpr float kStepClear = 6.0f;       // metres the way to a step keeps from him meanwhile
 constexpr const char* kHidingPlace = "Hiding Place Bed";  // the trigger box marking it
-constexpr float kCrawl = 0.9f;      // metres from the hiding place's side to crawl in from
-constexpr float kHostPace = 3.0f;   // metres per second he is taken to run when unseen
-constexpr float kFarEnough = 8.0f;  // metres of running below which a refuge gains little
-constexpr float kDeadEnd = 25.0f;   // what a refuge with no way on past him counts less
-constexpr float kHideLead = 10.0f;
-constexpr float kLadderBerth = 0.6f;     // metres a flight keeps off the ladder        // metres of
-                                         // his way left on arrival that make it safe
-constexpr double kHiddenAfter = 6.0;     // game seconds hidden on after he has given up
-constexpr double kHiddenQuiet = 4.0;     // game seconds without his steps near before coming out
-constexpr float kHearHidden = 9.0f;      // metres within which his steps are heard from hiding
+constexpr float kCrawl = 0.9f;        // metres from the hiding place's side to crawl in from
+constexpr float kHostPace = 3.0f;     // metres per second he is taken to run when unseen
+constexpr float kFarEnough = 8.0f;    // metres of running below which a refuge gains little
+constexpr float kDeadEnd = 25.0f;     // what a refuge with no way on past him counts less
+constexpr float kKeepRefuge = 20.0f;  // what the refuge already chosen counts more (no to and fro)
+constexpr float kHideLead = 6.0f;     // metres of his way left on arrival that make hiding safe
+constexpr float kLadderBerth = 0.6f;  // metres a flight keeps off the ladder
+constexpr double kHiddenAfter = 6.0;  // game seconds hidden on after he has given up
+constexpr double kHiddenQuiet = 4.0;  // game seconds without his steps near before coming out
+constexpr float kHearHidden = 9.0f;   // metres within which his steps are heard from hiding
 constexpr double kHiddenLongest = 60.0;  // game seconds hidden at most
 
 float Horizontal(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -1191,7 +1192,7 @@ bool AutoplayInput::Refuge(const Vector3& at, const Vector3& him, Vector3& refug
             if (onward == 0) score -= kDeadEnd;
         }
         // The place already chosen, unless another is plainly better (no to and fro).
-        if (m_refugeSet && !m_holding && Horizontal(p, m_refuge) < 0.5f) score += 4;
+        if (m_refugeSet && !m_holding && Horizontal(p, m_refuge) < 0.5f) score += kKeepRefuge;
         if (score > bestScore) {
             bestScore = score;
             refuge = p;
@@ -1710,9 +1711,16 @@ void AutoplayInput::Throw(const AutoplayStep& step, Queue& queue) {
                 m_phase = 0;
                 return;
             }
+            if (m_tries >= kMostTries) {
+                GiveUp(fmt::format("aimed {0} {1} times; no arc ends on the target", step.item,
+                                   m_tries));
+                return;
+            }
             const Vector3 eye = camera->GetTransform().Position();
-            const bool fromHere =
-                !step.standAt && Horizontal(eye, aim) < kThrowFar && InSight(*target, aim);
+            // (From where it stands when the target is in sight, not too far; after a few
+            // arcs that miss, from near by.)
+            const bool fromHere = m_tries < kFarTries && !step.standAt &&
+                                  Horizontal(eye, aim) < kThrowFar && InSight(*target, aim);
             const Vector3 standAt = step.standAt.value_or(aim);
             if (!fromHere && !WalkTo(standAt, step.standAt ? kCornerReached : kThrowReach, queue,
                                      step.standAt.has_value()))
@@ -1786,7 +1794,17 @@ void AutoplayInput::Throw(const AutoplayStep& step, Queue& queue) {
             if (auto* collider = target->GetComponent<lantern::Collider>())
                 b = collider->GetBounds();
             b.extents = b.extents + Vector3{0.08f, 0.08f, 0.08f};
-            if (b.Contains(end)) {
+            // On the target: the arc ends in its box, or passes through it (a pane the preview
+            // flies through to the cabinet's back).
+            bool through = b.Contains(end);
+            const auto arcPoints = arc->WorldPositions();
+            for (std::size_t i = 1; i < arcPoints.size() && !through; ++i) {
+                const Vector3 from = arcPoints[i - 1], to = arcPoints[i];
+                const int samples = 1 + static_cast<int>((to - from).Magnitude() / 0.02f);
+                for (int k = 0; k <= samples && !through; ++k)
+                    through = b.Contains(from + (to - from) * (static_cast<float>(k) / samples));
+            }
+            if (through) {
                 queue.push_back(InputEvent::KeyUp(lantern::MouseButtonKey(0)));
                 m_phase = 5;
                 m_phaseStart = m_world.GetTime().RealTime();
