@@ -11,6 +11,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
 #include "engine/physics/character_controller.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_systems.h"
@@ -20,6 +22,22 @@
 #include "game/ui/manager_menu.h"
 
 namespace stillhouse::level {
+
+/// Puts the player `body`'s feet at `feet`, looking at `target`; its camera look is switched off
+/// so that the view stays as set. The caller runs the frames that settle him.
+inline void PoseThePlayer(lantern::GameObject& body, const lantern::Vector3& feet,
+                          const lantern::Vector3& target) {
+    if (auto* look = body.GetComponent<Ferrowin::PlayerControls::FP_CameraLook>())
+        look->SetEnabled(false);
+    auto* capsule = body.GetComponent<lantern::CharacterController>();
+    capsule->SetEnabled(false);
+    body.GetTransform().SetPosition(feet + lantern::Vector3{0, 1.08f, 0});
+    capsule->SetEnabled(true);
+    lantern::Transform& head = *body.GetTransform().Find("Head");
+    const lantern::Vector3 to = target - head.Position();
+    body.GetTransform().SetRotation(lantern::Quaternion::LookRotation({to.x, 0, to.z}));
+    head.SetRotation(lantern::Quaternion::LookRotation(to));
+}
 
 class LevelWorld {
 public:
@@ -93,17 +111,7 @@ public:
     /// Puts the player's feet at `feet`, looking at `target`, and runs 0.2 s (the camera look
     /// is switched off so that the view stays as set).
     void StandAt(const lantern::Vector3& feet, const lantern::Vector3& target) {
-        lantern::GameObject* body = m_world->FindWithTag("Player");
-        if (auto* look = body->GetComponent<Ferrowin::PlayerControls::FP_CameraLook>())
-            look->SetEnabled(false);
-        auto* capsule = body->GetComponent<lantern::CharacterController>();
-        capsule->SetEnabled(false);
-        body->GetTransform().SetPosition(feet + lantern::Vector3{0, 1.08f, 0});
-        capsule->SetEnabled(true);
-        lantern::Transform& head = *body->GetTransform().Find("Head");
-        const lantern::Vector3 to = target - head.Position();
-        body->GetTransform().SetRotation(lantern::Quaternion::LookRotation({to.x, 0, to.z}));
-        head.SetRotation(lantern::Quaternion::LookRotation(to));
+        PoseThePlayer(*m_world->FindWithTag("Player"), feet, target);
         Run(0.2);
     }
 

@@ -192,17 +192,7 @@ protected:
     /// Puts the player's feet at `feet`, looking at `target` (the view's own control is
     /// switched off so that the pose stays).
     void StandAt(const lantern::Vector3& feet, const lantern::Vector3& target) {
-        lantern::GameObject* body = Named("Player");
-        if (auto* look = body->GetComponent<Ferrowin::PlayerControls::FP_CameraLook>())
-            look->SetEnabled(false);
-        auto* capsule = body->GetComponent<lantern::CharacterController>();
-        capsule->SetEnabled(false);
-        body->GetTransform().SetPosition(feet + lantern::Vector3{0, 1.08f, 0});
-        capsule->SetEnabled(true);
-        lantern::Transform& head = *body->GetTransform().Find("Head");
-        lantern::Vector3 to = target - head.Position();
-        body->GetTransform().SetRotation(lantern::Quaternion::LookRotation({to.x, 0, to.z}));
-        head.SetRotation(lantern::Quaternion::LookRotation(to));
+        stillhouse::level::PoseThePlayer(*Named("Player"), feet, target);
         Run(0.2);
     }
 
