@@ -233,6 +233,21 @@ protected:
         return object;
     }
 
+    /// The reference for the finds by type: every component of a fresh walk, kept as
+    /// dynamic_cast says.
+    template <typename T>
+    std::vector<T*> ByCast(bool includeInactive) const {
+        std::vector<T*> out;
+        world.ForEachObject([&](GameObject& go) {
+            if (!includeInactive && !go.ActiveInHierarchy()) return;
+            for (const auto& c : go.Components()) {
+                auto* t = dynamic_cast<T*>(c.get());
+                if (t && (includeInactive || c->IsEnabled())) out.push_back(t);
+            }
+        });
+        return out;
+    }
+
     template <typename T>
     static std::vector<std::string> Names(const std::vector<T*>& found) {
         std::vector<std::string> out;
@@ -280,28 +295,15 @@ TEST_F(FindTest, ByTypeGoesInHierarchyOrderAndIncludesInactiveOnesOnRequest) {
 }
 
 TEST_F(FindTest, ByTypeFindsWhatADynamicCastFindsForSubclassesRegisteredOrNot) {
-    // The reference: every component of the walk, kept as dynamic_cast says.
-    auto byCast = [&]<typename T>(bool includeInactive) {
-        std::vector<T*> out;
-        world.ForEachObject([&](GameObject& go) {
-            if (!includeInactive && !go.ActiveInHierarchy()) return;
-            for (const auto& c : go.Components()) {
-                auto* t = dynamic_cast<T*>(c.get());
-                if (t && (includeInactive || c->IsEnabled())) out.push_back(t);
-            }
-        });
-        return out;
-    };
     world.Find("Door")->AddComponent<LoudProbe>()->label = "Door loud";
     world.Find("Hall")->AddComponent<PlainProbe>()->label = "Hall plain";
     world.Find("Hall")->GetTransform().Find("Shelf")->GetGameObject().AddComponent<LoudProbe>();
     world.Find("Hall")->GetTransform().Find("Shelf")->GetGameObject().AddComponent<PlainProbe>();
     for (const bool includeInactive : {false, true}) {
         SCOPED_TRACE(includeInactive);
-        EXPECT_EQ(world.FindObjectsOfType<Probe>(includeInactive),
-                  byCast.operator()<Probe>(includeInactive));
+        EXPECT_EQ(world.FindObjectsOfType<Probe>(includeInactive), ByCast<Probe>(includeInactive));
         EXPECT_EQ(world.FindObjectsOfType<LoudProbe>(includeInactive),
-                  byCast.operator()<LoudProbe>(includeInactive));
+                  ByCast<LoudProbe>(includeInactive));
     }
     EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 6u);  // four probes, one loud, one plain
     EXPECT_EQ(world.FindObjectsOfType<LoudProbe>(true).size(), 2u);
@@ -310,17 +312,6 @@ TEST_F(FindTest, ByTypeFindsWhatADynamicCastFindsForSubclassesRegisteredOrNot) {
 TEST_F(FindTest, ByTypeFollowsEveryChangeOfTheHierarchyBetweenTwoFinds) {
     // The finds keep a class's list between calls: after each change, asked again, they must
     // still say what a fresh walk says (a stale list would miss, reorder or keep a freed one).
-    auto byCast = [&](bool includeInactive) {
-        std::vector<Probe*> out;
-        world.ForEachObject([&](GameObject& go) {
-            if (!includeInactive && !go.ActiveInHierarchy()) return;
-            for (const auto& c : go.Components()) {
-                auto* t = dynamic_cast<Probe*>(c.get());
-                if (t && (includeInactive || c->IsEnabled())) out.push_back(t);
-            }
-        });
-        return out;
-    };
     auto find = [&](const char* name) { return world.Find(name); };
     GameObject& hall = *find("Hall");
     const std::vector<std::pair<const char*, std::function<void()>>> changes{
@@ -345,13 +336,14 @@ TEST_F(FindTest, ByTypeFollowsEveryChangeOfTheHierarchyBetweenTwoFinds) {
          }},
     };
     for (const bool includeInactive : {false, true})
-        ASSERT_EQ(world.FindObjectsOfType<Probe>(includeInactive), byCast(includeInactive));
+        ASSERT_EQ(world.FindObjectsOfType<Probe>(includeInactive), ByCast<Probe>(includeInactive));
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
         change();
         for (const bool includeInactive : {false, true}) {
             SCOPED_TRACE(includeInactive);
-            EXPECT_EQ(world.FindObjectsOfType<Probe>(includeInactive), byCast(includeInactive));
+            EXPECT_EQ(world.FindObjectsOfType<Probe>(includeInactive),
+                      ByCast<Probe>(includeInactive));
         }
     }
 }
