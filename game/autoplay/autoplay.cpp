@@ -74,7 +74,7 @@ constexpr int kDragFrames = 8;         // frames a drag takes from slot to slot
 constexpr float kLookGain = 0.2f;      // share of the view error turned per frame
 // The Host as the run perceives him.
 constexpr float kSightRange = 20.0f;     // metres within which he is made out in sight
-constexpr float kHearRange = 10.0f;      // metres within which his footfalls tell where he is
+constexpr float kHearRange = 15.0f;      // metres within which his footfalls tell where he is
 constexpr float kNear = 4.0f;            // metres: nearer than this he is run from at once
 constexpr float kWary = 12.0f;           // metres: nearer than this, coming this way, too
 constexpr float kFacingDegrees = 60.0f;  // off his forward axis that counts as coming this way
