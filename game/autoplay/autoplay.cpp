@@ -56,8 +56,9 @@ using lantern::Vector3;
 using Kind = AutoplayStep::Kind;
 
 constexpr float kCornerReached =
-    0.35f;                         // metres (horizontal) at which a path corner counts as passed
-constexpr double kStepBack = 0.8;  // real seconds of walking back from a door opened in front
+    0.35f;                            // metres (horizontal) at which a path corner counts as passed
+constexpr float kCornerBerth = 0.2f;  // metres a path's corner is moved out of its turn
+constexpr double kStepBack = 0.8;     // real seconds of walking back from a door opened in front
 constexpr float kStandReached =
     0.15f;                             // metres (horizontal) at which a walk's "standAt" is reached
 constexpr float kUseReach = 1.1f;      // metres (horizontal) from the object to stop and aim
@@ -98,6 +99,8 @@ constexpr double kHiddenAfter = 6.0;  // game seconds hidden on after he has giv
 constexpr double kHiddenQuiet = 4.0;  // game seconds without his steps near before coming out
 constexpr float kHearHidden = 9.0f;   // metres within which his steps are heard from hiding
 constexpr double kHiddenLongest = 60.0;  // game seconds hidden at most
+constexpr double kRefugeMemory = 15.0;   // game seconds a refuge reached is not chosen again
+constexpr double kHeldUp = 0.6;  // game seconds of a flight without getting on that give up its way
 
 float Horizontal(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -874,7 +877,7 @@ bool AutoplayInput::Flee(Queue& queue) {
         if (!danger) return false;
         m_fleeing = true;
         m_fleeStart = now;
-        m_lastRefugeSet = false;
+        m_passedRefuges.clear();
         m_searchKnown = false;
         m_refugeSet = false;
         m_holding = false;
@@ -919,11 +922,24 @@ bool AutoplayInput::Flee(Queue& queue) {
         LookAt({m_searchSpot.x, at.y + 0.6f, m_searchSpot.z}, queue, true);
         return true;
     }
-    if (!m_refugeSet || (!m_holding && (arrived || now - m_refugeTime > 1.0))) {
-        if (arrived) {
-            m_lastRefuge = m_refuge;
-            m_lastRefugeSet = true;
-        }
+    // Held up on the way (a door, a corner): another refuge than this one. (The time a trap
+    // held the body, or anything else kept the flight from running, does not count.)
+    bool held = false;
+    if (now - m_fleeSeen > 0.1 || !m_refugeSet || m_holding) {
+        m_fleeMovedTime = now;
+        m_fleeMovedFrom = at;
+    } else if (now - m_fleeMovedTime > kHeldUp) {
+        held = Horizontal(at, m_fleeMovedFrom) < 0.3f;
+        m_fleeMovedTime = now;
+        m_fleeMovedFrom = at;
+    }
+    m_fleeSeen = now;
+    if (!m_refugeSet || held || (!m_holding && (arrived || now - m_refugeTime > 1.0))) {
+        // (Not one reached or given up lately: no to and fro between two rooms.)
+        if ((arrived || held) && m_refugeSet) m_passedRefuges.push_back({m_refuge, now});
+        if (held)
+            lantern::Log::Info("[Autoplay] held up at ({0:.2f}, {1:.2f}) at {2:.2f} s: another way",
+                               at.x, at.z, now);
         auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
         const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
         // Where he is likely now: out of sight on a hunt, he comes after the player along the
@@ -1134,6 +1150,7 @@ bool AutoplayInput::Refuge(const Vector3& at, const Vector3& him, Vector3& refug
     const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
     if (!host || !mesh) return false;
     const Vector3 eye{0, 1.6f, 0};
+    const double now = m_world.GetTime().GameTime();
     // The ways between his waypoints (the same while the house stands), kept.
     std::vector<Vector3> points;
     for (const auto& point : host->wayPoints) {
@@ -1164,8 +1181,11 @@ bool AutoplayInput::Refuge(const Vector3& at, const Vector3& him, Vector3& refug
     for (std::size_t i = 0; i < n; ++i) {
         const Vector3 p = points[i];
         // (Not where it just was: no to and fro between two rooms.)
-        if (Horizontal(p, at) < 2.0f || (m_lastRefugeSet && Horizontal(p, m_lastRefuge) < 0.5f))
-            continue;
+        if (Horizontal(p, at) < 2.0f) continue;
+        bool passed = false;
+        for (const auto& [place, when] : m_passedRefuges)
+            passed = passed || (now - when < kRefugeMemory && Horizontal(p, place) < 0.5f);
+        if (passed) continue;
         const lantern::NavMeshPath mine = mesh->CalculatePath(at, p, 0.6f);
         // (A way up the attic ladder is a climb, no walk.)
         if (!usable(mine) || PastLadder(mine)) continue;
@@ -2092,6 +2112,7 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue, bool 
             if (path.status != lantern::NavPathStatus::Invalid) m_corners = path.corners;
         }
         if (m_corners.empty()) m_corners = {goal};  // no mesh: straight at it
+        WidenCorners(at, feet);
     }
     // The last corner (the goal itself, or the mesh's end) passed only within the reach.
     while (!m_corners.empty() &&
@@ -2220,8 +2241,10 @@ void AutoplayInput::Unblock(const Vector3& at, Queue& queue) {
         m_pathTime = m_world.GetTime().RealTime();
         return;
     }
-    // No way round an open door in front (it closes a corner off): it is shut.
-    if (hovered && !hovered->IsLocked() && !(target && &hovered->GetGameObject() == target)) {
+    // No way round an open door in front (it closes a corner off): it is shut. (Not in a
+    // flight: the door swinging shut holds the body up while he comes; another way is taken.)
+    if (!m_fleeing && hovered && !hovered->IsLocked() &&
+        !(target && &hovered->GetGameObject() == target)) {
         lantern::Log::Info("[Autoplay] \"{0}\" stands open in the way at {1:.2f} s: shut",
                            hovered->GetGameObject().Name(), m_world.GetTime().GameTime());
         PressButton("UseTake", queue);
@@ -2248,6 +2271,40 @@ void AutoplayInput::Unblock(const Vector3& at, Queue& queue) {
         at.x, at.z, m_world.GetTime().GameTime(), best.x, best.z);
     m_corners.insert(m_corners.begin(), Vector3{best.x, next.y, best.z});
     m_pathTime = m_world.GetTime().RealTime();
+}
+
+void AutoplayInput::WidenCorners(const Vector3& at, float feet) {
+    auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
+    const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
+    auto* physics = m_world.GetSystem<lantern::PhysicsWorld>();
+    if (!mesh || !physics) return;
+    const lantern::LayerMask solid = lantern::LayerMask::FromNames(m_world, {"Default"});
+    const auto flat = [](const Vector3& v) {
+        const Vector3 f{v.x, 0, v.z};
+        const float length = f.Magnitude();
+        return length > 1e-4f ? f * (1.0f / length) : Vector3{};
+    };
+    const auto open = [&](const Vector3& a, const Vector3& b) {
+        const Vector3 from{a.x, feet + 0.6f, a.z}, to{b.x, feet + 0.6f, b.z};
+        const float length = (to - from).Magnitude();
+        return length < 0.01f ||
+               !physics->SphereCast(from, 0.3f, (to - from) * (1.0f / length), length, solid,
+                                    lantern::QueryTriggers::Ignore);
+    };
+    // A path's corners hug what it turns round (a door jamb, a table's corner) as closely as
+    // the mesh lets its walker, and the body is no narrower: each is moved a little out of the
+    // turn, where the floor there is free, so that the body does not catch on it.
+    for (std::size_t i = 0; i + 1 < m_corners.size(); ++i) {
+        const Vector3 prev = i == 0 ? at : m_corners[i - 1];
+        const Vector3 corner = m_corners[i], next = m_corners[i + 1];
+        if (std::abs(corner.y - feet) > 0.6f) continue;  // (stairs, another floor)
+        const Vector3 in = flat(corner - prev), on = flat(next - corner);
+        const Vector3 inside = flat(on - in);
+        if (inside.Magnitude() < 0.5f || std::abs(in.x * on.z - in.z * on.x) < 0.17f) continue;
+        const auto moved = mesh->SamplePosition(corner - inside * kCornerBerth, 0.15f);
+        if (!moved || std::abs(moved->y - corner.y) > 0.2f) continue;
+        if (open(prev, *moved) && open(*moved, next)) m_corners[i] = *moved;
+    }
 }
 
 void AutoplayInput::AvoidTraps(const Vector3& at, float feet) {

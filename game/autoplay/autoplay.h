@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/input_source.h"
@@ -92,6 +93,9 @@ private:
     /// No nearer the next path corner for seconds: the shut door in front opened, else a
     /// corner put first on the free side nearest the way wanted.
     void Unblock(const lantern::Vector3& at, Queue& queue);
+    /// The planned way's corners moved a little out of their turns (the body is as wide as the
+    /// mesh's walker and catches on door jambs).
+    void WidenCorners(const lantern::Vector3& at, float feet);
     /// A trap lying on the way to the next path corner: a corner beside it put first.
     void AvoidTraps(const lantern::Vector3& at, float feet);
     /// When the body was put back at the start (a catch): the held input let go and the hint
@@ -251,8 +255,12 @@ private:
     lantern::Vector3 m_refuge;                  // where to
     std::vector<lantern::Vector3> m_wayPoints;  // the Host's waypoints m_ways was made for
     std::vector<lantern::NavMeshPath> m_ways;   // the mesh paths between them, row by row
-    bool m_lastRefugeSet = false;               // m_lastRefuge holds the refuge reached last
-    lantern::Vector3 m_lastRefuge;
+    // The refuges reached (or given up) in this flight, and when.
+    std::vector<std::pair<lantern::Vector3, double>> m_passedRefuges;
+    lantern::Vector3 m_fleeMovedFrom;  // where the body was at m_fleeMovedTime
+    double m_fleeMovedTime = 0;
+    double m_fleeSeen = -1e9;  // game time the flight last ran
+
     double m_refugeTime = -1;  // game time it was chosen
     // Hiding (from a hunt): 0 not, 1 on the way, 2 crouching, 3 crawling in, 4 in, 5 out again.
     int m_hide = 0;
