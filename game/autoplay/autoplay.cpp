@@ -57,6 +57,7 @@ using Kind = AutoplayStep::Kind;
 
 constexpr float kCornerReached =
     0.35f;                            // metres (horizontal) at which a path corner counts as passed
+constexpr float kRunTo = 2.5f;        // metres from a step's place within which the body walks
 constexpr float kCornerBerth = 0.2f;  // metres a path's corner is moved out of its turn
 constexpr double kStepBack = 0.8;     // real seconds of walking back from a door opened in front
 constexpr float kStandReached =
@@ -2100,8 +2101,12 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue, bool 
     const bool sameFloor = std::abs(feet - m_floor.y) < 1.2f || m_floor.y > goal.y - 0.01f;
     if (Horizontal(at, goal) <= reach && sameFloor) {
         m_straight = false;
+        if (!m_fleeing && m_hide == 0) PressButtonHeld("Run", false, queue);
         return true;
     }
+    // At a run to where a step is done (less time in his way), walking the last metres.
+    if (!m_fleeing && m_hide == 0 && !m_careless)
+        PressButtonHeld("Run", Horizontal(at, goal) > kRunTo || !sameFloor, queue);
 
     const double now = m_world.GetTime().RealTime();
     if (m_pathTime < 0 || (now - m_pathTime > kReplanEvery && !m_straight)) {
