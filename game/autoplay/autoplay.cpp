@@ -102,6 +102,11 @@ constexpr float kHearHidden = 9.0f;   // metres within which his steps are heard
 constexpr double kHiddenLongest = 60.0;  // game seconds hidden at most
 constexpr double kRefugeMemory = 15.0;   // game seconds a refuge reached is not chosen again
 constexpr double kHeldUp = 0.6;  // game seconds of a flight without getting on that give up its way
+// Climbing the attic ladder: the attic is a dead end, and its foot is a blind spot from above.
+constexpr float kLadderWary = 12.0f;     // metres of his way to its foot that keep the run down
+constexpr float kLadderClear = 9.0f;     // metres of his way to its foot that keep the run up
+constexpr double kLadderMemory = 4.0;    // game seconds a perception of him near it counts
+constexpr double kLadderLongest = 60.0;  // game seconds of waiting to climb at most
 
 float Horizontal(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -533,6 +538,7 @@ void AutoplayInput::Poll(double realTime, Queue& queue) {
         m_wayTries = 0;
         m_backUntil = 0;
         m_exitSide = 0;
+        m_climbWait = -1;
         m_dragging = false;
         m_code.clear();
         m_typed = 0;
@@ -1132,14 +1138,19 @@ bool AutoplayInput::PastLadder(const lantern::NavMeshPath& path) const {
     auto* collider =
         ladder && ladder->ActiveInHierarchy() ? ladder->GetComponent<lantern::Collider>() : nullptr;
     if (!collider || !collider->IsEnabled()) return false;
-    lantern::Bounds near = collider->GetBounds();
+    const lantern::Bounds volume = collider->GetBounds();
+    lantern::Bounds near = volume;
     near.extents = near.extents + Vector3{kLadderBerth, 0.5f, kLadderBerth};
+    // (Up at its top only the opening it leads down through counts: the floor beside it is
+    // walked like any other.)
+    lantern::Bounds opening = volume;
+    opening.extents = opening.extents + Vector3{0.1f, 0.5f, 0.1f};
     for (std::size_t i = 1; i < path.corners.size(); ++i) {
         const Vector3 a = path.corners[i - 1], b = path.corners[i];
         const float length = (b - a).Magnitude();
         for (float t = 0; t <= length; t += 0.25f) {
-            if (near.Contains(a + (b - a) * (length > 0 ? t / length : 0.0f) + Vector3{0, 0.5f, 0}))
-                return true;
+            const Vector3 p = a + (b - a) * (length > 0 ? t / length : 0.0f) + Vector3{0, 0.5f, 0};
+            if ((p.y > volume.Max().y ? opening : near).Contains(p)) return true;
         }
     }
     return false;
@@ -1949,17 +1960,24 @@ void AutoplayInput::Climb(const AutoplayStep& step, Queue& queue) {
     const bool up = m_tries > 0;
     const Vector3 foot{b.center.x, up ? b.Min().y : b.Max().y, b.center.z};
     const Vector3 to = b.center - camera->GetTransform().Position();
+    const Vector3 bottom{b.center.x, b.Min().y, b.center.z};
     switch (m_phase) {
         case 0:  // to the foot of the ladder (or to the opening it leads down through); up
                  // from where the step says to stand, when it says (clear of a hatch hanging
                  // down beside it)
+            // (Not up into the dead end above while he is about.)
+            if (up && WaitToClimb(true, bottom, Yaw(m_hostAt - camera->GetTransform().Position()),
+                                  0, queue))
+                return;
             if (up && step.standAt
                     ? WalkTo(*step.standAt, kStandReached, queue, true)
                     : WalkTo(foot, (up ? 0.5f : 0.2f) + std::min(b.extents.x, b.extents.z), queue))
                 NextPhase();
             return;
-        case 1:  // facing it, the view up the ladder (or down it)
+        case 1:  // facing it, the view up the ladder (or down it); down only once he is not
+                 // at its foot nor near it (looking down the opening meanwhile)
             SetMove(0, queue);
+            if (!up && WaitToClimb(false, bottom, Yaw(to), -45.0f, queue)) return;
             if (LookTo(Yaw(to), up ? 45.0f : -45.0f, queue)) NextPhase();
             return;
         case 2:  // forward until the feet are at its top (its foot)
@@ -2007,6 +2025,47 @@ void AutoplayInput::Climb(const AutoplayStep& step, Queue& queue) {
             SetAxis("Horizontal", PhaseTime() < 3 ? m_exitSide : -m_exitSide, m_strafe, queue);
         }
     }
+}
+
+float AutoplayInput::HostWay(const Vector3& place, double memory) const {
+    const double now = m_world.GetTime().GameTime();
+    auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
+    const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
+    if (now - m_hostPerceived > memory) return 1e9f;
+    if (!mesh) return (m_hostAt - place).Magnitude();
+    const lantern::NavMeshPath path = mesh->CalculatePath(m_hostAt, place, 1.0f);
+    return path.status == lantern::NavPathStatus::Complete ? path.Length()
+                                                           : (m_hostAt - place).Magnitude();
+}
+
+bool AutoplayInput::WaitToClimb(bool up, const Vector3& foot, float yaw, float pitch,
+                                Queue& queue) {
+    const double now = m_world.GetTime().GameTime();
+    const float way = HostWay(foot, kLadderMemory);
+    const bool wait = up ? m_hunted || way < kLadderWary : way < kLadderClear;
+    // (Waited long already in this step: -2.)
+    if (!wait || m_climbWait < -1.5) return false;
+    if (m_climbWait >= 0 && now - m_climbWait > kLadderLongest) {
+        lantern::Log::Info(
+            "[Autoplay] waited {0:.0f} s to climb at {1:.2f} s: climbing all the same",
+            kLadderLongest, now);
+        m_climbWait = -2;
+        return false;
+    }
+    if (m_climbWait < 0) {
+        m_climbWait = now;
+        lantern::Log::Info(
+            "[Autoplay] waiting to climb {0} at {1:.2f} s: the Host {2} ({3:.1f} m from the "
+            "ladder's foot)",
+            up ? "up" : "down", now, m_hunted ? "hunts the player" : "is near",
+            std::min(way, 99.0f));
+    }
+    SetMove(0, queue);
+    PressButtonHeld("Run", false, queue);
+    LookTo(yaw, pitch, queue);
+    // (The step's clock stands still meanwhile.)
+    if (m_stepStart >= 0) m_stepStart += m_world.GetTime().UnscaledDeltaTime();
+    return true;
 }
 
 void AutoplayInput::View(const AutoplayStep& step, Queue& queue) {

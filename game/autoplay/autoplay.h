@@ -118,6 +118,13 @@ private:
     /// Of the Host's waypoints, where to run from him at `him`: the most lead on him on
     /// arrival by a way that keeps clear of him; false when there is none.
     bool Refuge(const lantern::Vector3& at, const lantern::Vector3& him, lantern::Vector3& refuge);
+    /// How far the Host has to go along the mesh to `place` from where he was last perceived,
+    /// when that was within `memory` game seconds; a long way (1e9) otherwise.
+    float HostWay(const lantern::Vector3& place, double memory) const;
+    /// Before a climb, while the Host is near the ladder's foot `foot` (or, up it, hunts the
+    /// player): the body stays put, looking `yaw`/`pitch`, and the step's clock stands still;
+    /// true while it waits.
+    bool WaitToClimb(bool up, const lantern::Vector3& foot, float yaw, float pitch, Queue& queue);
     /// Whether the way passes by the ladder (walked into, it is climbed).
     bool PastLadder(const lantern::NavMeshPath& path) const;
     /// Where to wait while he searches `spot`: the nearest waypoint far from it along the
@@ -209,6 +216,7 @@ private:
     int m_aimTry = 0;                // which point of the object the view turns to
     int m_presses = 0;               // presses in this step
     float m_exitSide = 0;            // climb: the side step off a ladder's foot (+1 right)
+    double m_climbWait = -1;         // climb: game time it began waiting for the Host to go
     double m_backUntil = 0;          // real time until which the body walks back (a door swings)
     int m_wayTries = 0;              // presses on a locked thing standing in the way
     int m_standTry = 0;              // places around the object tried to use it from
