@@ -81,6 +81,7 @@ constexpr float kNear = 4.0f;            // metres: nearer than this he is run f
 constexpr float kWary = 12.0f;           // metres: nearer than this, coming this way, too
 constexpr float kFacingDegrees = 60.0f;  // off his forward axis that counts as coming this way
 constexpr float kRunningHost = 2.3f;     // metres per second above which he is seen running
+constexpr double kHuntLongest = 45.0;    // game seconds without a sign after which a hunt is over
 constexpr double kQuietLong = 30.0;      // game seconds unperceived after which a hunt is over
 constexpr double kQuiet = 3.0;           // game seconds unperceived that end a flight from him
 constexpr double kTracking = 3.5;        // game seconds he follows the player after losing him
@@ -92,9 +93,9 @@ constexpr const char* kHidingPlace = "Hiding Place Bed";  // the trigger box mar
 constexpr float kCrawl = 0.9f;        // metres from the hiding place's side to crawl in from
 constexpr float kHostPace = 3.0f;     // metres per second he is taken to run when unseen
 constexpr float kFarEnough = 8.0f;    // metres of running below which a refuge gains little
-constexpr float kDeadEnd = 25.0f;     // what a refuge with no way on past him counts less
+constexpr float kDeadEnd = 40.0f;     // what a refuge with no way on past him counts less
 constexpr float kKeepRefuge = 20.0f;  // what the refuge already chosen counts more (no to and fro)
-constexpr float kHideLead = 6.0f;     // metres of his way left on arrival that make hiding safe
+constexpr float kHideLead = 4.0f;     // metres of his way left on arrival that make hiding safe
 constexpr float kLadderBerth = 0.6f;  // metres a flight keeps off the ladder
 constexpr double kHiddenAfter = 6.0;  // game seconds hidden on after he has given up
 constexpr double kHiddenQuiet = 4.0;  // game seconds without his steps near before coming out
@@ -860,9 +861,13 @@ void AutoplayInput::Perceive() {
     }
     // Seen running: after the player, or after a noise; either way best kept away from.
     if (seen && m_hostSpeed > kRunningHost && now - m_hostTrackTime < 0.1) hunt("seen running");
-    // Out of sight and quiet for long: he has gone back to his rounds.
+    // Out of sight and quiet for long: he has gone back to his rounds. So he has, too, when no
+    // sign of a hunt came for long and he is not seen running (the chase music may play on
+    // through his rounds, and his steps pass the hiding place on them).
     if (m_hunted && now - m_hostPerceived > kQuietLong && now - m_huntedSince > kQuietLong)
         calm("quiet for long");
+    else if (m_hunted && now - m_huntedSince > kHuntLongest && m_hostSpeed < kRunningHost)
+        calm("no sign of a hunt for long");
 }
 
 bool AutoplayInput::Flee(Queue& queue) {
