@@ -941,7 +941,10 @@ bool AutoplayInput::Flee(Queue& queue) {
         m_fleeMovedTime = now;
         m_fleeMovedFrom = at;
     } else if (now - m_fleeMovedTime > kHeldUp) {
-        held = Horizontal(at, m_fleeMovedFrom) < 0.3f;
+        // (Not by the refuge itself, where it turns about; and a new way gets a while.)
+        held = Horizontal(at, m_fleeMovedFrom) < 0.3f && Horizontal(at, m_refuge) > 1.5f &&
+               now - m_heldUpTime > 2.0;
+        if (held) m_heldUpTime = now;
         m_fleeMovedTime = now;
         m_fleeMovedFrom = at;
     }

@@ -267,7 +267,8 @@ private:
     std::vector<std::pair<lantern::Vector3, double>> m_passedRefuges;
     lantern::Vector3 m_fleeMovedFrom;  // where the body was at m_fleeMovedTime
     double m_fleeMovedTime = 0;
-    double m_fleeSeen = -1e9;  // game time the flight last ran
+    double m_fleeSeen = -1e9;    // game time the flight last ran
+    double m_heldUpTime = -1e9;  // game time a flight last took another way, held up
 
     double m_refugeTime = -1;  // game time it was chosen
     // Hiding (from a hunt): 0 not, 1 on the way, 2 crouching, 3 crawling in, 4 in, 5 out again.
