@@ -904,6 +904,28 @@ bool AutoplayInput::Flee(Queue& queue) {
                            m_hunted ? "after the player" : "near", now, distance);
     }
     if (m_hide > 0) return Hide(queue);
+    // A keypad's panel open (the body cannot move meanwhile): shut first.
+    if (m_step < m_plan.steps.size() && m_plan.steps[m_step].kind == Kind::Code) {
+        const std::string& keys = m_plan.steps[m_step].other;
+        const std::size_t gap = keys.find("{}");
+        lantern::GameObject* close =
+            gap == std::string::npos
+                ? nullptr
+                : m_world.Find(keys.substr(0, gap) + "Close" + keys.substr(gap + 2));
+        if (close && close->ActiveInHierarchy()) {
+            SetMove(0, queue);
+            const double real = m_world.GetTime().RealTime();
+            if (real >= m_nextAction && FreeCursor(queue)) {
+                ClickObject(*close, queue);
+                m_nextAction = real + kClickEvery;
+                m_typed = 0;
+                // (Once the flight is done, the keypad is used again to open its panel.)
+                if (m_step > 0 && m_plan.steps[m_step - 1].kind == Kind::Use) --m_step;
+            }
+            return true;
+        }
+        LetCursorGo(queue);
+    }
     const double quiet = now - m_hostPerceived;
     if (perceived && m_searchKnown) {
         m_searchKnown = false;
