@@ -108,6 +108,10 @@ constexpr float kLadderWary = 12.0f;     // metres of his way to its foot that k
 constexpr float kLadderClear = 9.0f;     // metres of his way to its foot that keep the run up
 constexpr double kLadderMemory = 4.0;    // game seconds a perception of him near it counts
 constexpr double kLadderLongest = 60.0;  // game seconds of waiting to climb at most
+// The ladder, walked into, is climbed: a walk keeps the body's middle this far from its volume
+// (the capsule is 0.4 m round), and a way round it goes by its corners pushed this far out.
+constexpr float kLadderKeepOff = 0.45f;
+constexpr float kRoundOut = 0.55f;
 
 float Horizontal(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -2221,6 +2225,9 @@ bool AutoplayInput::WalkTo(const Vector3& goal, float reach, Queue& queue, bool 
         m_corners = {goal};
     }
     AvoidTraps(at, capsule ? capsule->GetBounds().Min().y : at.y - 1.0f);
+    // (A flight keeps off the ladder by the ways it chooses.)
+    if (!m_fleeing && m_hide == 0)
+        KeepOff(at, capsule ? capsule->GetBounds().Min().y : at.y - 1.0f);
     // Held up (a closed door across the way): the door in front is opened, or a new path tried.
     if (m_forward > 0.5f && now - m_movedTime > 1.0) {
         if ((at - m_movedFrom).Magnitude() < 0.15f) {
@@ -2433,6 +2440,143 @@ void AutoplayInput::AvoidTraps(const Vector3& at, float feet) {
             return;
         }
     }
+}
+
+namespace {
+
+/// How far across the floor `p` lies from the box (0 over it).
+float FloorDistance(const lantern::Bounds& box, const Vector3& p) {
+    return std::hypot(std::max(std::abs(p.x - box.center.x) - box.extents.x, 0.0f),
+                      std::max(std::abs(p.z - box.center.z) - box.extents.z, 0.0f));
+}
+
+/// The least distance across the floor from the way from `a` to `b` to the box.
+float FloorDistance(const lantern::Bounds& box, const Vector3& a, const Vector3& b) {
+    const float length = Horizontal(a, b);
+    float least = FloorDistance(box, b);
+    for (float s = 0; s < length; s += 0.1f)
+        least = std::min(least, FloorDistance(box, a + (b - a) * (s / length)));
+    return least;
+}
+
+/// A box the way keeps off, and how far.
+struct KeptOff {
+    lantern::Bounds box;
+    float berth = 0;
+};
+
+/// Whether the way from `a` to `b` keeps off every box (no nearer one than its ends are).
+bool KeepsOff(const std::vector<KeptOff>& boxes, const Vector3& a, const Vector3& b) {
+    for (const KeptOff& k : boxes) {
+        const float need =
+            std::min({k.berth, FloorDistance(k.box, a) - 0.05f, FloorDistance(k.box, b) - 0.05f});
+        if (FloorDistance(k.box, a, b) < need) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void AutoplayInput::KeepOff(const Vector3& at, float feet) {
+    if (m_corners.empty()) return;
+    // A way round under way: on along it, and off its end without looking again (the end is
+    // passed within a reach, a little nearer the box).
+    if (m_detourSet) {
+        for (const Vector3& c : m_corners) {
+            if ((c - m_detourEnd).Magnitude() < 0.01f) return;
+        }
+        if (Horizontal(at, m_detourEnd) < 1.0f) return;
+        m_detourSet = false;
+    }
+    const Vector3 next = m_corners.front();
+    auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
+    const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
+    if (!mesh) return;
+    // (A list: the ladder's volume today.)
+    std::vector<KeptOff> boxes;
+    const auto here = [&](const lantern::Bounds& box) {
+        return feet > box.Min().y - 0.6f && feet < box.Max().y;
+    };
+    const bool climbing = m_step < m_plan.steps.size() && m_plan.steps[m_step].kind == Kind::Climb;
+    lantern::GameObject* ladder = climbing ? nullptr : m_world.FindWithTag("Ladder");
+    auto* ladderCollider =
+        ladder && ladder->ActiveInHierarchy() ? ladder->GetComponent<lantern::Collider>() : nullptr;
+    if (ladderCollider && ladderCollider->IsEnabled() && here(ladderCollider->GetBounds()))
+        boxes.push_back({ladderCollider->GetBounds(), kLadderKeepOff});
+    if (boxes.empty() || KeepsOff(boxes, at, next)) return;
+    // The boxes' corners pushed out, on the mesh on this floor and off every box.
+    std::vector<Vector3> corners;
+    for (const KeptOff& k : boxes) {
+        for (const float sx : {-1.0f, 1.0f}) {
+            for (const float sz : {-1.0f, 1.0f}) {
+                const Vector3 c{k.box.center.x + sx * (k.box.extents.x + kRoundOut), feet,
+                                k.box.center.z + sz * (k.box.extents.z + kRoundOut)};
+                const auto floor = mesh->SamplePosition(c, 0.3f);
+                if (!floor || std::abs(floor->y - feet) > 0.5f || Horizontal(*floor, c) > 0.2f ||
+                    Horizontal(at, *floor) < 2 * kCornerReached)
+                    continue;
+                bool off = true;
+                for (const KeptOff& o : boxes)
+                    off = off && FloorDistance(o.box, *floor) >= o.berth + 0.04f;
+                if (off) corners.push_back(*floor);
+            }
+        }
+    }
+    // The shortest way round by one, two or three of them, each leg off the boxes and clear
+    // of walls (the ladder's far corners may lie in the room behind one).
+    auto* physics = m_world.GetSystem<lantern::PhysicsWorld>();
+    const lantern::LayerMask solid = lantern::LayerMask::FromNames(m_world, {"Default"});
+    std::vector<Vector3> nodes = corners;
+    nodes.push_back(at);
+    nodes.push_back(next);
+    const std::size_t n = corners.size(), m = nodes.size();
+    std::vector<float> leg(m * m, -1.0f);  // the leg's length, or -1 when it is not walked
+    for (std::size_t i = 0; i < m; ++i) {
+        for (std::size_t j = i + 1; j < m; ++j) {
+            const Vector3 a = nodes[i], b = nodes[j];
+            const float length = Horizontal(a, b);
+            const Vector3 from{a.x, feet + 0.5f, a.z};
+            const Vector3 d{b.x - a.x, 0, b.z - a.z};
+            const bool walled = physics && length > 0.01f &&
+                                physics->SphereCast(from, 0.3f, d * (1.0f / length), length, solid,
+                                                    lantern::QueryTriggers::Ignore);
+            if (!walled && KeepsOff(boxes, a, b)) leg[i * m + j] = leg[j * m + i] = length;
+        }
+    }
+    const auto walk = [&](std::size_t i, std::size_t j) { return leg[i * m + j]; };
+    const std::size_t from = n, to = n + 1;
+    float best = 1e9f;
+    std::vector<Vector3> way;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (walk(from, i) < 0) continue;
+        const float a = walk(from, i);
+        if (walk(i, to) >= 0 && a + walk(i, to) < best) {
+            best = a + walk(i, to);
+            way = {corners[i]};
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == i || walk(i, j) < 0) continue;
+            const float b = a + walk(i, j);
+            if (walk(j, to) >= 0 && b + walk(j, to) < best) {
+                best = b + walk(j, to);
+                way = {corners[i], corners[j]};
+            }
+            for (std::size_t k = 0; k < n; ++k) {
+                if (k == i || k == j || walk(j, k) < 0) continue;
+                const float c = b + walk(j, k);
+                if (walk(k, to) >= 0 && c + walk(k, to) < best) {
+                    best = c + walk(k, to);
+                    way = {corners[i], corners[j], corners[k]};
+                }
+            }
+        }
+    }
+    if (way.empty()) return;
+    lantern::Log::Info("[Autoplay] round the ladder by {0} corner{1} at {2:.2f} s", way.size(),
+                       way.size() == 1 ? "" : "s", m_world.GetTime().GameTime());
+    m_corners.insert(m_corners.begin(), way.begin(), way.end());
+    m_detourEnd = way.back();
+    m_detourSet = true;
 }
 
 bool AutoplayInput::LookAt(const Vector3& point, Queue& queue, bool levelPitch) {

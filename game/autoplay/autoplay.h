@@ -98,6 +98,10 @@ private:
     void WidenCorners(const lantern::Vector3& at, float feet);
     /// A trap lying on the way to the next path corner: a corner beside it put first.
     void AvoidTraps(const lantern::Vector3& at, float feet);
+    /// Off a step's climb, the way keeps off the ladder on the body's floor (walked into, it
+    /// is climbed): across the way to the next path corner, the shortest way round by its
+    /// corners is put first.
+    void KeepOff(const lantern::Vector3& at, float feet);
     /// When the body was put back at the start (a catch): the held input let go and the hint
     /// step under way planned again from its first action; true when it was.
     bool Respawned(Queue& queue);
@@ -217,6 +221,8 @@ private:
     int m_presses = 0;               // presses in this step
     float m_exitSide = 0;            // climb: the side step off a ladder's foot (+1 right)
     double m_climbWait = -1;         // climb: game time it began waiting for the Host to go
+    bool m_detourSet = false;        // a way round the ladder is under way
+    lantern::Vector3 m_detourEnd;    // its last corner
     double m_backUntil = 0;          // real time until which the body walks back (a door swings)
     int m_wayTries = 0;              // presses on a locked thing standing in the way
     int m_standTry = 0;              // places around the object tried to use it from
