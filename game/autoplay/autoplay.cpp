@@ -765,6 +765,20 @@ float Clearance(const lantern::NavMeshPath& path, const Vector3& point, float sk
     return least;
 }
 
+/// Whether a body walks from `a` to `b` across the floor at `feet`: nothing solid meets a
+/// sphere of `radius` swept at `height` above it.
+bool FreeWay(lantern::World& world, const Vector3& a, const Vector3& b, float feet, float height,
+             float radius) {
+    auto* physics = world.GetSystem<lantern::PhysicsWorld>();
+    if (!physics) return true;
+    const Vector3 from{a.x, feet + height, a.z}, to{b.x, feet + height, b.z};
+    const float length = (to - from).Magnitude();
+    return length < 0.01f ||
+           !physics->SphereCast(from, radius, (to - from) * (1.0f / length), length,
+                                lantern::LayerMask::FromNames(world, {"Default"}),
+                                lantern::QueryTriggers::Ignore);
+}
+
 /// Whether the eye at `from` sees the point `to` (nothing solid between).
 bool Clear(lantern::World& world, const Vector3& from, const Vector3& to) {
     auto* physics = world.GetSystem<lantern::PhysicsWorld>();
@@ -2377,20 +2391,14 @@ void AutoplayInput::Unblock(const Vector3& at, Queue& queue) {
 void AutoplayInput::WidenCorners(const Vector3& at, float feet) {
     auto* navigation = m_world.GetSystem<lantern::NavMeshSystem>();
     const lantern::NavMesh* mesh = navigation ? navigation->Mesh() : nullptr;
-    auto* physics = m_world.GetSystem<lantern::PhysicsWorld>();
-    if (!mesh || !physics) return;
-    const lantern::LayerMask solid = lantern::LayerMask::FromNames(m_world, {"Default"});
+    if (!mesh || !m_world.GetSystem<lantern::PhysicsWorld>()) return;
     const auto flat = [](const Vector3& v) {
         const Vector3 f{v.x, 0, v.z};
         const float length = f.Magnitude();
         return length > 1e-4f ? f * (1.0f / length) : Vector3{};
     };
     const auto open = [&](const Vector3& a, const Vector3& b) {
-        const Vector3 from{a.x, feet + 0.6f, a.z}, to{b.x, feet + 0.6f, b.z};
-        const float length = (to - from).Magnitude();
-        return length < 0.01f ||
-               !physics->SphereCast(from, 0.3f, (to - from) * (1.0f / length), length, solid,
-                                    lantern::QueryTriggers::Ignore);
+        return FreeWay(m_world, a, b, feet, 0.6f, 0.3f);
     };
     // A path's corners hug what it turns round (a door jamb, a table's corner) as closely as
     // the mesh lets its walker, and the body is no narrower: each is moved a little out of the
@@ -2524,8 +2532,6 @@ void AutoplayInput::KeepOff(const Vector3& at, float feet) {
     }
     // The shortest way round by one, two or three of them, each leg off the boxes and clear
     // of walls (the ladder's far corners may lie in the room behind one).
-    auto* physics = m_world.GetSystem<lantern::PhysicsWorld>();
-    const lantern::LayerMask solid = lantern::LayerMask::FromNames(m_world, {"Default"});
     std::vector<Vector3> nodes = corners;
     nodes.push_back(at);
     nodes.push_back(next);
@@ -2534,13 +2540,8 @@ void AutoplayInput::KeepOff(const Vector3& at, float feet) {
     for (std::size_t i = 0; i < m; ++i) {
         for (std::size_t j = i + 1; j < m; ++j) {
             const Vector3 a = nodes[i], b = nodes[j];
-            const float length = Horizontal(a, b);
-            const Vector3 from{a.x, feet + 0.5f, a.z};
-            const Vector3 d{b.x - a.x, 0, b.z - a.z};
-            const bool walled = physics && length > 0.01f &&
-                                physics->SphereCast(from, 0.3f, d * (1.0f / length), length, solid,
-                                                    lantern::QueryTriggers::Ignore);
-            if (!walled && KeepsOff(boxes, a, b)) leg[i * m + j] = leg[j * m + i] = length;
+            if (FreeWay(m_world, a, b, feet, 0.5f, 0.3f) && KeepsOff(boxes, a, b))
+                leg[i * m + j] = leg[j * m + i] = Horizontal(a, b);
         }
     }
     const auto walk = [&](std::size_t i, std::size_t j) { return leg[i * m + j]; };
